@@ -1,0 +1,23 @@
+// Zorvane: the game's entry point. Flags, then the engine.
+
+#include "platform/CommandLine.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    zv::EngineConfig::declareFlags();
+    if (!zv::CommandLine::parse(argc, argv)) return 2;
+    if (zv::CommandLine::has("--help")) {
+        std::fputs(zv::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    auto config = zv::EngineConfig::fromCommandLine();
+    if (!config) return 2;
+    if (config->headless) zv::Log::setConsoleLevel(zv::Log::Level::Warn);
+
+    zv::Engine engine(*config);
+    if (!engine.init()) return engine.initFailureStatus();
+    return engine.run();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Application services the game asks of the platform: frame rate, screen sleep, quitting, loading a
+// scene, the data folder, and whether this is a headless run.
+
+#include <string>
+
+namespace zv::App {
+
+void setTargetFrameRate(int fps);
+int targetFrameRate();
+void keepScreenOn(bool on);
+// Ends the main loop after this frame (the application's quit moment runs first).
+void quit();
+bool quitRequested();
+// Reloads (or loads) a scene at the end of this frame.
+void loadScene(const std::string& name);
+bool isHeadless();
+// The persistent data folder, with a trailing '/'.
+const std::string& dataDir();
+
+// Engine side.
+void setHeadless(bool headless);
+void setDataDir(std::string dir);
+void resetQuit();
+
+}  // namespace zv::App

@@ -1,0 +1,504 @@
+#include "platform/Engine.h"
+
+#include "platform/App.h"
+#include "platform/Assets.h"
+#include "platform/Camera.h"
+#include "platform/CommandLine.h"
+#include "platform/Dialog.h"
+#include "platform/Drawable.h"
+#include "platform/Font.h"
+#include "platform/Gui.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Localisation.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Random.h"
+#include "platform/RenderTarget.h"
+#include "platform/Report.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace zv {
+
+namespace {
+Engine* activeEngine = nullptr;
+
+using Clock = std::chrono::steady_clock;
+float microsSince(Clock::time_point t0) {
+    return std::chrono::duration<float, std::micro>(Clock::now() - t0).count();
+}
+
+std::optional<Key> keyFromSdl(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_a: return Key::A;
+        case SDLK_d: return Key::D;
+        case SDLK_w: return Key::W;
+        case SDLK_s: return Key::S;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_AC_BACK: return Key::AcBack;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_1: return Key::Num1;
+        case SDLK_2: return Key::Num2;
+        case SDLK_3: return Key::Num3;
+        case SDLK_4: return Key::Num4;
+        case SDLK_5: return Key::Num5;
+        case SDLK_6: return Key::Num6;
+        case SDLK_7: return Key::Num7;
+        case SDLK_8: return Key::Num8;
+        case SDLK_9: return Key::Num9;
+        case SDLK_0: return Key::Num0;
+        case SDLK_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+
+std::string defaultDataDir() {
+    char* p = SDL_GetPrefPath("", "zorvane");
+    if (!p) return "./zorvane-data/";
+    std::string s(p);
+    SDL_free(p);
+    return s;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- configuration
+
+void EngineConfig::declareFlags() {
+    using CommandLine::declare;
+    declare({"--headless", "", "run with no window and no audio, at a fixed 1/60 s a frame"});
+    declare({"--frames", "N", "stop after N frames"});
+    declare({"--seed", "N", "seed of the random source"});
+    declare({"--data-dir", "DIR", "where settings and the log live"});
+    declare({"--input", "FILE", "scripted input, one event a line"});
+    declare({"--screenshot", "FILE", "write a PNG of one frame"});
+    declare({"--screenshot-frame", "N", "the frame to write (default: the last)"});
+    declare({"--size", "WxH", "headless drawing size (default 540x960)"});
+    declare({"--render", "", "headless: draw every frame"});
+    declare({"--report", "FILE", "write a JSON summary at exit"});
+    declare({"--audio", "", "headless: open the audio device and run at real time"});
+    declare({"--assets", "DIR", "the content folder"});
+    declare({"--help", "", "show this help"});
+}
+
+std::optional<EngineConfig> EngineConfig::fromCommandLine() {
+    EngineConfig c;
+    c.headless = CommandLine::has("--headless");
+    c.render = CommandLine::has("--render");
+    c.audio = CommandLine::has("--audio");
+    if (CommandLine::has("--frames")) {
+        auto v = CommandLine::getInt("--frames");
+        if (!v || *v < 0) return std::nullopt;
+        c.frames = *v;
+    }
+    if (CommandLine::has("--seed")) {
+        auto v = CommandLine::getInt("--seed");
+        if (!v) return std::nullopt;
+        c.seed = static_cast<uint64_t>(*v);
+    }
+    if (CommandLine::has("--screenshot-frame")) {
+        auto v = CommandLine::getInt("--screenshot-frame");
+        if (!v || *v < 0) return std::nullopt;
+        c.screenshotFrame = *v;
+    }
+    if (auto v = CommandLine::get("--size")) {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
+            h > 8192) {
+            std::fprintf(stderr, "zorvane: --size expects WxH (e.g. 540x960), got '%s'\n", v->c_str());
+            return std::nullopt;
+        }
+        c.width = w;
+        c.height = h;
+    }
+    c.dataDir = CommandLine::get("--data-dir").value_or("");
+    c.inputFile = CommandLine::get("--input").value_or("");
+    c.screenshot = CommandLine::get("--screenshot").value_or("");
+    c.report = CommandLine::get("--report").value_or("");
+    c.assets = CommandLine::get("--assets").value_or("");
+    return c;
+}
+
+// ---------------------------------------------------------------- lifetime
+
+Engine* Engine::active() { return activeEngine; }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(activeEngine) { activeEngine = this; }
+
+Engine::~Engine() {
+    shutdown();
+    scene_.reset();
+    offscreen_.reset();
+    window_target_.reset();
+    Font::closeAll();
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+    if (activeEngine == this) activeEngine = previous_;
+}
+
+bool Engine::init() {
+    App::setHeadless(config_.headless);
+    App::resetQuit();
+    if (!config_.assets.empty()) Assets::setRoot(config_.assets);
+
+    // Data folder first, so that everything after it is logged to the file too.
+    if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (config_.headless && !config_.audio) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    uint32_t flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (config_.headless ? 0 : SDL_INIT_GAMECONTROLLER);
+    if (SDL_Init(flags) != 0) {
+        if (config_.headless) std::fprintf(stderr, "zorvane: cannot start SDL: %s\n", SDL_GetError());
+        else std::fprintf(stderr, "zorvane: no display available (%s); try --headless\n", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    std::string dir = config_.dataDir.empty() ? defaultDataDir() : config_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "zorvane: cannot create the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    App::setDataDir(dir);
+    Log::openFile(App::dataDir() + "zorvane.log");
+    Log::info("zorvane: starting ({}), data in {}", config_.headless ? "headless" : "window", App::dataDir());
+
+    Random::seed(config_.seed);
+    Time::reset();
+    Input::reset();
+    Dialog::reset();
+    Dialog::registerScriptVerb();
+    Settings::store().open(App::dataDir() + "prefs.sqlite3");
+
+    if (TTF_Init() != 0) Log::error("font: SDL_ttf cannot start: {}", TTF_GetError());
+
+    if (!config_.inputFile.empty()) {
+        script_ = std::make_unique<InputScript>();
+        if (!script_->load(config_.inputFile)) {
+            std::fprintf(stderr, "zorvane: %s\n", script_->error().c_str());
+            initFailureStatus_ = 2;
+            return false;
+        }
+    }
+
+    if (config_.headless) {
+        Screen::setSize(config_.width, config_.height);
+        if (config_.render || !config_.screenshot.empty()) {
+            offscreen_ = RenderTarget::offscreen(config_.width, config_.height);
+            if (!offscreen_) return false;
+        }
+    } else if (!openWindow()) {
+        return false;
+    }
+
+    Localisation::load(Localisation::systemLanguage());
+    Materials::loadColors(Assets::path("materials.json"));
+    Templates::loadDirectory(Assets::path("templates"));
+
+    scene_ = std::make_unique<Scene>();
+    if (!scene_->build(config_.scene)) {
+        std::fprintf(stderr, "zorvane: the scene '%s' cannot be loaded (see the log)\n", config_.scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Engine::openWindow() {
+    window_ = SDL_CreateWindow("Zorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "zorvane: no display available (%s); try --headless\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    window_target_ = RenderTarget::forWindow(window_);
+    if (!window_target_) {
+        std::fprintf(stderr, "zorvane: cannot draw in the window (%s)\n", SDL_GetError());
+        return false;
+    }
+    PixelRect pf = window_target_->playfield();
+    Screen::setSize(pf.w, pf.h);
+    return true;
+}
+
+void Engine::shutdown() {
+    if (shutDown_ || !scene_) return;
+    shutDown_ = true;
+    scene_->broadcastApplicationQuit();
+    scene_->flush();
+    Settings::store().flush();
+    Settings::store().checkpoint();
+    if (config_.screenshot.size() && !screenshotTaken_)
+        Log::warn("screenshot: frame {} was never reached; nothing written", config_.screenshotFrame);
+    if (!config_.report.empty()) {
+        std::ofstream out(config_.report);
+        out << buildReport().dump(2) << "\n";
+        if (!out) Log::error("report: cannot write {}", config_.report);
+    }
+    Log::info("zorvane: stopped after {} frames", frame_);
+}
+
+Json Engine::buildReport() const {
+    Json r;
+    r["frames"] = frame_;
+    r["sim_seconds"] = std::round(Time::time() * 1000.0) / 1000.0;
+    r["seed"] = config_.seed;
+    r["frame_cpu_us"] = Report::summarize(frameCpuUs_);
+    if (!renderCpuUs_.empty()) r["render_cpu_us"] = Report::summarize(renderCpuUs_);
+    r["peak_rss_kb"] = Report::peakRssKb();
+    r["objects_alive_max"] = objectsAliveMax_;
+    r["objects_alive_end"] = scene_ ? scene_->objectCount() : 0;
+    Report::contribute(r);
+    return r;
+}
+
+// ---------------------------------------------------------------- loop
+
+int Engine::run() {
+    auto last = Clock::now();
+    while (!App::quitRequested()) {
+        if (config_.frames >= 0 && frame_ >= config_.frames) break;
+        if (config_.headless) {
+            auto start = Clock::now();
+            runFrame(HEADLESS_FRAME);
+            if (config_.audio) {
+                // With sound, the run plays at real time so that it can be heard or recorded.
+                auto target = start + std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(target);
+            }
+        } else {
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            runFrame(dt);
+            // Vsync paces the loop; where it is missing, hold the requested frame rate.
+            float budget = 1.0f / static_cast<float>(App::targetFrameRate());
+            float spent = std::chrono::duration<float>(Clock::now() - now).count();
+            if (spent < budget - 0.001f && (window_target_->isSoftware() || paused_))
+                std::this_thread::sleep_for(std::chrono::duration<float>(budget - spent));
+        }
+    }
+    shutdown();
+    return 0;
+}
+
+void Engine::runFrame(float dt) {
+    auto t0 = Clock::now();
+    Input::beginFrame();
+    if (config_.headless) {
+        if (script_) script_->apply(frame_);
+    } else {
+        pumpEvents();
+    }
+    Time::beginFrame(dt);
+    Scene& s = *scene_;
+    s.flush();
+    s.startPass();
+
+    // The accumulator holds at most MAX_FIXED_STEPS steps, so a stall never makes the game spiral.
+    accumulator_ = std::min(accumulator_ + Time::deltaTime(), Time::FIXED_STEP * MAX_FIXED_STEPS);
+    while (accumulator_ >= Time::FIXED_STEP - 1e-6f) {
+        accumulator_ -= Time::FIXED_STEP;
+        Time::beginFixedStep();
+        s.fixedUpdatePass();
+        s.flush();
+        Time::endFixedStep();
+    }
+
+    s.updatePass();
+    s.coroutinePass();
+    s.lateUpdatePass();
+    s.flush();
+    objectsAliveMax_ = std::max(objectsAliveMax_, s.objectCount());
+
+    RenderTarget* target = config_.headless ? nullptr : window_target_.get();
+    bool wantShot = !config_.screenshot.empty() && !screenshotTaken_ &&
+                    (config_.screenshotFrame >= 0 ? frame_ == config_.screenshotFrame
+                                                  : config_.frames >= 0 && frame_ == config_.frames - 1);
+    if (config_.headless && (config_.render || wantShot)) target = offscreen_.get();
+
+    float updateUs = microsSince(t0);
+    if (target) {
+        auto r0 = Clock::now();
+        draw(*target);
+        if (wantShot) {
+            screenshotTaken_ = target->savePng(config_.screenshot);
+            if (screenshotTaken_) Log::info("screenshot: frame {} written to {}", frame_, config_.screenshot);
+        }
+        if (config_.headless || window_target_) renderCpuUs_.push_back(microsSince(r0));
+    } else {
+        // The interface pass still runs: components keep their interface state (fades) there.
+        Gui::beginFrame(nullptr);
+        s.guiPass();
+    }
+    frameCpuUs_.push_back(updateUs);
+
+    if (s.loadPending()) s.applyPendingLoad();
+    if (!config_.headless) Dialog::showPendingNative();
+    frame_++;
+}
+
+void Engine::draw(RenderTarget& target) {
+    PixelRect pf = target.playfield();
+    Screen::setSize(pf.w, pf.h);
+    target.clear(Color::black());
+    static DrawList list;
+    for (Camera* cam : Camera::allByDepth()) {
+        if (cam->clearFlags == Camera::ClearFlags::Color) target.fillRect(pf, cam->backgroundColor.withAlpha(1));
+        list.reset(cam->view(pf.w, pf.h), &target);
+        for (Drawable* d : scene_->drawables())
+            if ((d->layer & cam->cullingMask) && d->isActiveAndEnabled()) d->draw(list);
+        list.sort();
+        target.draw(list, pf);
+    }
+    Gui::beginFrame(&target);
+    scene_->guiPass();
+    Gui::list().sort();
+    target.drawScreen(Gui::list(), pf, pf.h / Gui::CANVAS_HEIGHT);
+    target.present();
+    target.endFrame();
+}
+
+bool Engine::screenshot(const std::string& path, int width, int height) {
+    auto t = RenderTarget::offscreen(width, height);
+    if (!t) return false;
+    int w = Screen::width(), h = Screen::height();
+    draw(*t);
+    Screen::setSize(w, h);
+    return t->savePng(path);
+}
+
+void Engine::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scene_->broadcastApplicationPause(paused);
+    // A quiet moment: fold the settings log into the store.
+    if (paused) Settings::store().checkpoint();
+}
+
+void Engine::handleWindowEvent(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: setPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: {
+            PixelRect pf = window_target_->playfield();
+            Screen::setSize(pf.w, pf.h);
+            break;
+        }
+        default: break;
+    }
+}
+
+void Engine::pumpEvents() {
+    PixelRect pf = window_target_->playfield();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    float sx = static_cast<float>(window_target_->outputWidth()) / std::max(1, winW);
+    float sy = static_cast<float>(window_target_->outputHeight()) / std::max(1, winH);
+    // Window points to playfield pixels.
+    auto toPlayfield = [&](float x, float y) { return Vec2{x * sx - pf.x, y * sy - pf.y}; };
+    static SDL_FingerID primaryFinger = -1;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: App::quit(); break;
+            case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (e.key.keysym.sym == SDLK_F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                }
+                if (auto k = keyFromSdl(e.key.keysym.sym)) Input::keyPress(*k);
+                break;
+            }
+            case SDL_KEYUP:
+                if (auto k = keyFromSdl(e.key.keysym.sym)) Input::keyRelease(*k);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::pointerPress(toPlayfield(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::pointerRelease(toPlayfield(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::pointerMove(toPlayfield(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: Input::addWheel(e.wheel.preciseY); break;
+            case SDL_FINGERDOWN:
+                if (primaryFinger == -1) {
+                    primaryFinger = e.tfinger.fingerId;
+                    Input::pointerPress(toPlayfield(e.tfinger.x * winW, e.tfinger.y * winH));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == primaryFinger)
+                    Input::pointerMove(toPlayfield(e.tfinger.x * winW, e.tfinger.y * winH));
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == primaryFinger) {
+                    primaryFinger = -1;
+                    Input::pointerRelease(toPlayfield(e.tfinger.x * winW, e.tfinger.y * winH));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameControllerOpen(e.cdevice.which)) Log::info("input: gamepad connected");
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: Input::gamepadMove(true); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: Input::gamepadMove(false); break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                    case SDL_CONTROLLER_BUTTON_BACK: Input::gamepadBack(); break;
+                    case SDL_CONTROLLER_BUTTON_A: Input::keyPress(Key::Enter); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::keyPress(Key::Up); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::keyPress(Key::Down); break;
+                    default: break;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: Input::keyRelease(Key::Enter); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::keyRelease(Key::Up); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::keyRelease(Key::Down); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,106 @@
+#pragma once
+// The main loop: window or headless, the fixed physics step, the lifecycle passes, drawing, and the
+// headless report.
+//
+// One frame: input · start · fixed steps (fixedUpdate, physics, contacts; 1/50 s by an accumulator,
+// at most MAX_FIXED_STEPS a frame) · update · timed sequences · tweens · lateUpdate · flush · draw the
+// cameras · interface pass · present · scene load if one was asked for.
+
+#include "platform/Json.h"
+#include "platform/Scene.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace zv {
+
+class RenderTarget;
+class InputScript;
+class PhysicsWorld;
+class TweenManager;
+
+struct EngineConfig {
+    bool headless = false;
+    long long frames = -1;  // stop after this many frames; -1 runs until quit
+    uint64_t seed = 1;
+    std::string dataDir;    // empty: the per-user folder
+    std::string inputFile;
+    std::string screenshot;
+    long long screenshotFrame = -1;  // -1: the last frame
+    int width = 540;
+    int height = 960;
+    bool render = false;    // headless: draw every frame
+    std::string report;
+    bool audio = false;     // headless: open the audio device and pace at real time
+    std::string scene = "demo";
+    std::string assets;     // empty: the built-in assets folder
+
+    // Declares the platform's flags (before CommandLine::parse).
+    static void declareFlags();
+    // Reads the parsed flags; prints the reason and returns nullopt when a value is bad.
+    static std::optional<EngineConfig> fromCommandLine();
+};
+
+class Engine {
+public:
+    static constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
+    static constexpr int MAX_FIXED_STEPS = 5;
+
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Opens everything and builds the first scene. False, after one line on stderr, when it cannot.
+    bool init();
+    // The exit status when init() failed: 2 for bad input (an input script), 1 otherwise.
+    int initFailureStatus() const { return initFailureStatus_; }
+    // Runs until the frame count or a quit; returns the exit status.
+    int run();
+    // One frame of dt seconds (headless and tests).
+    void runFrame(float dt);
+    // Ends the run: the quit moment, flushes and the report. Called by run(); tests may call it.
+    void shutdown();
+
+    Scene& scene() { return *scene_; }
+    long long frame() const { return frame_; }
+    const EngineConfig& config() const { return config_; }
+    // Draws the current frame into an offscreen picture of w x h and writes it as a PNG.
+    bool screenshot(const std::string& path, int width, int height);
+    // The report as it would be written now.
+    Json buildReport() const;
+    // The most recent engine (services reach it here).
+    static Engine* active();
+
+private:
+    bool openWindow();
+    void pumpEvents();
+    void handleWindowEvent(int event);
+    void draw(RenderTarget& target);
+    void setPaused(bool paused);
+
+    EngineConfig config_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RenderTarget> window_target_;
+    std::unique_ptr<RenderTarget> offscreen_;
+    std::unique_ptr<InputScript> script_;
+    SDL_Window* window_ = nullptr;
+    bool sdlStarted_ = false;
+    bool shutDown_ = false;
+    int initFailureStatus_ = 1;
+    bool paused_ = false;
+    float accumulator_ = 0.0f;
+    long long frame_ = 0;
+    std::vector<float> frameCpuUs_;
+    std::vector<float> renderCpuUs_;
+    size_t objectsAliveMax_ = 0;
+    bool screenshotTaken_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace zv

@@ -1,0 +1,48 @@
+#include "platform/Font.h"
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+
+namespace zv::Font {
+namespace {
+std::map<int, TTF_Font*>& fonts() {
+    static std::map<int, TTF_Font*> f;
+    return f;
+}
+bool reported = false;
+}  // namespace
+
+std::string path() { return Assets::path("fonts/DejaVuSans-Bold.ttf"); }
+
+TTF_Font* atSize(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 6, 512);
+    auto& f = fonts();
+    auto it = f.find(pixelSize);
+    if (it != f.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (!reported) Log::error("font: SDL_ttf cannot start: {}", TTF_GetError());
+        reported = true;
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path().c_str(), pixelSize);
+    if (!font) {
+        if (!reported) Log::error("font: {} cannot be opened: {}", path(), TTF_GetError());
+        reported = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    f[pixelSize] = font;
+    return font;
+}
+
+void closeAll() {
+    for (auto& [size, font] : fonts()) TTF_CloseFont(font);
+    fonts().clear();
+}
+
+}  // namespace zv::Font

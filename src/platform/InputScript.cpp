@@ -1,0 +1,120 @@
+#include "platform/InputScript.h"
+
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace zv {
+
+namespace {
+struct Verb {
+    InputScript::VerbCheck check;
+    InputScript::VerbAction action;
+};
+std::map<std::string, Verb>& verbs() {
+    static std::map<std::string, Verb> v;
+    return v;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+void InputScript::registerVerb(const std::string& verb, VerbCheck check, VerbAction action) {
+    verbs()[verb] = Verb{std::move(check), std::move(action)};
+}
+
+bool InputScript::parse(const std::string& text, const std::string& source) {
+    events_.clear();
+    next_ = 0;
+    error_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error_ = source + ":" + std::to_string(lineNo) + ": " + why + " (in \"" + line.substr(0, 80) + "\")";
+        events_.clear();
+        return false;
+    };
+    while (std::getline(in, line)) {
+        lineNo++;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        ScriptEvent e;
+        e.line = lineNo;
+        double frame = 0;
+        if (!parseNumber(w[0], frame) || frame < 0 || frame != static_cast<long long>(frame) || frame > 1e12)
+            return fail("expected a frame number first");
+        e.frame = static_cast<long long>(frame);
+        if (w.size() < 2) return fail("expected an event after the frame number");
+        e.verb = w[1];
+        e.args.assign(w.begin() + 2, w.end());
+        if (e.verb == "left" || e.verb == "right" || e.verb == "back") {
+            if (!e.args.empty()) return fail("'" + e.verb + "' takes no arguments");
+        } else if (e.verb == "down" || e.verb == "move" || e.verb == "up") {
+            double x, y;
+            if (e.args.size() != 2 || !parseNumber(e.args[0], x) || !parseNumber(e.args[1], y))
+                return fail("'" + e.verb + "' expects two numbers: X Y");
+            if (!std::isfinite(x) || !std::isfinite(y)) return fail("'" + e.verb + "' expects finite numbers");
+        } else if (auto it = verbs().find(e.verb); it != verbs().end()) {
+            std::string why = it->second.check ? it->second.check(e.args) : "";
+            if (!why.empty()) return fail(why);
+        } else {
+            return fail("unknown event '" + e.verb + "'");
+        }
+        events_.push_back(std::move(e));
+    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error_ = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path);
+}
+
+void InputScript::apply(long long frame) {
+    while (next_ < events_.size() && events_[next_].frame < frame) next_++;  // frames already past
+    while (next_ < events_.size() && events_[next_].frame == frame) {
+        const ScriptEvent& e = events_[next_++];
+        auto num = [&](size_t i) { return std::stof(e.args[i]); };
+        if (e.verb == "left" || e.verb == "right") {
+            Key k = e.verb == "left" ? Key::Left : Key::Right;
+            Input::keyPress(k);
+            Input::keyRelease(k);
+        } else if (e.verb == "back") {
+            Input::keyPress(Key::AcBack);
+            Input::keyRelease(Key::AcBack);
+        } else if (e.verb == "down") {
+            Input::pointerPress({num(0), num(1)});
+        } else if (e.verb == "move") {
+            Input::pointerMove({num(0), num(1)});
+        } else if (e.verb == "up") {
+            Input::pointerRelease({num(0), num(1)});
+        } else if (auto it = verbs().find(e.verb); it != verbs().end() && it->second.action) {
+            it->second.action(e.args);
+        }
+    }
+}
+
+}  // namespace zv

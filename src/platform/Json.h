@@ -1,0 +1,18 @@
+#pragma once
+// JSON for the game: nlohmann-json, reached through this header only.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace zv {
+
+using Json = nlohmann::json;
+
+// Parses text; on a syntax error logs "<what>: <error>" and returns nullopt.
+std::optional<Json> parseJson(const std::string& text, const std::string& what);
+// Reads and parses a file; a missing or malformed file logs its path and the error and returns nullopt.
+std::optional<Json> loadJsonFile(const std::string& path);
+
+}  // namespace zv

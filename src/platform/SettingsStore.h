@@ -1,0 +1,84 @@
+#pragma once
+// The device's key/value settings store, kept in SQLite at <data-dir>/prefs.sqlite3.
+//
+// Values are 32-bit ints, 32-bit floats and texts by key. Changes stay in memory until flush(),
+// which writes them in one transaction; a failed flush keeps them for the next one and reports false.
+// The file uses WAL with synchronous=NORMAL, and the automatic checkpoint is off: call checkpoint()
+// at quiet moments (pause, the end of a run, quit) so that a flush never stalls a frame.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace zv {
+
+class SettingsStore {
+public:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Opens (creating if needed) the store at path. An unreadable or corrupt file is moved aside
+    // to "<path>.corrupt-<n>" (kept, never deleted), logged, and replaced by an empty store.
+    // Returns false only when no store could be opened at all; the store then lives in memory.
+    bool open(const std::string& path);
+    // Opens a store that lives in memory only (tests, and the fallback of open()).
+    void openInMemory();
+    void close();
+
+    // Reads never fail: a missing key, or a key stored with another type, gives the default.
+    int32_t getInt(const std::string& key, int32_t defaultValue = 0) const;
+    float getFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    bool hasKey(const std::string& key) const;
+
+    void setInt(const std::string& key, int32_t value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+    // Removes every key; written by the next flush.
+    void deleteAll();
+
+    // Writes every pending change in one transaction. On failure the changes stay pending, the
+    // failure is logged, and false is returned.
+    bool flush();
+    bool hasPendingChanges() const;
+    // Folds the WAL into the main file (PRAGMA wal_checkpoint(PASSIVE)).
+    void checkpoint();
+
+    const std::string& path() const { return path_; }
+
+    // Test hook: while set, every flush fails as if the disk were full.
+    void simulateWriteFailure(bool fail) { simulateWriteFailure_ = fail; }
+
+private:
+    // Good: usable. Corrupt: move the file aside and start empty. Unusable: leave the file alone (locked, I/O).
+    enum class Health { Good, Corrupt, Unusable };
+
+    bool openFile(const std::string& path, std::string& why);
+    Health inspect(std::string& why);
+    Health configure(std::string& why);
+    Health loadAll(std::string& why);
+    bool moveAside(std::string& why);
+    void set(const std::string& key, Value value);
+    bool writePending(std::string& failure);
+    std::string where() const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::map<std::string, Value> values_;
+    // Keys changed since the last successful flush; nullopt marks a deletion.
+    std::map<std::string, std::optional<Value>> pending_;
+    bool pendingDeleteAll_ = false;
+    bool simulateWriteFailure_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,196 @@
+// The engine end to end: the headless runner's flags, report, screenshot, scripted input, the settings
+// store at start-up, and the main loop's fixed step.
+
+#include "support/HeadlessGame.h"
+
+#include "platform/Camera.h"
+#include "platform/Dialog.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Json.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace zv {
+namespace {
+
+int runGame(const std::string& args, std::string* errors = nullptr) {
+    test::TempDir out;
+    std::string cmd = std::string(ZORVANE_BINARY) + " " + args + " 2>" + out.file("err.txt") + " >/dev/null";
+    int rc = std::system(cmd.c_str());
+    if (errors) {
+        std::ifstream in(out.file("err.txt"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        *errors = ss.str();
+    }
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(HeadlessRunner, WritesTheReportAndTheScreenshotOfTheDemo) {
+    test::TempDir dir;
+    std::string args = "--headless --frames 120 --screenshot " + dir.file("shot.png") +
+                       " --screenshot-frame 60 --report " + dir.file("r.json") + " --data-dir " + dir.file("data");
+    ASSERT_EQ(runGame(args), 0);
+    auto report = loadJsonFile(dir.file("r.json"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["frames"], 120);
+    EXPECT_NEAR((*report)["sim_seconds"].get<double>(), 2.0, 1e-6);
+    for (const char* k : {"seed", "peak_rss_kb", "objects_alive_max", "objects_alive_end"})
+        EXPECT_TRUE(report->contains(k)) << k;
+    for (const char* k : {"median", "p99", "max"}) {
+        EXPECT_TRUE((*report)["frame_cpu_us"].contains(k));
+        EXPECT_TRUE((*report)["render_cpu_us"].contains(k));
+    }
+    EXPECT_GT((*report)["objects_alive_max"].get<int>(), 5) << "the demo's blocks were built";
+
+    SDL_Surface* img = IMG_Load(dir.file("shot.png").c_str());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 540);
+    EXPECT_EQ(img->h, 960);
+    SDL_FreeSurface(img);
+}
+
+TEST(HeadlessRunner, BadCommandLinesAndScriptsExitWithStatusTwo) {
+    std::string err;
+    EXPECT_EQ(runGame("--headless --no-such-flag", &err), 2);
+    EXPECT_NE(err.find("unknown flag '--no-such-flag'"), std::string::npos);
+    EXPECT_NE(err.find("usage:"), std::string::npos);
+    EXPECT_EQ(runGame("--headless --frames", &err), 2);
+    EXPECT_EQ(runGame("--headless --frames ten", &err), 2);
+
+    test::TempDir dir;
+    std::ofstream(dir.file("in.txt")) << "0 left\n# a comment\n\n12 jump\n";
+    EXPECT_EQ(runGame("--headless --frames 10 --data-dir " + dir.file("d") + " --input " + dir.file("in.txt"), &err), 2);
+    EXPECT_NE(err.find("in.txt:4: unknown event 'jump'"), std::string::npos) << err;
+}
+
+TEST(InputScriptTest, ParsesEveryEventAndRejectsMalformedLines) {
+    InputScript s;
+    ASSERT_TRUE(s.parse("3 right\n1 left\n2 down 10 20\n2 move 11.5 20\n2 up 12 20\n5 back\n", "t"));
+    ASSERT_EQ(s.events().size(), 6u);
+    EXPECT_EQ(s.events()[0].verb, "left") << "sorted by frame";
+
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x left", "t:1: expected a frame number first"},
+        {"-1 left", "t:1: expected a frame number first"},
+        {"4", "t:1: expected an event after the frame number"},
+        {"1 left now", "t:1: 'left' takes no arguments"},
+        {"1 down 5", "t:1: 'down' expects two numbers: X Y"},
+        {"1 move a b", "t:1: 'move' expects two numbers: X Y"},
+        {"0 left\n1 fly", "t:2: unknown event 'fly'"},
+        {"1 answer maybe", "t:1: 'answer' expects yes or no"},
+    };
+    Dialog::registerScriptVerb();
+    for (auto& c : cases) {
+        EXPECT_FALSE(s.parse(c.text, "t")) << c.text;
+        EXPECT_EQ(s.error().rfind(c.error, 0), 0u) << s.error();
+    }
+
+    Input::reset();
+    ASSERT_TRUE(s.parse("0 down 10 20\n1 up 30 40\n1 left\n", "t"));
+    Input::beginFrame();
+    s.apply(0);
+    EXPECT_TRUE(Input::pointerDown());
+    EXPECT_TRUE(Input::pointerHeld());
+    Input::beginFrame();
+    s.apply(1);
+    EXPECT_TRUE(Input::pointerUp());
+    EXPECT_FALSE(Input::pointerHeld());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{30, 40}));
+    EXPECT_TRUE(Input::moveLeftPressed());
+}
+
+TEST(HeadlessRunner, ScriptedDialogAnswerReachesTheCallback) {
+    test::HeadlessGame game;
+    ASSERT_TRUE(game.ok());
+    int answered = -1;
+    ASSERT_TRUE(Dialog::ask("Exit Game", "Do you want to exit the game?", [&](bool yes) { answered = yes; }));
+    EXPECT_FALSE(Dialog::ask("Again", "?", [](bool) {})) << "one dialog at a time";
+    game.step(30);
+    EXPECT_EQ(answered, -1) << "unanswered, it stays open";
+    Dialog::answer(false);
+    EXPECT_EQ(answered, 0);
+    EXPECT_FALSE(Dialog::isOpen());
+}
+
+TEST(HeadlessRunner, SameSeedAndInputDrawTheSameBytes) {
+    test::TempDir dir;
+    for (const char* name : {"a.png", "b.png"}) {
+        std::string args = "--headless --frames 90 --seed 7 --screenshot " + dir.file(name) + " --data-dir " +
+                           dir.file(std::string("d") + name);
+        ASSERT_EQ(runGame(args), 0);
+    }
+    std::ifstream a(dir.file("a.png"), std::ios::binary), b(dir.file("b.png"), std::ios::binary);
+    std::stringstream sa, sb;
+    sa << a.rdbuf();
+    sb << b.rdbuf();
+    EXPECT_GT(sa.str().size(), 1000u);
+    EXPECT_EQ(sa.str(), sb.str());
+}
+
+TEST(HeadlessRunner, GarbageSettingsStoreIsMovedAsideAndTheGameStartsEmpty) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("data"));
+    std::ofstream(dir.file("data/prefs.sqlite3"), std::ios::binary) << std::string(4096, '\x5a');
+    std::string err;
+    ASSERT_EQ(runGame("--headless --frames 5 --data-dir " + dir.file("data"), &err), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data/prefs.sqlite3.corrupt-1")));
+    std::ifstream kept(dir.file("data/prefs.sqlite3.corrupt-1"), std::ios::binary);
+    std::stringstream ss;
+    ss << kept.rdbuf();
+    EXPECT_EQ(ss.str(), std::string(4096, '\x5a')) << "the old store is kept as it was";
+    EXPECT_NE(err.find("prefs.sqlite3"), std::string::npos) << "and the move is logged";
+}
+
+class StepCounter : public Component {
+    ZV_COMPONENT(StepCounter)
+public:
+    void fixedUpdate() override { steps++; }
+    int steps = 0;
+};
+
+TEST(HeadlessRunner, FixedStepRunsFiftyTimesASecondAndClampsAStall) {
+    test::HeadlessGame game;
+    ASSERT_TRUE(game.ok());
+    auto* c = game.scene().createObject("Counter")->addComponent<StepCounter>();
+    game.step(1);
+    int start = c->steps;
+    game.step(60);
+    EXPECT_NEAR(c->steps - start, 50, 1);
+    int before = c->steps;
+    game.engine().runFrame(3.0f);  // a stall of 3 s
+    EXPECT_LE(c->steps - before, Engine::MAX_FIXED_STEPS);
+    EXPECT_LE(Time::deltaTime(), Time::MAX_DELTA);
+}
+
+TEST(CameraTest, ScreenAndWorldRoundTripOnATiltedCamera) {
+    Scene scene;
+    GameObject* o = scene.createObject("Cam");
+    auto* cam = o->addComponent<Camera>();
+    cam->orthographicSize = 10;
+    o->transform().setPosition(Vec3{3, 40, -10});
+    o->transform().setRotation(7);
+    Vec2 w = cam->screenToWorld({100, 200});
+    Vec2 back = cam->worldToScreen(w);
+    EXPECT_NEAR(back.x, 100, 1e-3);
+    EXPECT_NEAR(back.y, 200, 1e-3);
+    o->transform().setRotation(0);
+    Vec2 center = cam->screenToWorld({270, 480});
+    EXPECT_NEAR(center.x, 3, 1e-4);
+    EXPECT_NEAR(center.y, 40, 1e-4);
+}
+
+}  // namespace
+}  // namespace zv
