@@ -1,0 +1,23 @@
+#pragma once
+// Date-times as the game stores them: 64-bit counts of 100-nanosecond ticks since 00:00 on
+// 1 January of year 1 (proleptic Gregorian calendar), in the device's local time.
+
+#include <cstdint>
+#include <optional>
+
+namespace zv::DateTime {
+
+inline constexpr int64_t TICKS_PER_SECOND = 10'000'000;
+inline constexpr int64_t TICKS_PER_DAY = TICKS_PER_SECOND * 86'400;
+
+// The current local date-time in ticks (or the test override while one is set).
+int64_t now();
+
+// Tests pin now() to ticks; nullopt returns to the device clock.
+void setNowOverride(std::optional<int64_t> ticks);
+
+// Ticks of a calendar date and time of day; month 1..12, day 1..31. No range checks: out-of-range
+// fields roll over as whole months and days.
+int64_t fromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+}  // namespace zv::DateTime

@@ -1,0 +1,28 @@
+#include "progress/GameProgressManager.h"
+
+namespace zv {
+
+GameProgressManager* GameProgressManager::i = nullptr;
+
+GameProgressManager::GameProgressManager() {
+    // A second manager never takes over the record of the first.
+    if (!i) i = this;
+}
+
+GameProgressManager::~GameProgressManager() {
+    if (i == this) i = nullptr;
+}
+
+void GameProgressManager::SaveValue(const std::string& prefsName, bool value) { storage_[prefsName] = value; }
+void GameProgressManager::SaveValue(const std::string& prefsName, int32_t value) { storage_[prefsName] = value; }
+void GameProgressManager::SaveValue(const std::string& prefsName, int64_t value) { storage_[prefsName] = value; }
+void GameProgressManager::SaveValue(const std::string& prefsName, float value) { storage_[prefsName] = value; }
+void GameProgressManager::SaveValue(const std::string& prefsName, const std::string& value) { storage_[prefsName] = value; }
+
+std::optional<GameProgressManager::Value> GameProgressManager::value(const std::string& prefsName) const {
+    const auto it = storage_.find(prefsName);
+    if (it == storage_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace zv

@@ -1,0 +1,47 @@
+#pragma once
+// The cloud copy of the player's progress: every mirrored Prefs value by its key, as the typed value
+// (lists and texts as their stored text). This is the in-memory record only; uploading and restoring
+// it come with the game-services side.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace zv {
+
+class GameProgressManager {
+public:
+    using Value = std::variant<bool, int32_t, int64_t, float, std::string>;
+
+    // The name of the saved game that holds the record at the saved-games service.
+    static constexpr const char* SAVE_NAME = "zv_save";
+
+    // The live instance, or null while there is none: the first one constructed, until it is destroyed.
+    static GameProgressManager* i;
+
+    GameProgressManager();
+    ~GameProgressManager();
+    GameProgressManager(const GameProgressManager&) = delete;
+    GameProgressManager& operator=(const GameProgressManager&) = delete;
+
+    // Adds prefsName to the record or replaces its value.
+    void SaveValue(const std::string& prefsName, bool value);
+    void SaveValue(const std::string& prefsName, int32_t value);
+    void SaveValue(const std::string& prefsName, int64_t value);
+    void SaveValue(const std::string& prefsName, float value);
+    void SaveValue(const std::string& prefsName, const std::string& value);
+    // Without this a string literal would pick the bool overload.
+    void SaveValue(const std::string& prefsName, const char* value) { SaveValue(prefsName, std::string(value)); }
+
+    // The record, key by key.
+    const std::map<std::string, Value>& storage() const { return storage_; }
+    // The value under prefsName, or nullopt when it was never mirrored.
+    std::optional<Value> value(const std::string& prefsName) const;
+
+private:
+    std::map<std::string, Value> storage_;
+};
+
+}  // namespace zv

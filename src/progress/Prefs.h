@@ -1,0 +1,265 @@
+#pragma once
+// Prefs: the one gateway between the game and the device's settings store. Every persistent value
+// has one load and one save here, and its key text and encoding are fixed here and nowhere else.
+//
+// Encodings (see PrefsEncoding.h): bool as int 1/0 (only 1 reads true); 64-bit values as two ints
+// key + "_lowBits" and key + "_highBits"; integer and bool lists as Base64 text; date-times as
+// DateTime ticks. A save writes the store, flushes it when `autosave` is on (the list saves always
+// flush), then mirrors the key and value into GameProgressManager::i unless the value is local.
+// Everything runs on the main thread.
+//
+// Index:
+//   Store control      Save, Autosave, DeleteAll, autosave
+//   Keys               the key texts
+//   Looks              characters, shields, trails
+//   Sound and input    sound, music, input mode, control question, notifications
+//   Gifts and modes    gifts, rewards, hard mode, time attack, sign-in
+//   Launch and pacing  first launch, first run, menus, rating prompt, ads (local)
+//   Shop and skills    skills, helmets, boosts, diamonds, xp, levels
+//   Records            highscores, time records, achievements, missions, tutorials, name, playing time
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Prefs {
+public:
+    Prefs() = delete;
+
+    // ---- Store control ----
+
+    // When true each single-value save flushes at once; batch writers switch it off, save, switch it
+    // back on and call Save() once.
+    static bool autosave;
+
+    // Flushes the store to disk now; false when the write failed (the store keeps the changes and logs).
+    static bool Save();
+    // Flushes only while autosave is on; returns the flush result, true when nothing was flushed.
+    static bool Autosave();
+    // Removes every key; written by the next flush. Used only before restoring a cloud save.
+    static void DeleteAll();
+
+    // ---- Keys ----
+
+    static constexpr const char* SELECTED_CHARACTER = "selected_character";
+    static constexpr const char* UNLOCKED_CHARACTERS = "unlocked_characters";
+    static constexpr const char* SELECTED_SHIELD = "selected_shield";
+    static constexpr const char* UNLOCKED_SHIELDS = "unlocked_shields";
+    static constexpr const char* SELECTED_TRAIL = "selected_trail";
+    static constexpr const char* UNLOCKED_TRAILS = "unlocked_trails";
+    static constexpr const char* SOUND_STATE = "sound_state";
+    static constexpr const char* MUSIC_STATE = "music_state";
+    static constexpr const char* FACEBOOK_GIFT_RECEIVED = "facebook_gift_received";
+    static constexpr const char* TWITTER_GIFT_RECEIVED = "twitter_gift_received";
+    static constexpr const char* NEXT_GIFT_TIMESTAMP = "next_gift_timestamp";
+    static constexpr const char* FIRST_REWARD_RECEIVED = "first_reward_received";
+    static constexpr const char* UNLOCK_HARD_MODE = "unlock_hard_mode";
+    static constexpr const char* UNLOCK_HARD_MODE_PROGRESS = "unlock_hard_mode_progress";
+    static constexpr const char* UNLOCK_HARD_MODE_SHOW = "unlock_hard_mode_show";
+    static constexpr const char* UNLOCK_TIME_ATTACK = "unlock_time_attack";
+    static constexpr const char* UNLOCK_TIME_ATTACK_PROGRESS = "unlock_time_attack_progress";
+    static constexpr const char* UNLOCK_TIME_ATTACK_SHOW = "unlock_time_attack_show";
+    static constexpr const char* DONT_ASK_FOR_LOGIN = "dont_ask_for_login";
+    static constexpr const char* NOTIFICATION_MESSAGES = "notification_messages";
+    static constexpr const char* LOCAL_NOTIFICATIONS_STATE = "local_notifications_state";
+    static constexpr const char* INPUT_MODE = "input_mode";
+    static constexpr const char* ASK_FOR_CONTROL_METHOD = "ask_for_control_method";
+    static constexpr const char* FIRST_GAME_LAUNCH_TIME = "first_game_launch_time";
+    static constexpr const char* FIRST_RUN = "first_run";
+    static constexpr const char* VISITED_MAIN_MENU = "visited_main_menu";
+    static constexpr const char* GAME_WITHOUT_GAME_OVER_COUNT = "game_without_game_over_count";
+    static constexpr const char* RATE_US_AVAILABLE = "rate_us_available";
+    static constexpr const char* RATE_US_GAME_DELAY_COUNT = "rate_us_game_delay_count";  // local
+    static constexpr const char* GAME_WITHOUT_ADS_COUNT = "game_without_ads_count";      // local
+    static constexpr const char* NEXT_AD = "next_ad";                                    // local
+    static constexpr const char* SKILL_LEVEL_PREFIX = "skill_level_";                    // + skill name
+    static constexpr const char* SKILL_BOOST_TIMESTAMP = "skill_boost_timestamp";
+    static constexpr const char* SHIELD_COUNT = "shield_count";
+    static constexpr const char* BOOST_COUNT = "boost_count";
+    static constexpr const char* HIGHSCORE_PREFIX = "highscore_";                         // + game mode number
+    static constexpr const char* TIME_RECORDS = "time_records";
+    static constexpr const char* ACHIEVEMENT_CATEGORY_PREFIX = "AchievementCategory_";    // + event type number
+    static constexpr const char* DIAMONDS = "diamonds";
+    static constexpr const char* USER_XP = "userXp";
+    static constexpr const char* GIVE_LEVEL_REWARD = "give_level_reward";
+    static constexpr const char* COLLECTED_MISSIONS = "collected_missions";
+    static constexpr const char* APP42_PLAYER_NAME = "app42PlayerName";
+    static constexpr const char* PLAYING_TIME = "playing_time";
+    // The two int entries of a 64-bit value: key + suffix.
+    static constexpr const char* LOW_BITS_SUFFIX = "_lowBits";
+    static constexpr const char* HIGH_BITS_SUFFIX = "_highBits";
+
+    // ---- Looks ----
+    // Lists load empty when missing or unreadable (logged). The list saves always flush. The
+    // ...AsString pair reads and writes the stored Base64 text unchanged ("" when missing), for the cloud copy.
+
+    static int32_t loadSelectedCharacterId(int32_t defaultCharacterId);
+    static void saveSelectedCharacterId(int32_t id);
+    static std::vector<int32_t> loadUnlockedCharacters();
+    static void saveUnlockedCharacters(const std::vector<int32_t>& characters);
+    static std::string loadUnlockedCharactersAsString();
+    static void saveUnlockedCharactersAsString(const std::string& characters);
+
+    static int32_t loadSelectedShieldId(int32_t defaultId);
+    static void saveSelectedShieldId(int32_t id);
+    static std::vector<int32_t> loadUnlockedShieldsId();
+    static void saveUnlockedShieldsId(const std::vector<int32_t>& shields);
+    static std::string loadUnlockedShieldsAsString();
+    static void saveUnlockedShieldsAsString(const std::string& shields);
+
+    static int32_t loadSelectedTrailId(int32_t defaultId);
+    static void saveSelectedTrailId(int32_t id);
+    static std::vector<int32_t> loadUnlockedTrailsId();
+    static void saveUnlockedTrailsId(const std::vector<int32_t>& trails);
+    static std::string loadUnlockedTrailsAsString();
+    static void saveUnlockedTrailsAsString(const std::string& trails);
+
+    // ---- Sound and input ----
+    // States are the ints of their enumerations: sound 0 Mute, 1 On; notifications 0 Unasked,
+    // 1 Enabled, 2 Disabled; input 0 Swipe, 1 Tap.
+
+    static int32_t loadSoundState();  // 1 when missing
+    static void saveSoundState(int32_t state);
+    static int32_t loadMusicState();  // 1 when missing
+    static void saveMusicState(int32_t state);
+
+    // Entry i is true once notice i was seen. Missing: defaultSize entries, all false.
+    // A stored text that is not Base64, or whose count needs more bytes than it holds, also gives the
+    // default; a block of 4 bytes or fewer, or one of another kind, gives an empty list (both logged).
+    static std::vector<bool> loadNotificationMessages(int32_t defaultSize);
+    // Always flushes.
+    static void saveNotificationMessages(const std::vector<bool>& messages);
+    static std::string loadNotificationMessagesAsString();
+    static void saveNotificationMessagesAsString(const std::string& messages);
+
+    static int32_t loadLocalNotificationsState();
+    static void saveLocalNotificationsState(int32_t state);
+    static int32_t loadInputMode();
+    static void saveInputMode(int32_t mode);
+    // Runs started, counted until the control-method question is asked.
+    static int32_t loadAskForControlMethod();
+    static void saveAskForControlMethod(int32_t games);
+
+    // ---- Gifts and modes ----
+
+    static bool loadFacebookGiftReceived();
+    static void saveFacebookGiftReceived(bool value);
+    static bool loadTwitterGiftReceived();
+    static void saveTwitterGiftReceived(bool value);
+    // DateTime ticks of the next free gift; now when missing.
+    static int64_t loadNextGiftTimestamp();
+    static void saveNextGiftTimestamp(int64_t ticks);
+    static bool loadFirstRewardReceived();
+    static void saveFirstRewardReceived(bool value);
+
+    static bool loadUnlockHardMode();
+    static void saveUnlockHardMode(bool value);
+    // Best score towards the unlock.
+    static int32_t loadUnlockHardModeProgres();
+    static void saveUnlockHardModeProgress(int32_t progress);
+    // The unlock pop-up is still to be shown.
+    static bool loadShowUnlockHardMode();
+    static void saveShowUnlockHardMode(bool show);
+
+    static bool loadUnlockTimeAttack();
+    static void saveUnlockTimeAttack(bool value);
+    // Best run time in seconds at which the unlock line was reached.
+    static float loadUnlockTimeAttackProgres();
+    static void saveUnlockTimeAttackProgress(float progress);
+    static bool loadShowUnlockTimeAttack();
+    static void saveShowUnlockTimeAttack(bool show);
+
+    static bool loadDontAskForLogin();
+    static void saveDontAskForLogin(bool value);
+
+    // ---- Launch and pacing ----
+
+    // DateTime ticks of the first launch; now when missing.
+    static int64_t loadFirstGameLaunchTime();
+    static void saveFirstGameLaunchTime(int64_t ticks);
+    // 1 until the first game scene has started, then 0.
+    static int32_t loadFirstRun();
+    static void saveFirstRun(int32_t value);
+    static bool loadVisitedMainMenu();
+    static void saveVisitedMainMenu(bool isVisited);
+    static int32_t loadGamesWithoutGameOverPopup();
+    static void saveGamesWithoutGameOverPopup(int32_t count);
+    static bool loadRateUsAvailable();  // true when missing
+    static void saveRateUsAvailable(bool isAvailable);
+    // The next three are local: never mirrored into the cloud copy.
+    static int32_t loadRateUsGameDelayCount();
+    static void saveRateUsGameDelayCount(int32_t count);
+    static int32_t loadGamesWithoutAds();
+    static void saveGamesWithoutAds(int32_t count);
+    static int64_t loadNextAdTime();  // 0 when missing
+    static void saveNextAdTime(int64_t ticks);
+
+    // ---- Shop and skills ----
+
+    // Key "skill_level_" + skillName: "shield", "boost", "zoom", "magnet", "diamond_rush", "bomb", "backpack".
+    static int32_t loadSkillLevel(const std::string& skillName);
+    static void saveSkillLevel(const std::string& skillName, int32_t level);
+    static int64_t loadSkillsBoostTimestamp();  // 0 when missing
+    static void saveSkillsBoostTimestamp(int64_t timestamp);
+    static int32_t loadShieldCount();
+    static void saveShieldCount(int32_t count);
+    static int32_t loadBoostCount(int32_t startValue);
+    static void saveBoostCount(int32_t count);
+    static int32_t loadDiamonds();
+    static void saveDiamonds(int32_t amount);
+    static int32_t loadXp();
+    static void saveXp(int32_t amount);
+    // Number of the level whose reward screen is still owed; 0 none.
+    static int32_t loadGiveLevelReward();
+    static void saveGiveLevelReward(int32_t levelNo);
+
+    // ---- Records ----
+
+    // Key "highscore_" + the game mode's number (1 Normal, 3 Hard).
+    static int32_t loadHighscore(int32_t gameMode);
+    static void saveHighscore(int32_t gameMode, int32_t score);
+    // JSON text {"records": [{"line": int, "time": seconds}, ...]}; "{}" when missing.
+    static std::string loadTimeRecords();
+    static void saveTimeRecords(const std::string& value);
+    // Key "AchievementCategory_" + the event type's number.
+    static int32_t loadAchievementProgress(int32_t achievementType);
+    static void saveAchievementProgress(int32_t achievementType, int32_t value);
+    // The key is missionId itself; the catalogue keeps ids clear of the fixed keys.
+    static int32_t loadMissionProgress(const std::string& missionId);
+    static void saveMissionProgress(const std::string& missionId, int32_t progress);
+    // Ids of the collected missions joined with ",".
+    static std::string loadCollectedMissions();
+    static void saveCollectedMissions(const std::string& value);
+    // The key is tutorialId itself; true (still to be shown) when missing.
+    static bool loadTutorialStepState(const std::string& tutorialId);
+    static void saveTutorialStepState(const std::string& tutorialId, bool isActive);
+    static std::string loadApp42PlayerName();
+    static void saveApp42PlayerName(const std::string& name);
+    // Total playing time in milliseconds as decimal text (may carry a fraction); "0" when missing.
+    static std::string loadPlayingTime();
+    static void savePlayingTime(const std::string& milis);
+
+private:
+    enum class Mirror { Cloud, Local };
+    enum class Flush { WithAutosave, Always };
+
+    static bool loadBool(const std::string& key, bool defaultValue);
+    static void saveBool(const std::string& key, bool value, Mirror mirror = Mirror::Cloud);
+    static int32_t loadInt(const std::string& key, int32_t defaultValue);
+    static void saveInt(const std::string& key, int32_t value, Mirror mirror = Mirror::Cloud);
+    static float loadFloat(const std::string& key, float defaultValue);
+    static void saveFloat(const std::string& key, float value);
+    static int64_t loadLong(const std::string& key, int64_t defaultValue);
+    static void saveLong(const std::string& key, int64_t value, Mirror mirror = Mirror::Cloud);
+    static std::string loadString(const std::string& key, const std::string& defaultValue);
+    static void saveString(const std::string& key, const std::string& value, Flush flush = Flush::WithAutosave);
+    static std::vector<int32_t> loadIntList(const std::string& key);
+    static void saveIntList(const std::string& key, const std::vector<int32_t>& values);
+    static std::vector<bool> loadBoolList(const std::string& key, int32_t defaultSize, bool defaultValue);
+    static void saveBoolList(const std::string& key, const std::vector<bool>& values);
+    static void flush(Flush flush);
+};
+
+}  // namespace zv
