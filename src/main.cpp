@@ -3,11 +3,13 @@
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "run/RunOptions.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     zv::EngineConfig::declareFlags();
+    zv::RunOptions::declareFlags();
     if (!zv::CommandLine::parse(argc, argv)) return 2;
     if (zv::CommandLine::has("--help")) {
         std::fputs(zv::CommandLine::usage().c_str(), stdout);
@@ -15,9 +17,11 @@ int main(int argc, char** argv) {
     }
     auto config = zv::EngineConfig::fromCommandLine();
     if (!config) return 2;
+    if (!zv::RunOptions::apply()) return 2;
     if (config->headless) zv::Log::setConsoleLevel(zv::Log::Level::Warn);
 
     zv::Engine engine(*config);
     if (!engine.init()) return engine.initFailureStatus();
+    zv::RunOptions::setUpScene();
     return engine.run();
 }

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/App.h"
+#include "platform/AudioDevice.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "platform/Localisation.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Random.h"
 #include "platform/RenderTarget.h"
 #include "platform/Report.h"
@@ -20,6 +22,7 @@
 #include "platform/Settings.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
+#include "platform/TweenManager.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -97,6 +100,7 @@ void EngineConfig::declareFlags() {
     declare({"--report", "FILE", "write a JSON summary at exit"});
     declare({"--audio", "", "headless: open the audio device and run at real time"});
     declare({"--assets", "DIR", "the content folder"});
+    declare({"--scene", "NAME", "the scene to start in (default: game)"});
     declare({"--help", "", "show this help"});
 }
 
@@ -136,6 +140,7 @@ std::optional<EngineConfig> EngineConfig::fromCommandLine() {
     c.screenshot = CommandLine::get("--screenshot").value_or("");
     c.report = CommandLine::get("--report").value_or("");
     c.assets = CommandLine::get("--assets").value_or("");
+    c.scene = CommandLine::get("--scene").value_or("game");
     return c;
 }
 
@@ -147,7 +152,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(acti
 
 Engine::~Engine() {
     shutdown();
+    tweens_.reset();
     scene_.reset();
+    physics_.reset();
+    AudioDevice::shutdown();
     offscreen_.reset();
     window_target_.reset();
     Font::closeAll();
@@ -190,6 +198,7 @@ bool Engine::init() {
     Dialog::reset();
     Dialog::registerScriptVerb();
     Settings::store().open(App::dataDir() + "prefs.sqlite3");
+    AudioDevice::init(config_.headless && !config_.audio ? AudioDevice::Mode::Silent : AudioDevice::Mode::Device);
 
     if (TTF_Init() != 0) Log::error("font: SDL_ttf cannot start: {}", TTF_GetError());
 
@@ -216,7 +225,10 @@ bool Engine::init() {
     Materials::loadColors(Assets::path("materials.json"));
     Templates::loadDirectory(Assets::path("templates"));
 
+    // The physics world exists before any object wakes, so bodies find it.
+    physics_ = std::make_unique<PhysicsWorld>();
     scene_ = std::make_unique<Scene>();
+    tweens_ = std::make_unique<TweenManager>();
     if (!scene_->build(config_.scene)) {
         std::fprintf(stderr, "zorvane: the scene '%s' cannot be loaded (see the log)\n", config_.scene.c_str());
         return false;
@@ -282,7 +294,7 @@ int Engine::run() {
         if (config_.headless) {
             auto start = Clock::now();
             runFrame(HEADLESS_FRAME);
-            if (config_.audio) {
+            if (config_.audio && AudioDevice::isDeviceOpen()) {
                 // With sound, the run plays at real time so that it can be heard or recorded.
                 auto target = start + std::chrono::microseconds(16667);
                 std::this_thread::sleep_until(target);
@@ -322,14 +334,18 @@ void Engine::runFrame(float dt) {
         accumulator_ -= Time::FIXED_STEP;
         Time::beginFixedStep();
         s.fixedUpdatePass();
+        physics_->step(Time::FIXED_STEP);
         s.flush();
         Time::endFixedStep();
     }
 
     s.updatePass();
     s.coroutinePass();
+    // Before lateUpdate, so that trails sample this frame's tweened positions.
+    tweens_->update(Time::deltaTime());
     s.lateUpdatePass();
     s.flush();
+    AudioDevice::update();
     objectsAliveMax_ = std::max(objectsAliveMax_, s.objectCount());
 
     RenderTarget* target = config_.headless ? nullptr : window_target_.get();
@@ -393,8 +409,13 @@ void Engine::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     scene_->broadcastApplicationPause(paused);
-    // A quiet moment: fold the settings log into the store.
-    if (paused) Settings::store().checkpoint();
+    if (paused) {
+        AudioDevice::pauseAll();
+        // A quiet moment: fold the settings log into the store.
+        Settings::store().checkpoint();
+    } else {
+        AudioDevice::resumeAll();
+    }
 }
 
 void Engine::handleWindowEvent(int event) {

@@ -74,6 +74,8 @@ public:
     bool screenshot(const std::string& path, int width, int height);
     // The report as it would be written now.
     Json buildReport() const;
+    // Each finished frame's update cost in microseconds, by frame.
+    const std::vector<float>& frameCpuUs() const { return frameCpuUs_; }
     // The most recent engine (services reach it here).
     static Engine* active();
 
@@ -85,7 +87,9 @@ private:
     void setPaused(bool paused);
 
     EngineConfig config_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RenderTarget> window_target_;
     std::unique_ptr<RenderTarget> offscreen_;
     std::unique_ptr<InputScript> script_;

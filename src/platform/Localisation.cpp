@@ -87,8 +87,9 @@ std::string systemLanguage() {
         const char* v = std::getenv(var);
         if (!v || !*v || std::string(v) == "C" || std::string(v) == "POSIX") continue;
         std::string s(v);
-        size_t cut = s.find_first_of("_.:@");
-        return s.substr(0, cut);
+        std::string lang = s.substr(0, s.find_first_of("_.:@"));
+        if (lang.empty() || lang == "C" || lang == "POSIX") continue;
+        return lang;
     }
     return "en";
 }

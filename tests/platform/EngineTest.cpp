@@ -24,7 +24,7 @@ namespace {
 
 int runGame(const std::string& args, std::string* errors = nullptr) {
     test::TempDir out;
-    std::string cmd = std::string(ZORVANE_BINARY) + " " + args + " 2>" + out.file("err.txt") + " >/dev/null";
+    std::string cmd = std::string(ZORVANE_BINARY) + " --scene demo " + args + " 2>" + out.file("err.txt") + " >/dev/null";
     int rc = std::system(cmd.c_str());
     if (errors) {
         std::ifstream in(out.file("err.txt"));

@@ -1,0 +1,232 @@
+#include "audio/AudioManager.h"
+
+#include "audio/SoundModel.h"
+#include "platform/AudioSource.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(AudioManager)
+
+AudioManager* AudioManager::i = nullptr;
+
+AudioManager::~AudioManager() {
+    if (i == this) i = nullptr;
+}
+
+void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>& out) {
+    const Json* list = r.raw(key);
+    if (!list) return;
+    if (!list->is_array()) {
+        r.error(key, "a list of sounds");
+        return;
+    }
+    for (size_t k = 0; k < list->size(); k++) {
+        ContentContext ctx = r.context();
+        ctx.objectPath += std::string(".") + key + "[" + std::to_string(k) + "]";
+        FieldReader s((*list)[k], ctx, "Sound");
+        Sound snd;
+        s.read("name", snd.name);
+        s.read("clip", snd.clip);
+        if (snd.clip.empty()) snd.clip = snd.name;
+        s.read("volume", snd.volume);
+        s.read("pitch", snd.pitch);
+        s.read("volumeShaking", snd.volumeShaking);
+        s.read("pitchShaking", snd.pitchShaking);
+        s.read("bypassEffects", snd.bypassEffects);
+        s.read("bypassListenerEffects", snd.bypassListenerEffects);
+        s.read("bypassReverbZones", snd.bypassReverbZones);
+        if (snd.name.empty()) {
+            s.error("name", "the sound's name");
+            continue;
+        }
+        out.push_back(std::move(snd));
+    }
+}
+
+void AudioManager::load(FieldReader& r) {
+    r.readComponent("soundModel", soundModel);
+    readList(r, "sounds", sounds);
+    readList(r, "musics", musics);
+}
+
+void AudioManager::awake() {
+    i = this;
+    Scene& scene = gameObject().scene();
+    for (size_t k = 0; k < sounds.size(); k++) {
+        Sound& s = sounds[k];
+        if (soundsDict.count(s.name)) Log::warn("AudioManager: sound '{}' is listed twice", s.name);
+        GameObject* o = scene.createObject("Sound " + s.name, &gameObject());
+        AudioSource* src = o->addComponent<AudioSource>();
+        src->setClip(s.clip);
+        s.source = src;
+        soundsDict[s.name] = k;
+    }
+    for (size_t k = 0; k < musics.size(); k++) {
+        Music& m = musics[k];
+        GameObject* o = scene.createObject("Music " + m.name, &gameObject());
+        AudioSource* src = o->addComponent<AudioSource>();
+        src->setClip(m.clip);
+        m.source = src;
+        musicsDict[m.name] = k;
+    }
+}
+
+void AudioManager::onDestroy() {
+    if (i == this) i = nullptr;
+}
+
+AudioManager::Sound* AudioManager::findSound(const std::string& name) {
+    auto it = soundsDict.find(name);
+    if (it == soundsDict.end()) {
+        Log::warn("AudioManager: Sound not found, {}", name);
+        return nullptr;
+    }
+    return &sounds[it->second];
+}
+
+bool AudioManager::soundsMuted() {
+    SoundModel* m = soundModel.get();
+    return m && m->getSoundState() == SoundModel::SoundState::Mute;
+}
+
+float AudioManager::variedVolume(const Sound& s) const {
+    return s.volume * (1.0f + Random::range(-s.volumeShaking / 2, s.volumeShaking / 2));
+}
+
+float AudioManager::variedPitch(const Sound& s) const {
+    return s.pitch * (1.0f + Random::range(-s.pitchShaking / 2, s.pitchShaking / 2));
+}
+
+void AudioManager::PlaySound(const std::string& name, bool loop) {
+    if (soundsMuted()) return;
+    Sound* s = findSound(name);
+    AudioSource* src = s ? s->source.get() : nullptr;
+    if (!src) return;
+    src->setLoop(loop);
+    src->setVolume(variedVolume(*s) * effectsVolume_);
+    src->setPitch(variedPitch(*s));
+    src->play();
+}
+
+void AudioManager::PlaySound(const std::string& name, float pitch) {
+    if (soundsMuted()) return;
+    Sound* s = findSound(name);
+    AudioSource* src = s ? s->source.get() : nullptr;
+    if (!src) return;
+    src->setVolume(variedVolume(*s) * effectsVolume_);
+    src->setPitch(pitch);
+    src->play();
+}
+
+void AudioManager::PlaySoundWithDelay(const std::string& name, float delay, bool loop) {
+    if (soundsMuted()) return;
+    Sound* s = findSound(name);
+    AudioSource* src = s ? s->source.get() : nullptr;
+    if (!src) return;
+    src->setLoop(loop);
+    src->setVolume(variedVolume(*s) * effectsVolume_);
+    src->setPitch(variedPitch(*s));
+    src->playDelayed(delay);
+}
+
+void AudioManager::PlayOneShot(const std::string& name) {
+    if (soundsMuted()) return;
+    Sound* s = findSound(name);
+    AudioSource* src = s ? s->source.get() : nullptr;
+    if (!src) return;
+    src->setPitch(variedPitch(*s));
+    src->playOneShot(src->clip(), variedVolume(*s) * effectsVolume_ / std::max(0.001f, src->volume()));
+}
+
+void AudioManager::StopSound(const std::string& name) {
+    auto it = soundsDict.find(name);
+    if (it == soundsDict.end()) return;
+    if (AudioSource* src = sounds[it->second].source.get()) src->stop();
+}
+
+void AudioManager::StopAllSounds() {
+    for (auto& s : sounds)
+        if (AudioSource* src = s.source.get()) src->stop();
+}
+
+AudioSource* AudioManager::GetAudioSource(const std::string& name) {
+    Sound* s = findSound(name);
+    return s ? s->source.get() : nullptr;
+}
+
+std::string AudioManager::FindCurrentMusicName(GameModel::GameMode gameMode) {
+    switch (gameMode) {
+        case GameModel::GameMode::Hard: return "Zorv_music_menu";
+        case GameModel::GameMode::TimeAttack: return "Ducky Duck";
+        default: return "Zorvane_music_01";
+    }
+}
+
+void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
+    std::string name = FindCurrentMusicName(gameMode);
+    auto it = musicsDict.find(name);
+    if (it == musicsDict.end()) {
+        Log::warn("AudioManager: Sound not found, {}", name);
+        return;
+    }
+    if (currentMusic)
+        if (AudioSource* src = currentMusic->source.get()) src->stop();
+    Music& m = musics[it->second];
+    currentMusic = &m;
+    AudioSource* src = m.source.get();
+    if (!src) return;
+    currentMusicVolume_ = variedVolume(m);
+    SoundModel* model = soundModel.get();
+    bool muted = model && model->getMusicState() == SoundModel::SoundState::Mute;
+    src->setLoop(true);
+    src->setVolume(muted ? 0.0f : currentMusicVolume_ * musicVolume_);
+    src->setPitch(variedPitch(m));
+    if (delay > 0) src->playDelayed(delay);
+    else src->play();
+}
+
+void AudioManager::PlayMusic(GameModel::GameMode gameMode) { startMusic(gameMode, 0); }
+void AudioManager::PlayMusicWithDelay(GameModel::GameMode gameMode, float delay) { startMusic(gameMode, delay); }
+
+void AudioManager::PauseMusic() {
+    if (currentMusic)
+        if (AudioSource* src = currentMusic->source.get()) src->pause();
+}
+
+void AudioManager::UnPauseMusic() {
+    if (currentMusic)
+        if (AudioSource* src = currentMusic->source.get()) src->unPause();
+}
+
+void AudioManager::StopMusic() {
+    if (currentMusic)
+        if (AudioSource* src = currentMusic->source.get()) src->stop();
+}
+
+void AudioManager::muteMusic() {
+    if (currentMusic)
+        if (AudioSource* src = currentMusic->source.get()) src->setVolume(0);
+}
+
+void AudioManager::unmuteMusic() {
+    if (currentMusic)
+        if (AudioSource* src = currentMusic->source.get()) src->setVolume(currentMusicVolume_ * musicVolume_);
+}
+
+void AudioManager::setEffectsVolume(int percent) { effectsVolume_ = std::clamp(percent, 0, 100) / 100.0f; }
+
+void AudioManager::setMusicVolume(int percent) {
+    musicVolume_ = std::clamp(percent, 0, 100) / 100.0f;
+    SoundModel* model = soundModel.get();
+    if (!model || model->getMusicState() == SoundModel::SoundState::On) unmuteMusic();
+}
+
+}  // namespace zv

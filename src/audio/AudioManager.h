@@ -1,0 +1,84 @@
+#pragma once
+// Every sound effect and the music go through the one AudioManager: named effects from the list set up
+// in the scene, one music track per mode, with a small random variation of volume and pitch, and the
+// player's two switches (SoundModel).
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "run/GameModel.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class AudioSource;
+class SoundModel;
+
+class AudioManager : public Component {
+    ZV_COMPONENT(AudioManager)
+public:
+    struct Sound {
+        std::string name;
+        std::string clip;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        float volumeShaking = 0.1f;
+        float pitchShaking = 0.1f;
+        bool bypassEffects = false, bypassListenerEffects = false, bypassReverbZones = false;
+        Ref<AudioSource> source;
+    };
+    using Music = Sound;
+
+    static AudioManager* i;
+
+    ~AudioManager() override;
+    void load(FieldReader& r) override;
+    void awake() override;
+    void onDestroy() override;
+
+    void PlaySound(const std::string& name, bool loop = false);
+    // Exactly this pitch; the volume is varied and the loop setting left as it was.
+    void PlaySound(const std::string& name, float pitch);
+    void PlaySoundWithDelay(const std::string& name, float delay, bool loop = false);
+    void PlayOneShot(const std::string& name);
+    void StopSound(const std::string& name);
+    void StopAllSounds();
+    AudioSource* GetAudioSource(const std::string& name);
+
+    void PlayMusic(GameModel::GameMode gameMode);
+    void PlayMusicWithDelay(GameModel::GameMode gameMode, float delay);
+    static std::string FindCurrentMusicName(GameModel::GameMode gameMode);
+    void PauseMusic();
+    void UnPauseMusic();
+    void StopMusic();
+    void muteMusic();
+    void unmuteMusic();
+    void muteSounds() { StopAllSounds(); }
+
+    // The effects' and the music's volume settings (0..100), applied on top of every sound.
+    void setEffectsVolume(int percent);
+    void setMusicVolume(int percent);
+
+    Ref<SoundModel> soundModel;
+    std::vector<Sound> sounds;
+    std::vector<Music> musics;
+    Music* currentMusic = nullptr;
+
+private:
+    Sound* findSound(const std::string& name);
+    bool soundsMuted();
+    float variedVolume(const Sound& s) const;
+    float variedPitch(const Sound& s) const;
+    void startMusic(GameModel::GameMode gameMode, float delay);
+    void readList(FieldReader& r, const char* key, std::vector<Sound>& out);
+
+    std::map<std::string, size_t> soundsDict;
+    std::map<std::string, size_t> musicsDict;
+    float currentMusicVolume_ = 1.0f;  // the varied volume the current track started with
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+};
+
+}  // namespace zv

@@ -1,0 +1,54 @@
+#include "audio/SoundModel.h"
+
+#include "audio/AudioManager.h"
+#include "platform/ComponentRegistry.h"
+#include "progress/Prefs.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(SoundModel)
+
+namespace {
+SoundModel::SoundState fromStored(int v) { return v == 0 ? SoundModel::SoundState::Mute : SoundModel::SoundState::On; }
+}  // namespace
+
+void SoundModel::start() { init(); }
+
+void SoundModel::init() {
+    setSoundState(fromStored(Prefs::loadSoundState()));
+    setMusicState(fromStored(Prefs::loadMusicState()));
+}
+
+SoundModel::SoundState SoundModel::getSoundState() {
+    if (!soundState || !musicState) init();
+    return *soundState;
+}
+
+SoundModel::SoundState SoundModel::getMusicState() {
+    if (!soundState || !musicState) init();
+    return *musicState;
+}
+
+void SoundModel::setSoundState(SoundState s) {
+    soundState = s;
+    if (s == SoundState::Mute && AudioManager::i) AudioManager::i->StopAllSounds();
+    Prefs::saveSoundState(static_cast<int>(s));
+}
+
+void SoundModel::setMusicState(SoundState m) {
+    musicState = m;
+    updateMusicState();
+    Prefs::saveMusicState(static_cast<int>(m));
+}
+
+void SoundModel::updateSoundState() {
+    if (getSoundState() == SoundState::Mute && AudioManager::i) AudioManager::i->StopAllSounds();
+}
+
+void SoundModel::updateMusicState() {
+    if (!AudioManager::i || !musicState) return;
+    if (*musicState == SoundState::On) AudioManager::i->unmuteMusic();
+    else AudioManager::i->muteMusic();
+}
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+#include "hazards/MovingSpikes.h"
+
+#include "platform/Animation.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "run/GameController.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(MovingSpikes)
+
+void MovingSpikes::load(FieldReader& r) { loadSpikes(r); }
+
+void MovingSpikes::awake() {
+    anim = gameObject().getComponent<Animation>();
+    bindOperation("onHidden", [this] { onHidden(); });
+}
+
+void MovingSpikes::update() {
+    // Runs paused or not: the square may land below while the run is paused.
+    GameController* game = GameController::i;
+    if (isHidden || !game || lineNumber != game->currentLine + 1) return;
+    isHidden = true;
+    if (Animation* a = anim.get()) a->play("moving_spikes_hide");
+    else onHidden();
+}
+
+void MovingSpikes::explode() {
+    isHidden = true;
+    Spikes::explode();
+}
+
+void MovingSpikes::onHidden() { gameObject().scene().destroy(&gameObject()); }
+
+}  // namespace zv

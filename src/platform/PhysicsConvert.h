@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers shared by the physics sources: vectors to and from Box2D, and the collider a fixture
+// belongs to. Only the platform's physics files include this (it pulls in Box2D).
+
+#include "platform/Math.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+
+namespace zv {
+
+class Collider2D;
+
+namespace physics {
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// Every fixture in a PhysicsWorld points back at its collider; 0 once it is on its way out.
+inline Collider2D* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// The longest move Box2D makes in one step is b2_maxTranslation; stay clear of its clamp.
+constexpr float MAX_STEP_MOVE = 0.9f * b2_maxTranslation;
+
+}  // namespace physics
+}  // namespace zv

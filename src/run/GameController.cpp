@@ -1,0 +1,446 @@
+#include "run/GameController.h"
+
+#include "pickups/GameStats.h"
+#include "platform/App.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Dialog.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Gui.h"
+#include "platform/Input.h"
+#include "platform/Localisation.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Scene.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+#include "platform/DateTime.h"
+#include "progress/Prefs.h"
+#include "run/CameraController.h"
+#include "run/Fading.h"
+#include "run/InputController.h"
+#include "run/RunOptions.h"
+#include "run/RunReport.h"
+#include "run/TrackDump.h"
+#include "run/SquareController.h"
+#include "run/SquareSprite.h"
+#include "screens/TitleController.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(GameController)
+
+GameController* GameController::i = nullptr;
+
+GameController::GameController() : generator_(*this) {}
+GameController::~GameController() {
+    if (i == this) i = nullptr;
+}
+
+void GameController::load(FieldReader& r) {
+    r.read("deletePrefs", deletePrefs);
+    r.read("devBuild", devBuild);
+    r.readComponent("square", square);
+    r.readComponent("menuController", menuController);
+    r.readTemplate("diamondPrefab", diamondPrefab);
+    r.readTemplate("bombPrefab", bombPrefab);
+    r.readTemplate("zoomPrefab", zoomPrefab);
+    r.readTemplate("magnetPrefab", magnetPrefab);
+    r.readTemplate("diamondRushPrefab", diamondRushPrefab);
+    r.readTemplate("hatPickup", hatPickup);
+    r.readTemplate("scoreMark", scoreMark);
+    r.readTemplate("highscoreLine", highscoreLine);
+    r.readTemplate("timeCheckpointLinePrefab", timeCheckpointLinePrefab);
+    r.readTemplate("timeMainCheckpointLinePrefab", timeMainCheckpointLinePrefab);
+    r.readTemplate("spikesPrefab", spikesPrefab);
+    r.readTemplate("movingSpikesPrefab", movingSpikesPrefab);
+    r.readTemplate("explosionParticlesPrefab", explosionParticlesPrefab);
+    r.readTemplate("helmetPrefab", helmetPrefab);
+    r.readObject("squareGameObject", squareGameObject);
+    r.readObject("cameraGameObject", cameraGameObject);
+    r.readObject("instructionsGameObject", instructionsGameObject);
+    r.readObject("tapInstructionsGameObject", tapInstructionsGameObject);
+    r.readObject("swipeInstructionsGameObject", swipeInstructionsGameObject);
+    r.read("linesAhead", linesAhead);
+    r.read("diamondSprites", diamondSprites);
+    r.read("gamesTillAskForControlMethod", gamesTillAskForControlMethod);
+    r.read("gameWithoutGameOverPopup", gameWithoutGameOverPopup);
+    r.read("returnToTitleDelay", returnToTitleDelay);
+    r.read("levels", levelsFile_);
+    if (linesAhead != 6) {
+        // The generator only accepts the next line, and the moves ask for the line six above.
+        r.error("linesAhead", "6");
+        linesAhead = 6;
+    }
+}
+
+void GameController::awake() {
+    if (deletePrefs) {
+        Settings::store().deleteAll();
+        Settings::store().flush();
+    }
+    if (!i) i = this;
+    App::keepScreenOn(true);
+    if (auto* fading = gameObject().getComponent<Fading>()) {
+        fading->fadeSpeed = 1.0f;
+        fading->fadeDir = -1;
+    }
+    track = LevelTable::load(levelsFile_);
+}
+
+void GameController::onDestroy() {
+    if (i == this) i = nullptr;
+}
+
+// ---------------------------------------------------------------- track queries
+
+bool GameController::isBrick(int32_t n, int32_t slot) const {
+    if (slot < 0 || slot > 3 || n < 0 || static_cast<size_t>(n) >= lines.size()) return false;
+    return lines[static_cast<size_t>(n)].bricks[static_cast<size_t>(slot)] != GameModel::BRICK_NONE;
+}
+
+bool GameController::isHarmlessBrick(int32_t n, int32_t slot) const {
+    if (slot < 0 || slot > 3 || n < 0 || static_cast<size_t>(n) >= lines.size()) return false;
+    int32_t b = lines[static_cast<size_t>(n)].bricks[static_cast<size_t>(slot)];
+    return b == GameModel::BRICK_NORMAL || b == GameModel::BRICK_MOVING_SPIKE;
+}
+
+int32_t GameController::getLineLevelNumber(int32_t n) const {
+    int32_t count = static_cast<int32_t>(track.levels.size());
+    if (GameModel::isTimeAttackGame()) return 0;
+    if (GameModel::isHardGame()) return count - 1;
+    int32_t sum = 0;
+    for (int32_t k = 0; k < count; k++) {
+        sum += track.levels[static_cast<size_t>(k)].duration;
+        if (sum > n) return k;
+    }
+    // Past the end of the table the climb stays in the last, hardest level rather than starting over.
+    return count - 1;
+}
+
+void GameController::startLevel(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= track.levels.size()) index = 0;
+    currentLevelIndex = index;
+    currentLevel = track.levels[static_cast<size_t>(index)];
+    if (cameraController) {
+        cameraController->minRotation = currentLevel.cameraRotationMin;
+        cameraController->maxRotation = currentLevel.cameraRotationMax;
+        cameraController->rotationSpeed = currentLevel.cameraRotationSpeed;
+    }
+}
+
+bool GameController::isMainCheckpointLine(int32_t n) const {
+    if (!GameModel::isTimeAttackGame()) return false;
+    static constexpr int32_t MAIN_CHECKPOINT_LINES[] = {50, 150};
+    for (int32_t m : MAIN_CHECKPOINT_LINES)
+        if (m == n) return true;
+    return false;
+}
+
+bool GameController::isBoosting() const {
+    SquareController* sq = square.get();
+    return sq && sq->isBoosting();
+}
+
+// ---------------------------------------------------------------- scene start and frame work
+
+void GameController::start() {
+    App::setTargetFrameRate(60);
+    if (GameObject* cam = cameraGameObject.get()) cameraController = cam->getComponent<CameraController>();
+    startLevel(getLineLevelNumber(0));
+
+    const ColorSet& set = track.colorSets[static_cast<size_t>(currentLevel.colorSetIndex)];
+    lastColorPalette = set.colors[static_cast<size_t>(currentPaletteIndex) % set.colors.size()];
+    targetColorPalette = lastColorPalette;
+    currentPalette = lastColorPalette.Clone();
+    updateMaterialsColors();
+
+    if (Prefs::loadFirstRun() == 1) {
+        Prefs::saveFirstRun(0);
+        Prefs::saveFirstGameLaunchTime(DateTime::now());
+    }
+
+    if (GameModel::isUndefinedGame()) {
+        if (TitleController* title = menuController.get()) title->show();
+        Prefs::saveVisitedMainMenu(true);
+    } else {
+        fastForwardMenu();
+        startGame(GameModel::gameMode);
+    }
+    useBombCountInSingleGame = 0;
+    useMagnetInSingleGame = 0;
+    collectDiamondUsingMagnet = 0;
+}
+
+void GameController::updateMaterialsColors() {
+    Materials::get("foreground")->setColor(currentPalette.foreground);
+    Materials::get("maskedForeground")->setColor(currentPalette.foreground);
+    Materials::get("foregroundShadow")->setColor(currentPalette.foregroundShadow);
+    Materials::get("foregroundAccent")->setColor(currentPalette.foregroundAccent);
+    Materials::get("foregroundDetails")->setColor(currentPalette.foregroundDetails);
+    Materials::get("background")->setColor(currentPalette.background);
+    Materials::get("backgroundObjects1")->setColor(currentPalette.backgroundObjects);
+    Materials::get("backgroundObjects2")->setColor(currentPalette.backgroundObjects);
+    Materials::get("backgroundObjects3")->setColor(currentPalette.backgroundObjects);
+    if (cameraController) cameraController->setBackground(currentPalette.background);
+}
+
+void GameController::fastForwardMenu() {
+    GameObject* sq = squareGameObject.get();
+    GameObject* cam = cameraGameObject.get();
+    if (sq && cam) {
+        Vec3 p = sq->transform().position();
+        cam->transform().setPosition(Vec3{p.x, p.y + 5.0f, cam->transform().position().z});
+    }
+    if (TitleController* title = menuController.get()) title->hide();
+}
+
+void GameController::handleBackKey() {
+    if (!Input::backReleased() || isExitDialogShown) return;
+    InputController* input = InputController::i;
+    if (input && input->isInputReceiver() && !pauseGameState) {
+        pauseGame();
+        return;
+    }
+    if (pauseGameState) {
+        unpauseGame();
+        return;
+    }
+    isExitDialogShown = true;
+    ObjectHandle self = handle();
+    Dialog::ask(Localisation::get("EXIT_TITLE"), Localisation::get("EXIT_MESSAGE"), [self](bool yes) {
+        if (yes) App::quit();
+        if (GameObject* o = self.get())
+            if (auto* gc = o->getComponent<GameController>()) gc->isExitDialogShown = false;
+    });
+}
+
+void GameController::update() {
+    handleBackKey();
+    if (pauseGameState && !gameOverState && (Input::pointerUp() || Input::keyDown(Key::Enter) ||
+                                             Input::keyDown(Key::Space))) {
+        // The pause overlay: any tap or Enter goes back into the run.
+        unpauseGame();
+        return;
+    }
+    if (!gameOverState && !pauseGameState) {
+        if (InputController::i) InputController::i->handleInput();
+        if (gameStarted) runTimer += Time::deltaTime();
+    }
+    RunReport::instance().noteFrame(currentLine);
+}
+
+void GameController::onGUI() {
+    if (pauseGameState && !gameOverState) {
+        Gui::fillScreen(Color{0, 0, 0, 0.55f}, 50);
+        Gui::text(Localisation::get("PAUSED_TEXT"), {Gui::CANVAS_WIDTH / 2, 860}, 120, Color::white(),
+                  Gui::Align::Center, true, 51);
+        Gui::text(Localisation::get("PAUSED_HINT_TEXT"), {Gui::CANVAS_WIDTH / 2, 1010}, 50,
+                  Color{1, 1, 1, 0.85f}, Gui::Align::Center, true, 51);
+    }
+}
+
+void GameController::onApplicationPause(bool paused) {
+    // Desktop players expect a run to stop when the window loses focus.
+    if (paused && isPlaying()) pauseGame();
+}
+
+void GameController::onApplicationQuit() {
+    // The shared materials go back to the first palette, ready for the next start.
+    const ColorSet& set = track.colorSets[static_cast<size_t>(track.levels[0].colorSetIndex)];
+    currentPalette = set.colors[0];
+    updateMaterialsColors();
+    if (gameStarted && !runRecorded_) recordRun();
+}
+
+// ---------------------------------------------------------------- moves and line advance
+
+void GameController::moveLeft() { move(false); }
+void GameController::moveRight() { move(true); }
+
+void GameController::move(bool right) {
+    InputController* input = InputController::i;
+    if (!input || !input->isInputReceiver()) return;
+    SquareController* sq = square.get();
+    if (!sq) return;
+    if (sq->canMove()) {
+        if (right) sq->moveRight();
+        else sq->moveLeft();
+        // The slot is counted on the line being left.
+        bool odd = currentLine % 2 != 0;
+        if (right && !odd) currentX += 1;
+        if (!right && odd) currentX -= 1;
+        nextLine();
+        if (!gameOverState && isHarmlessBrick(currentLine, currentX)) updateSafePosition();
+    } else if (!input->isBufferFull() && gameStarted) {
+        input->addToBuffer(right ? 1 : 0);
+    }
+}
+
+void GameController::nextLine() {
+    if (currentLine >= 0 && !gameStarted) {
+        if (TitleController* title = menuController.get()) title->hide();
+        // The first move: the instructions have done their job.
+        if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
+        gameStarted = true;
+    }
+    currentLine += 1;
+    int32_t level = getLineLevelNumber(currentLine);
+    bool newLevel = level > currentLevelIndex;
+    if (newLevel) startLevel(level);
+    if (currentLine > 0) addNewLine(currentLine + linesAhead);
+    checkGameOver();
+    if (gameOverState) return;
+    if (currentLine > 0 && (GameModel::isNormalGame() || GameModel::isHardGame())) increaseScore();
+    if (currentLine > 0 && GameModel::isTimeAttackGame() && currentLine % GameModel::LINES_PER_CHECKPOINT == 0)
+        if (SquareController* sq = square.get()) sq->playScoreSound();
+    if (isMainCheckpointLine(currentLine))
+        if (SquareController* sq = square.get()) sq->playMainCheckpointSound();
+}
+
+void GameController::checkGameOver() {
+    if (isBoosting()) return;
+    if (currentLine < 0 || static_cast<size_t>(currentLine) >= lines.size()) return;
+    if (currentX < 0 || currentX > 3 ||
+        lines[static_cast<size_t>(currentLine)].bricks[static_cast<size_t>(currentX)] == GameModel::BRICK_NONE)
+        fall();
+}
+
+void GameController::increaseScore() {
+    score_ += 1;
+    if (!isBoosting() && currentLine % GameModel::LINES_PER_SCORE == 0)
+        if (SquareController* sq = square.get()) sq->playScoreSound();
+}
+
+void GameController::updateSafePosition() {
+    if (!isHarmlessBrick(currentLine, currentX)) return;
+    if (SquareController* sq = square.get()) sq->resetLastPosition();
+    lastX = currentX;
+    lastColorLine = currentColorLine;
+    lastLineNumber = currentLine;
+}
+
+// ---------------------------------------------------------------- run commands
+
+void GameController::startGame(GameModel::GameMode gameMode) {
+    GameModel::gameMode = gameMode;
+    int32_t n = Prefs::loadAskForControlMethod();
+    if (n < gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
+    else if (n == gamesTillAskForControlMethod) {
+        // The control-method chooser comes with the settings screen; until then the count is kept.
+        Prefs::saveAskForControlMethod(n + 1);
+    }
+    startLevel(getLineLevelNumber(0));
+    TrackDump::instance().beginRun();
+    generateStartLines();
+    if (cameraController) {
+        cameraController->target = squareGameObject;
+        cameraController->clamp = true;
+    }
+    if (TitleController* title = menuController.get()) title->hide();
+    muteInGameSound = false;
+    waitAndGiveInput(0.5f);
+    showControlInstructions();
+    if (SquareController* sq = square.get()) sq->setSquarePrefab(0, true);
+    nextLine();
+    runRecorded_ = false;
+    score_ = 0;
+}
+
+void GameController::waitAndGiveInput(float waitTime) { startCoroutine(giveInputSequence(waitTime)); }
+
+Task GameController::giveInputSequence(float waitTime) {
+    co_await waitSeconds(waitTime);
+    // A death or a boost in the meantime keeps control away from the player.
+    if (gameOverState || isBoosting()) co_return;
+    if (InputController* input = InputController::i) input->setInputReceiver(true);
+}
+
+void GameController::showControlInstructions() {
+    if (GameObject* o = instructionsGameObject.get()) o->setActive(true);
+    updateControlInstructions();
+}
+
+void GameController::updateControlInstructions() {
+    bool tap = InputController::i && InputController::i->isTapMode();
+    if (GameObject* o = tapInstructionsGameObject.get()) o->setActive(tap);
+    if (GameObject* o = swipeInstructionsGameObject.get()) o->setActive(!tap);
+}
+
+void GameController::gameOver() {
+    if (gameOverState) return;
+    if (InputController* input = InputController::i) input->setInputReceiver(false);
+    gameOverState = true;
+    pauseGameState = false;  // a run is never left over and paused
+    if (cameraController) cameraController->target.reset();
+    muteInGameSound = true;
+    if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
+    endOfRunWithoutScreens();
+}
+
+void GameController::endOfRunWithoutScreens() {
+    recordRun();
+    startCoroutine(restartSequence(returnToTitleDelay));
+}
+
+Task GameController::restartSequence(float wait) {
+    co_await waitSeconds(wait);
+    // The autoplayer plays the same mode again; a player goes back to the title.
+    restartGame(RunReport::instance().autoplay ? GameModel::gameMode : GameModel::GameMode::Undefined);
+}
+
+void GameController::recordRun() {
+    if (runRecorded_) return;
+    runRecorded_ = true;
+    RunRecord r;
+    r.mode = GameModel::getGameModeName();
+    r.score = score_;
+    r.line = std::max(0, currentLine);
+    r.deathCause = GameStats::i ? GameStats::i->runDeathCause : "unknown";
+    r.runTime = runTimer;
+    r.diamonds = GameStats::i ? GameStats::i->runPickupDiamond : 0;
+    RunReport::instance().addRun(r);
+}
+
+void GameController::fall() {
+    if (RunOptions::god) return;
+    GameStats::setDeathCause(GameStats::DEATH_CAUSE_FALL);
+    gameOver();
+    if (SquareController* sq = square.get()) sq->fall();
+}
+
+void GameController::explodeSquare() {
+    if (RunOptions::god) return;
+    startCoroutine(explodeSequence());
+}
+
+Task GameController::explodeSequence() {
+    co_await nextFrame();
+    SquareController* sq = square.get();
+    if (SquareSprite* sprite = sq ? sq->sprite() : nullptr) {
+        Vec3 at = sprite->transform().position();
+        if (explosionParticlesPrefab) gameObject().scene().instantiate(*explosionParticlesPrefab, at);
+        sprite->vanish();
+    }
+    if (sq) sq->playExplodeSound();
+    gameOver();
+}
+
+void GameController::restartGame(GameModel::GameMode gameMode) {
+    GameModel::gameMode = gameMode;
+    float speed = 3.0f;
+    if (auto* fading = gameObject().getComponent<Fading>()) speed = fading->BeginFade(+1, 3.0f);
+    invoke(1.0f / speed, [] { App::loadScene("game"); });
+}
+
+void GameController::pauseGame() {
+    if (gameOverState) return;
+    pauseGameState = true;
+}
+
+void GameController::unpauseGame() {
+    if (!pauseGameState) return;
+    pauseGameState = false;
+}
+
+}  // namespace zv

@@ -1,0 +1,198 @@
+#pragma once
+// The run controller: the state of the run (mode, current line, level and palette, started / paused /
+// over), the references every part of a run needs, and the operations that start, pause, end and
+// restart runs. One game scene holds the menu and the run; each restart reloads it.
+//
+// Sections: registration and fields · track queries · moves and line advance · run commands · frame work.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "run/ColorPalette.h"
+#include "run/GameModel.h"
+#include "run/LevelTable.h"
+#include "run/LineConfig.h"
+#include "run/LineGenerator.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class CameraController;
+class Fading;
+class SquareController;
+class Template;
+class TitleController;
+
+class GameController : public Component {
+    ZV_COMPONENT(GameController)
+public:
+    // The live controller; set when one is created and none is registered, cleared when it goes.
+    static GameController* i;
+
+    GameController();
+    ~GameController() override;
+
+    void load(FieldReader& r) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onGUI() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+    void onDestroy() override;
+
+    // --- development switches ---
+    bool deletePrefs = false;
+    bool devBuild = false;
+
+    // --- collaborators (set in the scene) ---
+    Ref<SquareController> square;
+    Ref<TitleController> menuController;
+
+    // --- templates ---
+    const Template* diamondPrefab = nullptr;
+    const Template* bombPrefab = nullptr;
+    const Template* zoomPrefab = nullptr;
+    const Template* magnetPrefab = nullptr;
+    const Template* diamondRushPrefab = nullptr;
+    const Template* hatPickup = nullptr;
+    const Template* scoreMark = nullptr;
+    const Template* highscoreLine = nullptr;
+    const Template* timeCheckpointLinePrefab = nullptr;
+    const Template* timeMainCheckpointLinePrefab = nullptr;
+    const Template* spikesPrefab = nullptr;
+    const Template* movingSpikesPrefab = nullptr;
+    const Template* explosionParticlesPrefab = nullptr;
+    const Template* helmetPrefab = nullptr;
+
+    // --- scene objects ---
+    ObjectHandle squareGameObject;
+    ObjectHandle cameraGameObject;
+    ObjectHandle instructionsGameObject;
+    ObjectHandle tapInstructionsGameObject;
+    ObjectHandle swipeInstructionsGameObject;
+
+    // --- tuning ---
+    int32_t linesAhead = 6;
+    std::vector<std::string> diamondSprites;  // picture of a diamond by value: index value - 1
+    LevelTable track;                         // levels, brickSets, borderSets, colorSets
+    int32_t gamesTillAskForControlMethod = 3;
+    int32_t gameWithoutGameOverPopup = 3;
+    // Seconds from the end of a run to the return to the title, until the game-over screen exists.
+    float returnToTitleDelay = 2.0f;
+
+    // --- run state ---
+    CameraController* cameraController = nullptr;
+    std::vector<LineConfig> lines;
+    int32_t currentLine = -1;
+    int32_t currentColorLine = -1;
+    int32_t lastColorLine = 0;
+    int32_t lastLineNumber = 0;
+    int32_t lastX = 1;
+    int32_t currentX = 1;
+    float cameraFollowTimer = 0;
+    float lastZoomLine = 0;
+    bool pauseGameState = false;
+    bool gameOverState = false;
+    bool gameStarted = false;
+    bool muteInGameSound = true;
+    float colorTimer = 1;
+    float runTimer = 0;
+    bool isExitDialogShown = false;
+    bool lastLineNarrow = false;
+    int32_t boostToLine = 0;
+    LevelConfig currentLevel;
+    ColorPalette lastColorPalette;
+    ColorPalette targetColorPalette;
+    int32_t currentLevelIndex = 0;
+    int32_t currentPaletteIndex = 0;
+    ColorPalette currentPalette;
+    int32_t clearLinesCounter = 0;
+    int32_t useBombCountInSingleGame = 0;
+    int32_t useMagnetInSingleGame = 0;
+    int32_t collectDiamondUsingMagnet = 0;
+    float destinationPositionX = 0;
+
+    // --- queries ---
+    bool isPlaying() const { return gameStarted && !gameOverState && !pauseGameState; }
+    bool isGameStarted() const { return gameStarted; }
+    bool isGameOver() const { return gameOverState; }
+    bool isGamePaused() const { return pauseGameState; }
+    bool isInGameSoundMuted() const { return muteInGameSound; }
+    const LevelConfig& getCurrentLevel() const { return currentLevel; }
+    int32_t getCurrentLine() const { return currentLine; }
+    const ColorPalette& getCurrentPalette() const { return currentPalette; }
+    float getRunTimer() const { return runTimer; }
+    std::string getRunTimerText() const { return GameModel::formatTimer(runTimer); }
+    bool isBoosting() const;
+
+    // --- track geometry (line n at y = 4n, slots 6 apart, odd lines shifted half a brick left) ---
+    static float getLineStartX(int32_t n) { return (n % 2 != 0) ? -9.0f : -6.0f; }
+    static float getBrickX(int32_t n, int32_t slot) { return getLineStartX(n) + 6.0f * static_cast<float>(slot); }
+    static float getBrickY(int32_t n) { return 4.0f * static_cast<float>(n); }
+    static Vec3 getBrickVector(int32_t n, int32_t slot, float z) { return {getBrickX(n, slot), getBrickY(n), z}; }
+    bool isBrick(int32_t n, int32_t slot) const;
+    bool isHarmlessBrick(int32_t n, int32_t slot) const;
+    int32_t getLineLevelNumber(int32_t n) const;
+    void startLevel(int32_t index);
+    bool isMainCheckpointLine(int32_t n) const;
+
+    // --- generation ---
+    void generateStartLines() { generator_.generateStartLines(); }
+    void addNewLine(int32_t n) { generator_.addNewLine(n); }
+    LineGenerator& generator() { return generator_; }
+
+    // --- moves and line advance ---
+    void moveLeft();
+    void moveRight();
+    void nextLine();
+    void checkGameOver();
+    void increaseScore();
+    void updateSafePosition();
+
+    // --- run commands ---
+    void startGame(GameModel::GameMode gameMode);
+    void restartGame(GameModel::GameMode gameMode);
+    void gameOver();
+    void fall();
+    void explodeSquare();
+    void pauseGame();
+    void unpauseGame();
+    void showControlInstructions();
+    void updateControlInstructions();
+    void fastForwardMenu();
+    void waitAndGiveInput(float waitTime);
+    // Applies currentPalette to the shared materials.
+    void updateMaterialsColors();
+    // Points of this run (one per line climbed in Normal and Hard).
+    int32_t score() const { return score_; }
+
+    // Run records for the headless report (one per ended run).
+    struct RunRecord {
+        std::string mode;
+        int32_t score = 0;
+        int32_t line = 0;
+        std::string deathCause;
+        float runTime = 0;
+        int32_t diamonds = 0;
+    };
+
+private:
+    void move(bool right);
+    Task explodeSequence();
+    Task giveInputSequence(float waitTime);
+    Task restartSequence(float wait);
+    void handleBackKey();
+    void endOfRunWithoutScreens();
+    void recordRun();
+
+    LineGenerator generator_;
+    std::string levelsFile_ = "content/levels.json";
+    bool runRecorded_ = false;
+    int32_t score_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,116 @@
+#include "run/InputController.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "progress/Prefs.h"
+#include "run/GameController.h"
+#include "run/SquareController.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(InputController)
+
+InputController* InputController::i = nullptr;
+
+InputController::~InputController() {
+    if (i == this) i = nullptr;
+}
+
+void InputController::load(FieldReader& r) {
+    r.read("inputBufferSize", inputBufferSize);
+    r.readObject("tapControllers", tapControllers);
+    r.read("maxSwipeTime", maxSwipeTime);
+    r.read("minSwipeDist", minSwipeDist);
+}
+
+void InputController::awake() {
+    i = this;
+    int stored = Prefs::loadInputMode();
+    setInputMode(stored == 1 ? InputMode::Tap : InputMode::Swipe);
+}
+
+void InputController::onDestroy() {
+    if (i == this) i = nullptr;
+}
+
+void InputController::setInputMode(InputMode mode) {
+    inputMode_ = mode;
+    updateTapButtons();
+    Prefs::saveInputMode(static_cast<int>(mode));
+    if (GameController::i) GameController::i->updateControlInstructions();
+}
+
+void InputController::setInputReceiver(bool receiver) {
+    isInputReceiver_ = receiver;
+    updateTapButtons();
+    if (!receiver) inputBuffer.clear();
+}
+
+void InputController::updateTapButtons() {
+    if (GameObject* o = tapControllers.get()) o->setActive(isTapMode() && isInputReceiver_);
+}
+
+void InputController::addToBuffer(int32_t input) { inputBuffer.push_back(input == 1 ? 1 : 0); }
+
+void InputController::moveLeft() {
+    if (GameController::i) GameController::i->moveLeft();
+}
+void InputController::moveRight() {
+    if (GameController::i) GameController::i->moveRight();
+}
+
+void InputController::onLeftClick() {
+    if (isInputReceiver_ && isTapMode()) moveLeft();
+}
+void InputController::onRightClick() {
+    if (isInputReceiver_ && isTapMode()) moveRight();
+}
+
+void InputController::handleInput() {
+    if (!isInputReceiver_) return;
+    GameController* game = GameController::i;
+    // A buffered move leaves the buffer only when it is carried out, so moves keep their order.
+    if (!inputBuffer.empty() && game) {
+        SquareController* sq = game->square.get();
+        if (sq && sq->canMove()) {
+            int32_t m = inputBuffer.front();
+            inputBuffer.pop_front();
+            if (m == 1) game->moveRight();
+            else game->moveLeft();
+        }
+    }
+    if (Input::moveLeftPressed()) moveLeft();
+    if (Input::moveRightPressed()) moveRight();
+    if (isSwipeMode()) detectSwipe();
+    else detectTap();
+}
+
+void InputController::detectTap() {
+    // The two tap buttons are the playfield's halves.
+    if (!Input::pointerDown()) return;
+    if (Input::pointerPosition().x < Screen::width() * 0.5f) onLeftClick();
+    else onRightClick();
+}
+
+void InputController::detectSwipe() {
+    double now = Time::time();
+    if (Input::pointerDown()) {
+        startSwipeTime = now;
+        startSwipePosition = Input::pointerPosition();
+        return;
+    }
+    if (!(Input::pointerHeld() || Input::pointerUp()) || startSwipeTime == 0) return;
+    if (now - startSwipeTime > maxSwipeTime) return;
+    Vec2 p = Input::pointerPosition();
+    if ((p - startSwipePosition).length() < minSwipeDist) return;
+    startSwipeTime = 0;  // one swipe per touch
+    float dx = p.x - startSwipePosition.x;
+    if (dx > 0) moveRight();
+    else if (dx < 0) moveLeft();
+}
+
+}  // namespace zv

@@ -1,0 +1,18 @@
+#pragma once
+// The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track) and
+// what they set up before the first scene.
+
+#include <string>
+
+namespace zv::RunOptions {
+
+void declareFlags();
+// Applies the parsed flags; false, after a line on stderr, for a bad value.
+bool apply();
+// Creates what must live across every scene load (the autoplayer); called once the engine is up.
+void setUpScene();
+
+// Development aid: nothing kills the square.
+extern bool god;
+
+}  // namespace zv::RunOptions

@@ -1,0 +1,243 @@
+#include "run/SquareSprite.h"
+
+#include "audio/AudioManager.h"
+#include "hazards/Spikes.h"
+#include "pickups/GameStats.h"
+#include "platform/Animation.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Contact.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Template.h"
+#include "run/CloudEffect.h"
+#include "run/GameController.h"
+#include "run/HelmetController.h"
+#include "run/TrailController.h"
+
+#include <algorithm>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(SquareSprite)
+
+namespace {
+void play(const char* name) {
+    if (AudioManager::i) AudioManager::i->PlayOneShot(name);
+}
+}  // namespace
+
+void SquareSprite::load(FieldReader& r) {
+    r.readObject("boostAnimGameObject", boostAnimGameObject);
+    r.readObject("trailContainerGameObject", trailContainerGameObject);
+    r.readObject("helmetContainerGameObject", helmetContainerGameObject);
+    r.readComponent("spriteRenderer", spriteRenderer);
+    r.readComponent("magnetParticles", magnetParticles);
+    r.readComponent("cloudEffect", cloudEffect);
+    std::vector<std::string> dust;
+    r.read("particlesGameObjects", dust);
+    for (auto& path : dust) {
+        Json one = Json::object({{"p", path}});
+        ContentContext ctx = r.context();
+        FieldReader sub(one, ctx, "SquareSprite.particlesGameObjects");
+        particlesGameObjects.emplace_back();
+        sub.readObject("p", particlesGameObjects.back());
+    }
+    r.read("maxJumpPitch", maxJumpPitch);
+    r.read("minJumpPitch", minJumpPitch);
+    r.read("jumpPitchGain", jumpPitchGain);
+    r.read("jumpPitchResetTime", jumpPitchResetTime);
+    jumpPitch = minJumpPitch;
+}
+
+void SquareSprite::awake() {
+    rigid = gameObject().getComponent<Rigidbody2D>();
+    boxCollider = gameObject().getComponent<BoxCollider2D>();
+    anim = gameObject().getComponent<Animation>();
+    if (Animation* a = anim.get()) a->playQueued("idle");
+}
+
+void SquareSprite::update() {
+    GameController* game = GameController::i;
+    float now = game ? game->getRunTimer() : 0.0f;
+    if (lastJumpTime < now - jumpPitchResetTime) jumpPitch = minJumpPitch;
+}
+
+bool SquareSprite::canMove() const {
+    Animation* a = anim.get();
+    return a && a->isPlaying("idle");
+}
+
+void SquareSprite::jumpSound() {
+    GameController* game = GameController::i;
+    lastJumpTime = game ? game->getRunTimer() : 0.0f;
+    jumpPitch = std::clamp(jumpPitch + jumpPitchGain, minJumpPitch, maxJumpPitch);
+    if (AudioManager::i) AudioManager::i->PlaySound("character_jump", jumpPitch);
+}
+
+void SquareSprite::jump(const char* clip) {
+    jumpSound();
+    if (Animation* a = anim.get()) {
+        a->play(clip);
+        a->playQueued("idle");
+    }
+    if (TrailController* t = trailController.get()) t->onJump();
+}
+
+void SquareSprite::jumpLeft() { jump("jump_left"); }
+void SquareSprite::jumpRight() { jump("jump_right"); }
+
+void SquareSprite::fall() {
+    if (Rigidbody2D* b = rigid.get()) {
+        b->setBodyType(BodyType::Dynamic);
+        b->setAngularDrag(1.0f);
+        b->setGravityScale(8.0f);
+        b->wakeUp();
+    }
+    play("fall_game_over");
+}
+
+void SquareSprite::setTrail(const Template* trailPrefab) {
+    if (TrailController* t = trailController.get()) gameObject().scene().destroy(&t->gameObject());
+    trailController.reset();
+    GameObject* mount = trailContainerGameObject.get();
+    if (!trailPrefab || !mount) return;
+    GameObject* o = gameObject().scene().instantiate(*trailPrefab, mount->transform().position(), mount);
+    if (o) trailController = o->getComponent<TrailController>();
+}
+
+void SquareSprite::wearShield(const Template* shieldPrefab) {
+    if (helmetController.get() || !shieldPrefab) return;
+    GameObject* mount = helmetContainerGameObject.get();
+    if (!mount) return;
+    GameObject* o = gameObject().scene().instantiate(*shieldPrefab, mount->transform().position(), mount);
+    if (!o) return;
+    o->transform().setRotation(mount->transform().rotation());
+    helmetController = o->getComponent<HelmetController>();
+}
+
+void SquareSprite::hideShield() {
+    if (HelmetController* h = helmetController.get()) h->hide();
+}
+
+bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); }
+
+void SquareSprite::destroyHelmet() {
+    // One hit of the helmet; the skills model keeps its strength once it exists.
+    play("collide_helmet_active");
+    if (HelmetController* h = helmetController.get()) h->destruct();
+    helmetController.reset();
+}
+
+void SquareSprite::startBoost() {
+    if (BoxCollider2D* c = boxCollider.get()) c->setEnabled(false);
+    if (TrailController* t = trailController.get()) t->startEmiting();
+    play("boost_start");
+    if (GameObject* o = boostAnimGameObject.get()) o->setActive(true);
+}
+
+void SquareSprite::endBoost() {
+    if (BoxCollider2D* c = boxCollider.get()) c->setEnabled(true);
+    if (TrailController* t = trailController.get()) t->endEmiting();
+    if (GameObject* o = boostAnimGameObject.get()) o->setActive(false);
+    if (Animation* a = anim.get()) a->play("idle");
+    if (AudioManager::i) AudioManager::i->StopSound("boost_start");
+}
+
+void SquareSprite::startMagnet() {
+    if (ParticleSystem* p = magnetParticles.get()) p->play();
+    play("magnet");
+}
+
+void SquareSprite::endMagnet() {
+    if (ParticleSystem* p = magnetParticles.get()) p->stop();
+}
+
+void SquareSprite::endCloud() {
+    if (CloudEffect* c = cloudEffect.get()) c->hide();
+}
+
+void SquareSprite::hideCloud() { endCloud(); }
+
+void SquareSprite::playBornAnimation() {
+    if (Animation* a = anim.get()) {
+        a->play("born");
+        a->playQueued("idle");
+    }
+}
+
+void SquareSprite::vanish() {
+    if (TrailController* t = trailController.get()) t->endEmiting();
+    if (SpriteRenderer* s = spriteRenderer.get()) s->setColor(Color{1, 1, 1, 0});
+    std::vector<SpriteRenderer*> all;
+    gameObject().getComponentsInChildren(all);
+    for (SpriteRenderer* s : all) s->setColor(s->color().withAlpha(0));
+    hideShield();
+}
+
+void SquareSprite::playExplodeSound() { play("explode"); }
+void SquareSprite::playZoomOutSound() { play("zoom_out"); }
+void SquareSprite::playScoreSound() { play("score"); }
+void SquareSprite::playBombSound() { play("bomb_active"); }
+void SquareSprite::playMainCheckpointSound() { play("main_checkpoint"); }
+void SquareSprite::playPickupSound() { play("pickup_diamond"); }
+
+void SquareSprite::onCollisionEnter(const Contact&) {
+    if (Animation* a = anim.get()) a->stop();
+}
+
+void SquareSprite::dieByExplosion(const char* deathCause) {
+    hideCloud();
+    if (GameController* game = GameController::i) game->explodeSquare();
+    GameStats::setDeathCause(deathCause);
+}
+
+void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
+    GameController* game = GameController::i;
+    if (!game || game->isGameOver()) return;
+    if (isWearingHelmet()) {
+        destroyHelmet();
+        if (Spikes* hazard = contact.other->getComponentInParent<Spikes>()) hazard->explode();
+        return;
+    }
+    dieByExplosion(deathCause);
+}
+
+void SquareSprite::onTriggerEnter(const Contact& c) {
+    GameController* game = GameController::i;
+    if (!game || !c.other) return;
+    const std::string& tag = c.other->tag();
+    // While nothing may kill (a paused run), contacts wait: the square cannot be hurt behind the pause.
+    if (game->isGamePaused()) return;
+    if (tag == "brick") {
+        for (auto& h : particlesGameObjects)
+            if (GameObject* o = h.get())
+                if (auto* p = o->getComponent<ParticleSystem>()) p->play();
+        return;
+    }
+    if (tag == "border") {
+        Rigidbody2D* b = rigid.get();
+        if (b && b->bodyType() != BodyType::Kinematic) {
+            b->setBodyType(BodyType::Kinematic);
+            b->setVelocity({0, 0});
+            b->setAngularVelocity(0);
+            dieByExplosion(GameStats::DEATH_CAUSE_FALL);
+        }
+        return;
+    }
+    if (game->isGameOver()) return;
+    if (tag == "spikes") obstacle(c, GameStats::DEATH_CAUSE_SPIKE);
+    else if (tag == "floater") obstacle(c, GameStats::DEATH_CAUSE_FLOATER);
+    else if (tag == "bat") obstacle(c, GameStats::DEATH_CAUSE_BAT);
+    else if (tag == "dragon") obstacle(c, GameStats::DEATH_CAUSE_DRAGON);
+    else if (tag == "diamond" || tag == "eye" || tag == "bomb_pickup" || tag == "hat_pickup" ||
+             tag == "cannonball" || tag == "volcano" || tag == "crusher")
+        Log::info("square: contact with '{}' ignored (not in this build yet)", tag);
+}
+
+}  // namespace zv

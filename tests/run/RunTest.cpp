@@ -1,0 +1,221 @@
+// The run in the real game scene, headless: levels by line, the generator's guarantees over many lines,
+// moves and falls, the pause, input and its buffer, and the stored settings the run writes.
+
+#include "support/HeadlessGame.h"
+
+#include "pickups/GameStats.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "progress/Prefs.h"
+#include "run/GameController.h"
+#include "run/InputController.h"
+#include "run/SquareController.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+        game = std::make_unique<test::HeadlessGame>("game", 5);
+        ASSERT_TRUE(game->ok());
+        game->step(2);
+        gc = GameController::i;
+        ASSERT_NE(gc, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+    }
+    void startRun(GameModel::GameMode mode) {
+        gc->startGame(mode);
+        game->step(40);  // input is given 0.5 s after the start
+        ASSERT_TRUE(InputController::i->isInputReceiver());
+    }
+    // Waits until the square has landed (or the frame budget runs out).
+    void land() {
+        for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
+    }
+    std::unique_ptr<test::HeadlessGame> game;
+    GameController* gc = nullptr;
+};
+
+TEST_F(RunTest, SceneStartsOnTheTitleWithNoLines) {
+    EXPECT_TRUE(gc->lines.empty());
+    EXPECT_EQ(gc->currentLine, -1);
+    EXPECT_FALSE(gc->isGameStarted());
+    EXPECT_EQ(Prefs::loadFirstRun(), 0) << "the first launch is recorded";
+    EXPECT_TRUE(Prefs::loadVisitedMainMenu());
+}
+
+TEST_F(RunTest, LevelOfALineByMode) {
+    ASSERT_GE(gc->track.levels.size(), 6u);
+    int d0 = gc->track.levels[0].duration, d1 = gc->track.levels[1].duration;
+    int last = static_cast<int>(gc->track.levels.size()) - 1;
+    GameModel::gameMode = GameModel::GameMode::Normal;
+    EXPECT_EQ(gc->getLineLevelNumber(0), 0);
+    EXPECT_EQ(gc->getLineLevelNumber(d0 - 1), 0);
+    EXPECT_EQ(gc->getLineLevelNumber(d0), 1);
+    EXPECT_EQ(gc->getLineLevelNumber(d0 + d1), 2);
+    EXPECT_EQ(gc->getLineLevelNumber(2000000000), last) << "past the table the last level holds";
+    GameModel::gameMode = GameModel::GameMode::Hard;
+    EXPECT_EQ(gc->getLineLevelNumber(0), last);
+    GameModel::gameMode = GameModel::GameMode::TimeAttack;
+    EXPECT_EQ(gc->getLineLevelNumber(500), 0);
+}
+
+// The successors a walkable brick of line n - 1 can reach on line n.
+bool reachable(int n, int fromSlot, int toSlot) {
+    if (n % 2 != 0) return toSlot == fromSlot || toSlot == fromSlot + 1;
+    return toSlot == fromSlot - 1 || toSlot == fromSlot;
+}
+
+TEST_F(RunTest, GeneratorGuaranteesHoldOverManyLinesAndSeeds) {
+    for (uint64_t seed : {1u, 2u, 99u}) {
+        for (auto mode : {GameModel::GameMode::Normal, GameModel::GameMode::Hard}) {
+            Random::seed(seed);
+            GameModel::gameMode = mode;
+            gc->generateStartLines();
+            ASSERT_EQ(gc->lines[0].bricks, (std::array<int32_t, 4>{0, 1, 0, 0}));
+            ASSERT_EQ(gc->lines[1].bricks, (std::array<int32_t, 4>{0, 1, 1, 0}));
+            for (int n = 7; n < 6000; n++) {
+                gc->addNewLine(n);
+                if (n % 500 == 0)
+                    for (GameObject* ch : gc->gameObject().children()) game->scene().destroy(ch);
+                if (n % 500 == 0) game->scene().flush();
+            }
+            gc->addNewLine(100);  // not the next line: ignored
+            ASSERT_EQ(gc->lines.size(), 6000u);
+            for (size_t n = 1; n < gc->lines.size(); n++) {
+                const auto& prev = gc->lines[n - 1].bricks;
+                const auto& cur = gc->lines[n].bricks;
+                ASSERT_EQ(gc->lines[n].lineNumber, static_cast<int>(n));
+                if (n % 2 == 0) {
+                    ASSERT_EQ(cur[3], GameModel::BRICK_NONE) << "line " << n;
+                }
+                int bricks = 0;
+                for (int s = 0; s < 4; s++) bricks += cur[static_cast<size_t>(s)] != GameModel::BRICK_NONE;
+                ASSERT_GE(bricks, 1);
+                for (int i = 0; i < 4; i++) {
+                    int b = prev[static_cast<size_t>(i)];
+                    if (b != GameModel::BRICK_NORMAL && b != GameModel::BRICK_MOVING_SPIKE) continue;
+                    bool onward = false;
+                    for (int j = 0; j < 4; j++) {
+                        int c = cur[static_cast<size_t>(j)];
+                        if ((c == GameModel::BRICK_NORMAL || c == GameModel::BRICK_MOVING_SPIKE) && reachable(int(n), i, j))
+                            onward = true;
+                    }
+                    ASSERT_TRUE(onward) << "line " << n << " slot " << i << " seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RunTest, ClearLinesCounterKeepsLinesFreeOfSpikes) {
+    GameModel::gameMode = GameModel::GameMode::Hard;  // the most spikes
+    Random::seed(4);
+    gc->generateStartLines();
+    gc->clearLinesCounter = 200;
+    for (int n = 7; n < 207; n++) gc->addNewLine(n);
+    EXPECT_EQ(gc->clearLinesCounter, 0);
+    for (int n = 7; n < 207; n++)
+        for (int b : gc->lines[static_cast<size_t>(n)].bricks)
+            ASSERT_TRUE(b == GameModel::BRICK_NONE || b == GameModel::BRICK_NORMAL) << "line " << n;
+}
+
+TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
+    startRun(GameModel::GameMode::Normal);
+    EXPECT_EQ(gc->currentLine, 0);
+    EXPECT_FALSE(gc->isGameStarted()) << "the start's own line advance is not the first move";
+    EXPECT_EQ(gc->getRunTimer(), 0.0f);
+    gc->moveRight();  // line 0 slot 1 -> line 1 slot 2 (x = 3)
+    EXPECT_EQ(gc->currentLine, 1);
+    EXPECT_EQ(gc->currentX, 2);
+    EXPECT_TRUE(gc->isGameStarted());
+    EXPECT_FLOAT_EQ(gc->square->transform().position().x, 3.0f);
+    EXPECT_EQ(gc->lines.size(), 8u) << "the line six above was generated";
+    land();
+    // Find a move into a gap from here on, climbing safely until one exists.
+    for (int guard = 0; guard < 200 && !gc->isGameOver(); guard++) {
+        land();
+        int line = gc->currentLine, slot = gc->currentX;
+        bool odd = line % 2 != 0;
+        int leftSlot = odd ? slot - 1 : slot, rightSlot = odd ? slot : slot + 1;
+        bool leftGap = !gc->isBrick(line + 1, leftSlot), rightGap = !gc->isBrick(line + 1, rightSlot);
+        if (leftGap) gc->moveLeft();
+        else if (rightGap) gc->moveRight();
+        else if (gc->isHarmlessBrick(line + 1, leftSlot)) gc->moveLeft();
+        else gc->moveRight();
+    }
+    ASSERT_TRUE(gc->isGameOver());
+    EXPECT_EQ(GameStats::i->runDeathCause, "fall");
+    EXPECT_FALSE(InputController::i->isInputReceiver());
+    float timer = gc->getRunTimer();
+    game->step(30);
+    EXPECT_EQ(gc->getRunTimer(), timer) << "the run timer stops at death";
+}
+
+TEST_F(RunTest, MovesInTheAirAreBufferedInOrderAndReplayed) {
+    startRun(GameModel::GameMode::Normal);
+    gc->moveRight();
+    ASSERT_FALSE(gc->square->canMove());
+    gc->moveLeft();
+    gc->moveRight();
+    gc->moveRight();  // the buffer holds two
+    EXPECT_EQ(InputController::i->inputBuffer, (std::deque<int32_t>{0, 1}));
+    int before = gc->currentLine;
+    for (int k = 0; k < 120 && gc->currentLine < before + 2 && !gc->isGameOver(); k++) game->step(1);
+    EXPECT_TRUE(gc->currentLine == before + 2 || gc->isGameOver());
+    EXPECT_TRUE(InputController::i->inputBuffer.empty());
+}
+
+TEST_F(RunTest, PauseStopsTheTimerAndFocusLossPauses) {
+    startRun(GameModel::GameMode::Normal);
+    gc->moveLeft();
+    game->step(30);
+    float t = gc->getRunTimer();
+    EXPECT_GT(t, 0.4f);
+    game->scene().broadcastApplicationPause(true);
+    EXPECT_TRUE(gc->isGamePaused());
+    game->step(60);
+    EXPECT_FLOAT_EQ(gc->getRunTimer(), t);
+    gc->gameOver();
+    EXPECT_FALSE(gc->isGamePaused()) << "a run is never left over and paused";
+}
+
+TEST_F(RunTest, SwipeAndTapControls) {
+    startRun(GameModel::GameMode::Normal);
+    auto frame = [&](auto&& feed) {
+        Input::beginFrame();
+        feed();
+        gc->update();
+    };
+    InputController* in = InputController::i;
+    in->setInputMode(InputController::InputMode::Swipe);
+    EXPECT_EQ(Prefs::loadInputMode(), 0);
+    frame([] { Input::pointerPress({100, 500}); });
+    frame([] { Input::pointerMove({120, 500}); });
+    EXPECT_EQ(gc->currentLine, 0) << "not far enough yet";
+    frame([&] { Input::pointerMove({100 + in->minSwipeDist + 1, 500}); });
+    EXPECT_EQ(gc->currentLine, 1);
+    EXPECT_EQ(gc->currentX, 2) << "a swipe to the right";
+    frame([&] { Input::pointerMove({400, 500}); });
+    EXPECT_EQ(gc->currentLine, 1) << "one swipe per touch";
+    frame([] { Input::pointerRelease({400, 500}); });
+    land();
+
+    in->setInputMode(InputController::InputMode::Tap);
+    EXPECT_EQ(Prefs::loadInputMode(), 1);
+    int line = gc->currentLine;
+    frame([] { Input::pointerPress({10, 500}); });  // the left half
+    EXPECT_EQ(gc->currentLine, line + 1);
+}
+
+}  // namespace
+}  // namespace zv
