@@ -91,6 +91,10 @@ void Animation::stop() {
     playback_.stop();
 }
 
+void Animation::skip(float seconds) {
+    if (isPlaying() && seconds > 0) playback_.advance(seconds, false);
+}
+
 void Animation::update() {
     if (!isPlaying()) return;
     double dt = static_cast<double>(Time::deltaTime()) * std::max(0.0f, speed);

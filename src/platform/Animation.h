@@ -50,6 +50,8 @@ public:
     bool playQueued(std::string_view name);
     // Stops playing and forgets the queue; the pose stays as it is.
     void stop();
+    // Moves the clip playing this many seconds on at once (its events fire), e.g. to start it part-way.
+    void skip(float seconds);
 
     // A clip is playing (a clip that does not loop stops at its end).
     bool isPlaying() const;

@@ -1,7 +1,13 @@
 #include "run/GameController.h"
 
 #include "pickups/GameStats.h"
+#include "pickups/ScoreModel.h"
+#include "pickups/TimeCheckpoint.h"
+#include "pickups/TimeModel.h"
 #include "platform/App.h"
+
+#include <algorithm>
+#include <cmath>
 #include "platform/ComponentRegistry.h"
 #include "platform/Dialog.h"
 #include "platform/FieldReader.h"
@@ -24,6 +30,8 @@
 #include "run/TrackDump.h"
 #include "run/SquareController.h"
 #include "run/SquareSprite.h"
+#include "run/FlashBang.h"
+#include "screens/ScoreCounterView.h"
 #include "screens/TitleController.h"
 
 namespace zv {
@@ -42,6 +50,10 @@ void GameController::load(FieldReader& r) {
     r.read("devBuild", devBuild);
     r.readComponent("square", square);
     r.readComponent("menuController", menuController);
+    r.readComponent("scoreModel", scoreModel);
+    r.readComponent("timeModel", timeModel);
+    r.readComponent("scoreCounter", scoreCounter);
+    r.readComponent("flashBang", flashBang);
     r.readTemplate("diamondPrefab", diamondPrefab);
     r.readTemplate("bombPrefab", bombPrefab);
     r.readTemplate("zoomPrefab", zoomPrefab);
@@ -130,11 +142,7 @@ void GameController::startLevel(int32_t index) {
 }
 
 bool GameController::isMainCheckpointLine(int32_t n) const {
-    if (!GameModel::isTimeAttackGame()) return false;
-    static constexpr int32_t MAIN_CHECKPOINT_LINES[] = {50, 150};
-    for (int32_t m : MAIN_CHECKPOINT_LINES)
-        if (m == n) return true;
-    return false;
+    return GameModel::isTimeAttackGame() && TimeCheckpoint::isMainLine(n);
 }
 
 bool GameController::isBoosting() const {
@@ -147,6 +155,7 @@ bool GameController::isBoosting() const {
 void GameController::start() {
     App::setTargetFrameRate(60);
     if (GameObject* cam = cameraGameObject.get()) cameraController = cam->getComponent<CameraController>();
+    setZoom(false);
     startLevel(getLineLevelNumber(0));
 
     const ColorSet& set = track.colorSets[static_cast<size_t>(currentLevel.colorSetIndex)];
@@ -161,6 +170,7 @@ void GameController::start() {
     }
 
     if (GameModel::isUndefinedGame()) {
+        if (ScoreCounterView* c = scoreCounter.get()) c->hide();
         if (TitleController* title = menuController.get()) title->show();
         Prefs::saveVisitedMainMenu(true);
     } else {
@@ -172,17 +182,72 @@ void GameController::start() {
     collectDiamondUsingMagnet = 0;
 }
 
+namespace {
+// Channels as the palettes keep them: whole 8-bit steps, truncated.
+float truncate8(float v) { return std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
+Color truncate8(Color c) { return {truncate8(c.r), truncate8(c.g), truncate8(c.b), truncate8(c.a)}; }
+Color towards(Color from, Color to, float t) {
+    Color c = truncate8(Color::lerp(from, to, t));
+    return {c.r, c.g, c.b, from.a};
+}
+}  // namespace
+
 void GameController::updateMaterialsColors() {
-    Materials::get("foreground")->setColor(currentPalette.foreground);
-    Materials::get("maskedForeground")->setColor(currentPalette.foreground);
-    Materials::get("foregroundShadow")->setColor(currentPalette.foregroundShadow);
-    Materials::get("foregroundAccent")->setColor(currentPalette.foregroundAccent);
-    Materials::get("foregroundDetails")->setColor(currentPalette.foregroundDetails);
-    Materials::get("background")->setColor(currentPalette.background);
-    Materials::get("backgroundObjects1")->setColor(currentPalette.backgroundObjects);
-    Materials::get("backgroundObjects2")->setColor(currentPalette.backgroundObjects);
-    Materials::get("backgroundObjects3")->setColor(currentPalette.backgroundObjects);
-    if (cameraController) cameraController->setBackground(currentPalette.background);
+    const ColorPalette& p = currentPalette;
+    Materials::get("foreground")->setColor(p.foreground);
+    Materials::get("maskedForeground")->setColor(p.foreground);
+    Materials::get("foregroundShadow")->setColor(p.foregroundShadow);
+    Materials::get("foregroundAccent")->setColor(p.foregroundAccent);
+    Materials::get("foregroundDetails")->setColor(p.foregroundDetails);
+    Materials::get("background")->setColor(p.background);
+    // Three depths of background decoration, fading towards the background.
+    Materials::get("backgroundObjects1")->setColor(p.backgroundObjects);
+    Materials::get("backgroundObjects2")->setColor(towards(p.backgroundObjects, p.background, 0.33f));
+    Materials::get("backgroundObjects3")->setColor(towards(p.backgroundObjects, p.background, 0.66f));
+    if (cameraController) cameraController->setBackground(p.background);
+}
+
+void GameController::nextLineColors(bool isNewLevel) {
+    currentColorLine += 1;
+    if (!isNewLevel && currentColorLine < currentLevel.colorChangeFrequency) return;
+    int32_t next = isNewLevel ? 0 : currentPaletteIndex + 1;
+    currentColorLine = 0;
+    lastColorPalette = targetColorPalette;
+    const ColorSet& set = track.colorSets[static_cast<size_t>(currentLevel.colorSetIndex)];
+    if (next >= static_cast<int32_t>(set.colors.size())) next = 0;
+    currentPaletteIndex = next;
+    targetColorPalette = set.colors[static_cast<size_t>(next)];
+    colorTimer = 0;
+}
+
+void GameController::updateCurrentPalete() {
+    constexpr float BLEND_SECONDS = 1.5f;
+    if (colorTimer >= BLEND_SECONDS) return;
+    colorTimer += Time::deltaTime();
+    float t = std::clamp(colorTimer / BLEND_SECONDS, 0.0f, 1.0f);
+    auto mix = [t](Color a, Color b) { return truncate8(Color::lerp(a, b, t)); };
+    currentPalette.background = mix(lastColorPalette.background, targetColorPalette.background);
+    currentPalette.backgroundObjects = mix(lastColorPalette.backgroundObjects, targetColorPalette.backgroundObjects);
+    currentPalette.foreground = mix(lastColorPalette.foreground, targetColorPalette.foreground);
+    currentPalette.foregroundShadow = mix(lastColorPalette.foregroundShadow, targetColorPalette.foregroundShadow);
+    currentPalette.foregroundAccent = mix(lastColorPalette.foregroundAccent, targetColorPalette.foregroundAccent);
+    currentPalette.foregroundDetails = mix(lastColorPalette.foregroundDetails, targetColorPalette.foregroundDetails);
+    updateMaterialsColors();
+}
+
+bool GameController::isZoomEnabled() const { return cameraController && cameraController->zoomEnabledState(); }
+
+void GameController::setZoom(bool enabled) {
+    if (cameraController) cameraController->setZoomEnabled(enabled);
+}
+
+void GameController::updateZoom() {
+    if (!isZoomEnabled() || !gameStarted || gameOverState || pauseGameState) return;
+    cameraFollowTimer += Time::deltaTime();
+    if (cameraFollowTimer >= cameraController->zoomDuration()) {
+        setZoom(false);
+        if (SquareController* sq = square.get()) sq->endCloud();
+    }
 }
 
 void GameController::fastForwardMenu() {
@@ -225,7 +290,11 @@ void GameController::update() {
     }
     if (!gameOverState && !pauseGameState) {
         if (InputController::i) InputController::i->handleInput();
+        updateCurrentPalete();
+        updateZoom();
         if (gameStarted) runTimer += Time::deltaTime();
+        if (GameModel::isTimeAttackGame())
+            if (ScoreCounterView* c = scoreCounter.get()) c->setText(GameModel::formatTimer(runTimer));
     }
     RunReport::instance().noteFrame(currentLine);
 }
@@ -288,6 +357,7 @@ void GameController::nextLine() {
     int32_t level = getLineLevelNumber(currentLine);
     bool newLevel = level > currentLevelIndex;
     if (newLevel) startLevel(level);
+    nextLineColors(newLevel);
     if (currentLine > 0) addNewLine(currentLine + linesAhead);
     checkGameOver();
     if (gameOverState) return;
@@ -307,7 +377,10 @@ void GameController::checkGameOver() {
 }
 
 void GameController::increaseScore() {
-    score_ += 1;
+    if (ScoreModel* sm = scoreModel.get()) {
+        sm->addScore(1);
+        if (ScoreCounterView* c = scoreCounter.get()) c->setText(std::to_string(sm->getScore()));
+    }
     if (!isBoosting() && currentLine % GameModel::LINES_PER_SCORE == 0)
         if (SquareController* sq = square.get()) sq->playScoreSound();
 }
@@ -324,6 +397,10 @@ void GameController::updateSafePosition() {
 
 void GameController::startGame(GameModel::GameMode gameMode) {
     GameModel::gameMode = gameMode;
+    if (ScoreCounterView* c = scoreCounter.get()) {
+        c->setText(GameModel::isTimeAttackGame() ? "00:00.00" : "0");
+        c->show();
+    }
     int32_t n = Prefs::loadAskForControlMethod();
     if (n < gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
     else if (n == gamesTillAskForControlMethod) {
@@ -344,7 +421,6 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (SquareController* sq = square.get()) sq->setSquarePrefab(0, true);
     nextLine();
     runRecorded_ = false;
-    score_ = 0;
 }
 
 void GameController::waitAndGiveInput(float waitTime) { startCoroutine(giveInputSequence(waitTime)); }
@@ -372,6 +448,9 @@ void GameController::gameOver() {
     if (InputController* input = InputController::i) input->setInputReceiver(false);
     gameOverState = true;
     pauseGameState = false;  // a run is never left over and paused
+    if (GameModel::isTimeAttackGame())
+        if (TimeModel* tm = timeModel.get()) tm->saveTimerRecords();
+    setZoom(false);
     if (cameraController) cameraController->target.reset();
     muteInGameSound = true;
     if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
@@ -394,7 +473,7 @@ void GameController::recordRun() {
     runRecorded_ = true;
     RunRecord r;
     r.mode = GameModel::getGameModeName();
-    r.score = score_;
+    r.score = scoreModel ? scoreModel->getScore() : 0;
     r.line = std::max(0, currentLine);
     r.deathCause = GameStats::i ? GameStats::i->runDeathCause : "unknown";
     r.runTime = runTimer;

@@ -22,6 +22,10 @@ namespace zv {
 
 class CameraController;
 class Fading;
+class FlashBang;
+class ScoreCounterView;
+class ScoreModel;
+class TimeModel;
 class SquareController;
 class Template;
 class TitleController;
@@ -51,6 +55,10 @@ public:
     // --- collaborators (set in the scene) ---
     Ref<SquareController> square;
     Ref<TitleController> menuController;
+    Ref<ScoreModel> scoreModel;
+    Ref<TimeModel> timeModel;
+    Ref<ScoreCounterView> scoreCounter;
+    Ref<FlashBang> flashBang;
 
     // --- templates ---
     const Template* diamondPrefab = nullptr;
@@ -165,10 +173,13 @@ public:
     void updateControlInstructions();
     void fastForwardMenu();
     void waitAndGiveInput(float waitTime);
-    // Applies currentPalette to the shared materials.
+    // --- camera, zoom and palettes ---
     void updateMaterialsColors();
-    // Points of this run (one per line climbed in Normal and Hard).
-    int32_t score() const { return score_; }
+    void nextLineColors(bool isNewLevel);
+    void updateCurrentPalete();
+    void updateZoom();
+    bool isZoomEnabled() const;
+    void setZoom(bool enabled);
 
     // Run records for the headless report (one per ended run).
     struct RunRecord {
@@ -192,7 +203,6 @@ private:
     LineGenerator generator_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
-    int32_t score_ = 0;
 };
 
 }  // namespace zv

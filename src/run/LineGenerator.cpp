@@ -1,6 +1,9 @@
 #include "run/LineGenerator.h"
 
 #include "hazards/MovingSpikes.h"
+#include "pickups/ScoreModel.h"
+#include "pickups/TimeCheckpoint.h"
+#include "pickups/TimeModel.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -265,13 +268,15 @@ void LineGenerator::placeMarkers(int32_t n, float left, float right, int32_t L, 
             if (GameObject* o = spawn(game_.scoreMark, (left + right) / 2.0f, y + 1.5f))
                 if (auto* t = o->getComponentInChildren<TextRenderer>()) t->text = std::to_string(n);
         }
-        if (n == Prefs::loadHighscore(static_cast<int>(GameModel::gameMode)))
+        if (ScoreModel* sm = game_.scoreModel.get(); sm && n == sm->getHighscore())
             spawn(game_.highscoreLine, markX, y - 0.1f, true);
     }
     if (GameModel::isTimeAttackGame() && n % GameModel::LINES_PER_CHECKPOINT == 0 && n > 0) {
         const Template* t = game_.isMainCheckpointLine(n) ? game_.timeMainCheckpointLinePrefab
                                                           : game_.timeCheckpointLinePrefab;
-        spawn(t, markX, y - 0.1f, true);
+        if (GameObject* o = spawn(t, markX, y - 0.1f, true))
+            if (auto* cp = o->getComponent<TimeCheckpoint>())
+                cp->setLine(n, game_.timeModel ? game_.timeModel->getTimeRecord(n) : 0.0f);
     }
 }
 

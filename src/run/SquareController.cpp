@@ -9,6 +9,7 @@
 #include "platform/Template.h"
 #include "platform/Time.h"
 #include "run/GameController.h"
+#include "run/Lava.h"
 #include "run/SquareSprite.h"
 
 namespace zv {
@@ -66,6 +67,7 @@ void SquareController::setSquarePrefab(int id, bool playBornAnimation) {
     if (!s) return;
     if (trailPrefab) s->setTrail(trailPrefab);
     if (playBornAnimation) s->playBornAnimation();
+    if (Lava::i) Lava::i->follow(o->handle());
 }
 
 void SquareController::setTrailPrefab(const Template* t) {
@@ -92,6 +94,7 @@ void SquareController::resetLastPosition() { lastPosition = transform().position
 void SquareController::reanimate() {
     transform().setPosition(lastPosition);
     setSquarePrefab(0, false);
+    if (Lava::i) Lava::i->resetPosition();
     isExploded = false;
 }
 

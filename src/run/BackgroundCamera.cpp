@@ -1,0 +1,68 @@
+#include "run/BackgroundCamera.h"
+
+#include "platform/Camera.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "run/GameController.h"
+
+#include <cmath>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(BackgroundCamera)
+ZV_REGISTER_COMPONENT(BackgroundQuad)
+ZV_REGISTER_COMPONENT(SyncCameraRotation)
+
+namespace {
+Camera* backgroundCamera() {
+    for (Camera* c : Camera::allByDepth())
+        if (c->gameObject().getComponent<BackgroundCamera>()) return c;
+    return nullptr;
+}
+}  // namespace
+
+void BackgroundCamera::lateUpdate() {
+    Camera* main = Camera::main();
+    if (main && main != gameObject().getComponent<Camera>()) {
+        Vec3 p = transform().position();
+        transform().setPosition(Vec3{p.x, main->transform().position().y, p.z});
+    }
+    if (GameController::i)
+        if (auto* cam = gameObject().getComponent<Camera>())
+            cam->backgroundColor = GameController::i->getCurrentPalette().background;
+}
+
+void BackgroundQuad::start() {
+    depth_ = transform().position().z;
+    place(0.0f, 2.0f);
+}
+
+void BackgroundQuad::place(float fromViewport, float toViewport) {
+    Camera* cam = backgroundCamera();
+    if (!cam) return;
+    Vec2 c = cam->transform().position().xy();
+    float h = cam->orthographicSize, w = cam->halfWidth();
+    float x = c.x + Random::range(-w, w);
+    float y = c.y - h + Random::range(fromViewport, toViewport) * 2.0f * h;
+    transform().setPosition(Vec3{x, y, depth_});
+}
+
+void BackgroundQuad::lateUpdate() {
+    Camera* cam = backgroundCamera();
+    if (!cam) return;
+    float extent = 0;
+    if (auto* s = gameObject().getComponent<SpriteRenderer>())
+        extent = std::max(s->size.x, s->size.y) * std::max(transform().lossyScale().x, transform().lossyScale().y);
+    float bottom = cam->transform().position().y - cam->orthographicSize;
+    // Dropped below the view: climb back above it, so the decorations recycle as the camera climbs.
+    if (transform().position().y + extent < bottom) place(1.5f, 2.0f);
+}
+
+void SyncCameraRotation::lateUpdate() {
+    if (Camera* main = Camera::main()) transform().setRotation(main->transform().rotation());
+}
+
+}  // namespace zv

@@ -1,0 +1,54 @@
+#include "run/EffectsController.h"
+
+#include "audio/AudioManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(EffectsController)
+ZV_REGISTER_COMPONENT(AutoDeactivate)
+
+EffectsController* EffectsController::i = nullptr;
+
+EffectsController::~EffectsController() {
+    if (i == this) i = nullptr;
+}
+
+void EffectsController::load(FieldReader& r) {
+    r.readTemplate("nearMissSparklePrefab", nearMissSparklePrefab);
+    r.readComponent("confettiParticles", confettiParticles);
+}
+
+void EffectsController::awake() {
+    i = this;
+    if (nearMissSparklePrefab)
+        nearMissSparklePool = ObjectPool::create("NearMissSparkle", *nearMissSparklePrefab, 3, &gameObject());
+}
+
+void EffectsController::nearMissSparkle(Vec3 position) {
+    if (ObjectPool* pool = nearMissSparklePool.get()) pool->spawn(position + Vec3{0, 1, 0});
+}
+
+void EffectsController::showConfetti() {
+    if (ParticleSystem* p = confettiParticles.get()) {
+        p->clear();
+        p->stop();
+        p->play();
+    }
+    if (AudioManager::i) AudioManager::i->PlayOneShot("hooray");
+}
+
+void AutoDeactivate::load(FieldReader& r) { r.read("seconds", seconds); }
+void AutoDeactivate::onEnable() { left_ = seconds; }
+void AutoDeactivate::update() {
+    left_ -= Time::deltaTime();
+    if (left_ <= 0) gameObject().setActive(false);
+}
+
+}  // namespace zv

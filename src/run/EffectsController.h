@@ -1,0 +1,48 @@
+#pragma once
+// Small effects other parts ask for: a sparkle where a hazard narrowly missed the square (pooled), and
+// the confetti of a celebration.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace zv {
+
+class ObjectPool;
+class ParticleSystem;
+class Template;
+
+class EffectsController : public Component {
+    ZV_COMPONENT(EffectsController)
+public:
+    static EffectsController* i;
+
+    ~EffectsController() override;
+    void load(FieldReader& r) override;
+    void awake() override;
+
+    // A sparkle one unit above position.
+    void nearMissSparkle(Vec3 position);
+    // Restarts the confetti and cheers.
+    void showConfetti();
+
+    const Template* nearMissSparklePrefab = nullptr;
+    Ref<ObjectPool> nearMissSparklePool;
+    Ref<ParticleSystem> confettiParticles;
+};
+
+// Deactivates its object some seconds after it was activated (pooled one-shot effects go home this way).
+class AutoDeactivate : public Component {
+    ZV_COMPONENT(AutoDeactivate)
+public:
+    void load(FieldReader& r) override;
+    void onEnable() override;
+    void update() override;
+
+    float seconds = 1.0f;
+
+private:
+    float left_ = 0;
+};
+
+}  // namespace zv
