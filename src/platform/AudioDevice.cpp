@@ -8,11 +8,35 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <array>
 #include <cmath>
 #include <vector>
 
 namespace zv {
+
+namespace {
+
+// Whether a sound server or card is there to open. Asking OpenAL on a machine with neither makes the
+// sound libraries print a screenful of errors; one line of ours says the same.
+bool soundOutputPresent() {
+    if (std::getenv("ALSOFT_DRIVERS")) return true;  // a backend chosen on purpose (the file writer)
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::string(run) + "/pulse/native", ec)) return true;
+        if (std::filesystem::exists(std::string(run) + "/pipewire-0", ec)) return true;
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    while (std::getline(cards, line))
+        if (line.find(" [") != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -183,6 +207,10 @@ bool openDevice(AudioDevice::Mode mode, const char*& why) {
                                 ALC_FREQUENCY, AudioDevice::LOOPBACK_FREQUENCY, 0};
         s.context = alcCreateContext(s.device, attrs);
     } else {
+        if (!soundOutputPresent()) {
+            why = "no device";
+            return false;
+        }
         s.device = alcOpenDevice(nullptr);
         if (!s.device) {
             why = "no device";

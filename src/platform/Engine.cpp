@@ -28,6 +28,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,10 @@ bool Engine::init() {
     if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (config_.headless && !config_.audio) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (!config_.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "zorvane: no display available (DISPLAY and WAYLAND_DISPLAY are not set); try --headless\n");
+        return false;
+    }
     uint32_t flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (config_.headless ? 0 : SDL_INIT_GAMECONTROLLER);
     if (SDL_Init(flags) != 0) {
         if (config_.headless) std::fprintf(stderr, "zorvane: cannot start SDL: %s\n", SDL_GetError());

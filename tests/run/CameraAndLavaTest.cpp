@@ -1,0 +1,150 @@
+// The camera's bounds and zoom, the palette sequence, and the lava, in the real game scene.
+
+#include "support/HeadlessGame.h"
+
+#include "pickups/GameStats.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "run/SquareController.h"
+#include "run/SquareSprite.h"
+#include "run/CameraController.h"
+#include "run/GameController.h"
+#include "run/InputController.h"
+#include "run/Lava.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+        game = std::make_unique<test::HeadlessGame>("game", 11);
+        ASSERT_TRUE(game->ok());
+        game->step(2);
+        gc = GameController::i;
+        ASSERT_NE(gc, nullptr);
+        cam = gc->cameraController;
+        ASSERT_NE(cam, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+    }
+    std::unique_ptr<test::HeadlessGame> game;
+    GameController* gc = nullptr;
+    CameraController* cam = nullptr;
+};
+
+TEST_F(GameSceneTest, CameraBoundsFollowTheViewSize) {
+    Screen::setSize(540, 960);
+    struct Case {
+        float worldSize, size, maxX;
+    } cases[] = {
+        {10, 8, 5.5f},   // 10 - 8 * 9/16
+        {12.2f, 21, 0.3875f},
+        {10, 20, 0.0f},  // a view wider than the world: centred, never crossed bounds
+    };
+    for (auto& c : cases) {
+        cam->worldSize = c.worldSize;
+        cam->setSize(c.size);
+        EXPECT_NEAR(cam->maxX, c.maxX, 1e-4) << c.size;
+        EXPECT_NEAR(cam->minX, -c.maxX, 1e-4);
+    }
+}
+
+TEST_F(GameSceneTest, ZoomReturnsLinearlyAndAnEmptyRemainderEndsAtOnce) {
+    Camera* c = cam->gameObject().getComponent<Camera>();
+    cam->zoomEnabled = true;
+    cam->zoomFinished = true;
+    cam->zoomRemainedDuration = 2.0f;
+    cam->zoomZoomTimer = 0;
+    game->step(60);  // 1 s of 2
+    float mid = cam->zoomCameraSize + (cam->cameraSize - cam->zoomCameraSize) * 0.5f;
+    EXPECT_NEAR(c->orthographicSize, mid, 0.1f);
+    cam->zoomRemainedDuration = 0;  // nothing left: no division by zero, back to normal
+    game->step(1);
+    EXPECT_FLOAT_EQ(c->orthographicSize, cam->cameraSize);
+}
+
+TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
+    GameModel::gameMode = GameModel::GameMode::Normal;
+    gc->startLevel(0);
+    gc->currentColorLine = 0;
+    int freq = gc->currentLevel.colorChangeFrequency;
+    ColorPalette start = gc->targetColorPalette;
+    for (int k = 1; k < freq; k++) gc->nextLineColors(false);
+    EXPECT_GE(gc->colorTimer, 1.0f) << "no blend before the frequency is reached";
+    gc->nextLineColors(false);
+    EXPECT_EQ(gc->colorTimer, 0.0f);
+    EXPECT_EQ(gc->currentPaletteIndex, 1);
+    EXPECT_EQ(gc->lastColorPalette.foreground, start.foreground);
+    // A new level starts its first palette whatever the count.
+    gc->nextLineColors(true);
+    EXPECT_EQ(gc->currentPaletteIndex, 0);
+    EXPECT_EQ(gc->currentColorLine, 0);
+    gc->colorTimer = 0;
+    gc->lastColorPalette = start;
+    gc->targetColorPalette = gc->track.colorSets[1].colors[0];
+    gc->gameOverState = false;
+    for (int k = 0; k < 95; k++) {
+        Time::beginFrame(1.0f / 60.0f);
+        gc->updateCurrentPalete();
+    }
+    EXPECT_NEAR(gc->currentPalette.foreground.r, gc->targetColorPalette.foreground.r, 2.0f / 255.0f);
+}
+
+TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
+    gc->startGame(GameModel::GameMode::Normal);
+    game->step(40);
+    Lava* lava = Lava::i;
+    ASSERT_NE(lava, nullptr);
+    float before = lava->transform().position().y;
+    game->step(60);
+    EXPECT_FLOAT_EQ(lava->transform().position().y, before) << "no lava before the first move";
+    gc->moveLeft();
+    while (!gc->square->canMove()) game->step(1);
+    // From the full distance below the landed square.
+    Vec3 sq = gc->square->sprite()->transform().position();
+    Vec3 lp = lava->transform().position();
+    lava->transform().setPosition(Vec3{lp.x, sq.y - lava->maxLavaDistance, lp.z});
+    double t0 = Time::time();
+    int frames = 0;
+    while (!gc->isGameOver() && frames < 60 * 20) {
+        game->step(1);
+        frames++;
+    }
+    ASSERT_TRUE(gc->isGameOver());
+    EXPECT_EQ(GameStats::i->runDeathCause, "lava");
+    double expected = (lava->maxLavaDistance - 0.2) / gc->getCurrentLevel().lavaSpeed;
+    EXPECT_NEAR(Time::time() - t0, expected, 0.15);
+    float atDeath = lava->transform().position().y;
+    game->step(60);
+    EXPECT_FLOAT_EQ(lava->transform().position().y, atDeath) << "still after death";
+}
+
+TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
+    gc->startGame(GameModel::GameMode::Normal);
+    game->step(40);
+    size_t peak = 0;
+    for (int k = 0; k < 400 && !gc->isGameOver(); k++) {
+        // Climb along the path as fast as the square can.
+        for (int f = 0; f < 30 && !gc->square->canMove(); f++) game->step(1);
+        int line = gc->currentLine, slot = gc->currentX;
+        bool odd = line % 2 != 0;
+        if (gc->isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
+        else gc->moveRight();
+        game->step(1);
+        peak = std::max(peak, game->scene().objectCount());
+    }
+    EXPECT_GT(gc->currentLine, 300);
+    EXPECT_LT(peak, 600u);
+    EXPECT_EQ(gc->lines.size(), static_cast<size_t>(gc->currentLine + 7)) << "the line records stay";
+}
+
+}  // namespace
+}  // namespace zv
