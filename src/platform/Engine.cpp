@@ -17,6 +17,8 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Random.h"
 #include "platform/RenderTarget.h"
+#include "platform/RewardedVideo.h"
+#include "platform/Network.h"
 #include "platform/Report.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -102,12 +104,14 @@ void EngineConfig::declareFlags() {
     declare({"--audio", "", "headless: open the audio device and run at real time"});
     declare({"--assets", "DIR", "the content folder"});
     declare({"--scene", "NAME", "the scene to start in (default: game)"});
+    declare({"--offline", "", "behave as if there were no network"});
     declare({"--help", "", "show this help"});
 }
 
 std::optional<EngineConfig> EngineConfig::fromCommandLine() {
     EngineConfig c;
     c.headless = CommandLine::has("--headless");
+    Network::setOffline(CommandLine::has("--offline"));
     c.render = CommandLine::has("--render");
     c.audio = CommandLine::has("--audio");
     if (CommandLine::has("--frames")) {
@@ -202,6 +206,8 @@ bool Engine::init() {
     Input::reset();
     Dialog::reset();
     Dialog::registerScriptVerb();
+    RewardedVideo::reset();
+    RewardedVideo::registerScriptVerb();
     Settings::store().open(App::dataDir() + "prefs.sqlite3");
     AudioDevice::init(config_.headless && !config_.audio ? AudioDevice::Mode::Silent : AudioDevice::Mode::Device);
 
@@ -345,6 +351,7 @@ void Engine::runFrame(float dt) {
     }
 
     s.updatePass();
+    RewardedVideo::update();
     s.coroutinePass();
     // Before lateUpdate, so that trails sample this frame's tweened positions.
     tweens_->update(Time::deltaTime());
@@ -395,6 +402,7 @@ void Engine::draw(RenderTarget& target) {
     }
     Gui::beginFrame(&target);
     scene_->guiPass();
+    RewardedVideo::drawOverlay();
     Gui::list().sort();
     target.drawScreen(Gui::list(), pf, pf.h / Gui::CANVAS_HEIGHT);
     target.present();

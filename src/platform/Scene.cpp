@@ -232,6 +232,14 @@ GameObject* Scene::findRoot(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto* list : {&live_, &joining_})
+        for (GameObject* o : *list)
+            if (!o->removed_ && o->live_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
 GameObject* Scene::findPath(std::string_view path) const {
     size_t slash = path.find('/');
     GameObject* root = findRoot(path.substr(0, slash));

@@ -55,6 +55,8 @@ public:
     // An object by path from the top level ("Game/Camera"), or nullptr.
     GameObject* findPath(std::string_view path) const;
     const std::vector<GameObject*>& liveObjects() const { return live_; }
+    // Active objects with the tag, in creation order (those created this frame included).
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
 
     // --- passes, in frame order; the engine and the test fixture call these ---
     void startPass();

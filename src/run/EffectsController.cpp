@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
 
@@ -13,6 +14,7 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(EffectsController)
 ZV_REGISTER_COMPONENT(AutoDeactivate)
+ZV_REGISTER_COMPONENT(AutoDestroy)
 
 EffectsController* EffectsController::i = nullptr;
 
@@ -50,5 +52,12 @@ void AutoDeactivate::update() {
     left_ -= Time::deltaTime();
     if (left_ <= 0) gameObject().setActive(false);
 }
+
+}  // namespace zv
+
+namespace zv {
+
+void AutoDestroy::load(FieldReader& r) { r.read("seconds", seconds); }
+void AutoDestroy::start() { gameObject().scene().destroy(&gameObject(), seconds); }
 
 }  // namespace zv

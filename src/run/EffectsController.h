@@ -45,4 +45,14 @@ private:
     float left_ = 0;
 };
 
+// Removes its object some seconds after it was created (one-shot effects that are not pooled).
+class AutoDestroy : public Component {
+    ZV_COMPONENT(AutoDestroy)
+public:
+    void load(FieldReader& r) override;
+    void start() override;
+
+    float seconds = 2.0f;
+};
+
 }  // namespace zv

@@ -1,6 +1,13 @@
 #include "run/GameController.h"
 
+#include "hazards/ObstacleDestroyer.h"
+#include "pickups/BoostButton.h"
+#include "pickups/ContinueGameController.h"
 #include "pickups/GameStats.h"
+#include "pickups/Hand.h"
+#include "pickups/PickupControllers.h"
+#include "pickups/SkillsModel.h"
+#include "pickups/TimedEffects.h"
 #include "pickups/ScoreModel.h"
 #include "pickups/TimeCheckpoint.h"
 #include "pickups/TimeModel.h"
@@ -19,7 +26,12 @@
 #include "platform/Material.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RewardedVideo.h"
+#include "platform/TextRenderer.h"
 #include "platform/Time.h"
+#include "progress/DiamondsModel.h"
+#include "audio/AudioManager.h"
 #include "platform/DateTime.h"
 #include "progress/Prefs.h"
 #include "run/CameraController.h"
@@ -54,6 +66,12 @@ void GameController::load(FieldReader& r) {
     r.readComponent("timeModel", timeModel);
     r.readComponent("scoreCounter", scoreCounter);
     r.readComponent("flashBang", flashBang);
+    r.readComponent("diamondsModel", diamondsModel);
+    r.readComponent("skillsModel", skillsModel);
+    r.readComponent("continueGameController", continueGameController);
+    r.readComponent("speedParticles", speedParticles);
+    r.readTemplate("bombExplosionPrefab", bombExplosionPrefab);
+    r.readTemplate("diamondFloatingTextPrefab", diamondFloatingTextPrefab);
     r.readTemplate("diamondPrefab", diamondPrefab);
     r.readTemplate("bombPrefab", bombPrefab);
     r.readTemplate("zoomPrefab", zoomPrefab);
@@ -419,8 +437,15 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     waitAndGiveInput(0.5f);
     showControlInstructions();
     if (SquareController* sq = square.get()) sq->setSquarePrefab(0, true);
+    if (SkillsModel* sk = skillsModel.get()) sk->setupParameters();
+    if (SkillsModel::shieldDurability > 0) wearShield();
+    if (Hand::i) Hand::i->initBackpack();
+    if (BoostButton::i && skillsModel && skillsModel->getBoostDistance() > 0 && BoostButton::i->canShow())
+        BoostButton::i->show();
     nextLine();
     runRecorded_ = false;
+    continueUsed_ = false;
+    continueOffered_ = false;
 }
 
 void GameController::waitAndGiveInput(float waitTime) { startCoroutine(giveInputSequence(waitTime)); }
@@ -445,6 +470,7 @@ void GameController::updateControlInstructions() {
 
 void GameController::gameOver() {
     if (gameOverState) return;
+    if (BoostButton::i) BoostButton::i->hide();
     if (InputController* input = InputController::i) input->setInputReceiver(false);
     gameOverState = true;
     pauseGameState = false;  // a run is never left over and paused
@@ -458,6 +484,23 @@ void GameController::gameOver() {
 }
 
 void GameController::endOfRunWithoutScreens() {
+    // From line 10 on, once a run, the continue offer comes first (a moment after the death).
+    if (!continueOffered_ && currentLine >= 10 && continueGameController) {
+        continueOffered_ = true;
+        startCoroutine(offerContinueSequence());
+        return;
+    }
+    endRun();
+}
+
+Task GameController::offerContinueSequence() {
+    co_await waitSeconds(0.8f);
+    if (!gameOverState) co_return;
+    if (ContinueGameController* offer = continueGameController.get()) offer->show();
+    else endRun();
+}
+
+void GameController::endRun() {
     recordRun();
     startCoroutine(restartSequence(returnToTitleDelay));
 }
@@ -503,6 +546,201 @@ Task GameController::explodeSequence() {
     }
     if (sq) sq->playExplodeSound();
     gameOver();
+}
+
+// ---------------------------------------------------------------- pickups and their effects
+
+void GameController::pickupDiamondAndDestroy(GameObject& diamond) {
+    int32_t v = currentLevel.diamondValue;
+    Vec3 p = diamond.transform().position();
+    showDiamondFloatingText("+" + std::to_string(v), p.x, p.y, p.z);
+    GameObject* pickup = diamond.parent() && diamond.parent() != &gameObject() ? diamond.parent() : &diamond;
+    gameObject().scene().destroy(pickup);
+    if (DiamondsModel* w = diamondsModel.get()) w->addDiamonds(v);
+    if (GameStats::i) GameStats::i->runPickupDiamond += v;
+    if (MagnetModel::i && MagnetModel::i->isActive()) collectDiamondUsingMagnet += 1;
+}
+
+void GameController::showDiamondFloatingText(const std::string& text, float x, float y, float z) {
+    if (!diamondFloatingTextPrefab) return;
+    GameObject* o = gameObject().scene().instantiate(*diamondFloatingTextPrefab, Vec3{x, y, z});
+    if (!o) return;
+    if (auto* t = o->getComponentInChildren<TextRenderer>()) t->text = text;
+}
+
+void GameController::pickupEye(GameObject& eye) {
+    setZoom(true);
+    cameraFollowTimer = 0;
+    if (GameStats::i) GameStats::i->runPickupZoom += 1;
+    collectPickup(eye.parent() && eye.parent() != &gameObject() ? *eye.parent() : eye);
+}
+
+void GameController::pickupHat(GameObject& hat) {
+    if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+    collectPickup(hat.parent() && hat.parent() != &gameObject() ? *hat.parent() : hat);
+    int32_t most = skillsModel ? skillsModel->getShieldDurability() : 0;
+    // A helmet pickup adds a hit up to the shield skill's value, and never takes one away.
+    SkillsModel::shieldDurability = std::max(SkillsModel::shieldDurability,
+                                             std::min(most, SkillsModel::shieldDurability + 1));
+    SquareController* sq = square.get();
+    if (SkillsModel::shieldDurability > 0 && sq && !sq->isWearingShield()) wearShield();
+}
+
+void GameController::pickupBomb(GameObject& bomb) {
+    if (GameStats::i) GameStats::i->runPickupBomb += 1;
+    if (Hand::i) Hand::i->takeItem(Hand::Items::Bomb);
+    collectPickup(bomb.parent() && bomb.parent() != &gameObject() ? *bomb.parent() : bomb);
+    if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+}
+
+void GameController::useBomb() {
+    if (GameStats::i) GameStats::i->runUseBomb += 1;
+    if (FlashBang* f = flashBang.get()) f->flash();
+    SquareController* sq = square.get();
+    if (sq) {
+        sq->playBombSound();
+        Vec3 p = sq->transform().position();
+        showBombExplosion(p.x, p.y + 0.5f, -9.0f);
+    }
+    ObstacleDestroyer::destroyAllObstacles();
+    // The lines already on the track were just cleared; the counter keeps the next ones clear. A range
+    // shorter than the lines ahead clears nothing more (a negative counter would clear for ever).
+    int32_t range = skillsModel ? skillsModel->getBombRange() : 0;
+    clearLinesCounter = std::max(clearLinesCounter, std::max(0, range - linesAhead));
+    useBombCountInSingleGame += 1;
+}
+
+void GameController::showBombExplosion(float x, float y, float z) {
+    if (bombExplosionPrefab) gameObject().scene().instantiate(*bombExplosionPrefab, Vec3{x, y, z});
+}
+
+void GameController::wearShield() {
+    if (SquareController* sq = square.get()) sq->wearShield(helmetPrefab);
+}
+
+void GameController::onDestroyHelmet() {
+    if (FlashBang* f = flashBang.get()) f->flash();
+}
+
+void GameController::generateDiamondsOnEveryEmptyBrick() {
+    for (int32_t n = std::max(0, currentLine); n <= currentLine + linesAhead; n++) {
+        if (static_cast<size_t>(n) >= lines.size()) break;
+        for (int32_t s = 0; s < 4; s++) {
+            if (!isBrick(n, s) || lines[static_cast<size_t>(n)].pickups[static_cast<size_t>(s)] != Pickups::none) continue;
+            Pickups p = generator_.tryGeneratePickup(n, s, true);
+            lines[static_cast<size_t>(n)].pickups[static_cast<size_t>(s)] = p;
+            showDiamondFloatingText("", getBrickX(n, s), getBrickY(n), 0);
+        }
+    }
+}
+
+void GameController::diamondRushPickedUp() {
+    if (SquareController* sq = square.get()) sq->playMainCheckpointSound();
+    if (DiamondRushModel::i) DiamondRushModel::i->startEffect();
+    generateDiamondsOnEveryEmptyBrick();
+}
+
+// ---------------------------------------------------------------- boost
+
+void GameController::startBoost() {
+    SquareController* sq = square.get();
+    if (!sq || !skillsModel) return;
+    float x = sq->transform().position().x;
+    if (currentLine % 2 != 0) {
+        if (x <= 0) {
+            destinationPositionX = x + 3;
+            // The slot does not change: from slot s of an odd line, x + 3 is slot s of the even grid.
+        } else {
+            currentX -= 1;
+            destinationPositionX = x - 3;
+        }
+    } else {
+        destinationPositionX = x;
+    }
+    int32_t linesUp = skillsModel->getBoostDistance();
+    boostToLine = linesUp;
+    if (InputController* in = InputController::i) in->setInputReceiver(false);
+    sq->startBoost(linesUp, destinationPositionX);
+    if (ParticleSystem* p = speedParticles.get()) p->play();
+    if (FlashBang* f = flashBang.get()) f->flash();
+    if (cameraController) cameraController->boostOn();
+    if (AudioManager::i) AudioManager::i->PlaySoundWithDelay("boost", 0.2f, true);
+}
+
+void GameController::endBoost() {
+    if (InputController* in = InputController::i) in->setInputReceiver(!gameOverState);
+    if (SquareController* sq = square.get()) sq->endBoost();
+    if (AudioManager::i) AudioManager::i->StopSound("boost");
+    if (ParticleSystem* p = speedParticles.get()) p->stop();
+    if (FlashBang* f = flashBang.get()) f->flash();
+    if (cameraController) cameraController->boostOff();
+    if (isHarmlessBrick(currentLine, currentX)) updateSafePosition();
+}
+
+// ---------------------------------------------------------------- continue after death
+
+int32_t GameController::getContinueCost() const {
+    int32_t x = GameModel::isTimeAttackGame() ? currentLine : (scoreModel ? scoreModel->getScore() : 0);
+    // Halves go to the even neighbour: 5 costs 2, 7 costs 4.
+    return static_cast<int32_t>(std::nearbyint(GameModel::CONTINUE_COST_MULTIPLIER * static_cast<float>(x)));
+}
+
+bool GameController::canContinueForDiamonds() const {
+    return diamondsModel && diamondsModel->diamonds() - getContinueCost() >= 0;
+}
+
+void GameController::continueGameForDiamonds() {
+    if (!canContinueForDiamonds()) return;
+    diamondsModel->removeDiamonds(getContinueCost());
+    muteInGameSound = false;
+    continueUsed_ = true;
+    waitAndContinueGame(0.5f);
+}
+
+void GameController::continueGameForVideo() {
+    ObjectHandle self = handle();
+    bool shown = RewardedVideo::show([self] {
+        if (GameObject* o = self.get())
+            if (auto* gc = o->getComponent<GameController>()) gc->handleContinueGameVideoResult();
+    }, [self] {
+        // Closed early or failed: no revival, and no dead run left without a way on.
+        if (GameObject* o = self.get())
+            if (auto* gc = o->getComponent<GameController>(); gc && gc->gameOverState && !gc->continueUsed_) gc->endRun();
+    });
+    if (!shown) endRun();
+}
+
+void GameController::handleContinueGameVideoResult() {
+    if (GameStats::i) GameStats::i->runContinueGameUsed = GameStats::CONTINUE_USED_ADS;
+    muteInGameSound = false;
+    continueUsed_ = true;
+    waitAndContinueGame(0.5f);
+}
+
+void GameController::waitAndContinueGame(float waitTime) { startCoroutine(continueSequence(waitTime)); }
+
+Task GameController::continueSequence(float waitTime) {
+    co_await waitSeconds(waitTime);
+    if (!gameOverState) co_return;
+    SquareController* sq = square.get();
+    if (!sq) co_return;
+    Vec3 safe = sq->getLastPosition();
+    ObstacleDestroyer::destroyNearbyObstacles(safe.x, safe.y, safe.z, 2.0f);
+    gameOverState = false;
+    gameStarted = false;
+    pauseGameState = false;  // a revived run is never frozen
+    runRecorded_ = false;
+    if (InputController* in = InputController::i) in->setInputReceiver(true);
+    if (cameraController) cameraController->setTarget(squareGameObject, true);
+    currentX = lastX;
+    currentLine = lastLineNumber;
+    currentColorLine = lastColorLine;
+    sq->reanimate();
+    if (SkillsModel::shieldDurability > 0) wearShield();
+    if (AudioManager::i) {
+        AudioManager::i->StopAllSounds();
+        AudioManager::i->UnPauseMusic();
+    }
 }
 
 void GameController::restartGame(GameModel::GameMode gameMode) {

@@ -21,7 +21,11 @@
 namespace zv {
 
 class CameraController;
+class ContinueGameController;
+class DiamondsModel;
 class Fading;
+class ParticleSystem;
+class SkillsModel;
 class FlashBang;
 class ScoreCounterView;
 class ScoreModel;
@@ -59,6 +63,10 @@ public:
     Ref<TimeModel> timeModel;
     Ref<ScoreCounterView> scoreCounter;
     Ref<FlashBang> flashBang;
+    Ref<DiamondsModel> diamondsModel;
+    Ref<SkillsModel> skillsModel;
+    Ref<ContinueGameController> continueGameController;
+    Ref<ParticleSystem> speedParticles;
 
     // --- templates ---
     const Template* diamondPrefab = nullptr;
@@ -75,6 +83,8 @@ public:
     const Template* movingSpikesPrefab = nullptr;
     const Template* explosionParticlesPrefab = nullptr;
     const Template* helmetPrefab = nullptr;
+    const Template* bombExplosionPrefab = nullptr;
+    const Template* diamondFloatingTextPrefab = nullptr;
 
     // --- scene objects ---
     ObjectHandle squareGameObject;
@@ -181,6 +191,35 @@ public:
     bool isZoomEnabled() const;
     void setZoom(bool enabled);
 
+    // --- pickups and their effects ---
+    void pickupDiamondAndDestroy(GameObject& diamond);
+    void showDiamondFloatingText(const std::string& text, float x, float y, float z);
+    void pickupEye(GameObject& eye);
+    void pickupHat(GameObject& hat);
+    void pickupBomb(GameObject& bomb);
+    void useBomb();
+    void showBombExplosion(float x, float y, float z);
+    void useMagnet() { useMagnetInSingleGame += 1; }
+    void wearShield();
+    void onDestroyHelmet();
+    void generateDiamondsOnEveryEmptyBrick();
+    void diamondRushPickedUp();
+
+    // --- boost ---
+    void startBoost();
+    void endBoost();
+
+    // --- continue after death ---
+    int32_t getContinueCost() const;
+    bool canContinueForDiamonds() const;
+    void continueGameForDiamonds();
+    void continueGameForVideo();
+    void handleContinueGameVideoResult();
+    void waitAndContinueGame(float waitTime);
+    // The continue offer was withdrawn (or never made): the run ends for good.
+    void endRun();
+    bool continueUsed() const { return continueUsed_; }
+
     // Run records for the headless report (one per ended run).
     struct RunRecord {
         std::string mode;
@@ -196,6 +235,8 @@ private:
     Task explodeSequence();
     Task giveInputSequence(float waitTime);
     Task restartSequence(float wait);
+    Task continueSequence(float waitTime);
+    Task offerContinueSequence();
     void handleBackKey();
     void endOfRunWithoutScreens();
     void recordRun();
@@ -203,6 +244,8 @@ private:
     LineGenerator generator_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
+    bool continueUsed_ = false;
+    bool continueOffered_ = false;
 };
 
 }  // namespace zv

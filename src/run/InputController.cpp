@@ -6,6 +6,8 @@
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/ui/UiSystem.h"
+#include "pickups/Hand.h"
 #include "progress/Prefs.h"
 #include "run/GameController.h"
 #include "run/SquareController.h"
@@ -89,9 +91,12 @@ void InputController::handleInput() {
     else detectTap();
 }
 
+// A press that the interface or the backpack took is not a move.
+static bool pointerTakenElsewhere() { return UiSystem::pointerCaptured() || (Hand::i && Hand::i->pointerOnSlot()); }
+
 void InputController::detectTap() {
     // The two tap buttons are the playfield's halves.
-    if (!Input::pointerDown()) return;
+    if (!Input::pointerDown() || pointerTakenElsewhere()) return;
     if (Input::pointerPosition().x < Screen::width() * 0.5f) onLeftClick();
     else onRightClick();
 }
@@ -99,6 +104,7 @@ void InputController::detectTap() {
 void InputController::detectSwipe() {
     double now = Time::time();
     if (Input::pointerDown()) {
+        if (pointerTakenElsewhere()) return;
         startSwipeTime = now;
         startSwipePosition = Input::pointerPosition();
         return;

@@ -2,6 +2,8 @@
 
 #include "hazards/MovingSpikes.h"
 #include "pickups/ScoreModel.h"
+#include "pickups/SkillsModel.h"
+#include "pickups/TimedEffects.h"
 #include "pickups/TimeCheckpoint.h"
 #include "pickups/TimeModel.h"
 #include "platform/GameObject.h"
@@ -282,18 +284,24 @@ void LineGenerator::placeMarkers(int32_t n, float left, float right, int32_t L, 
 
 // ---------------------------------------------------------------- pickups
 
-bool LineGenerator::diamondRushRunning() const { return false; }
+bool LineGenerator::diamondRushRunning() const { return DiamondRushModel::i && DiamondRushModel::i->timer > 0; }
 
 float LineGenerator::pickupWeight(Pickups p, int32_t n) const {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(game_.getLineLevelNumber(n))];
+    SkillsModel* skills = game_.skillsModel.get();
     switch (p) {
         case Pickups::zoom:
             return static_cast<float>(n) - game_.lastZoomLine >= GameModel::ZOOM_MINIMUM_DISTANCE ? level.zoomProbability
                                                                                                 : 0.0f;
-        default:
-            // The other weights are the skills' pickup chances.
-            return 0.0f;
+        case Pickups::diamond: return skills ? skills->getDiamondProbability() : 0.0f;
+        case Pickups::bomb:
+            return skills && (GameModel::isNormalGame() || GameModel::isHardGame()) ? skills->getBombProbability() : 0.0f;
+        case Pickups::magnet: return skills ? skills->getMagnetProbability() : 0.0f;
+        case Pickups::diamondRush: return skills ? skills->getDiamondRushProbability() : 0.0f;
+        case Pickups::hat: return skills ? skills->getHelmetProbability() : 0.0f;
+        case Pickups::none: return 0.0f;
     }
+    return 0.0f;
 }
 
 std::vector<int32_t> LineGenerator::getNormalBrickPositions(const std::array<int32_t, 4>& line) {

@@ -119,8 +119,8 @@ void SquareController::updateBoost(float deltaTime) {
         if (game) game->nextLine();
     }
     if (boostTarget && transform().position() == *boostTarget) {
-        // The boost's landing comes with the boost itself; until then the flight just ends here.
-        endBoost();
+        if (game) game->endBoost();
+        else endBoost();
     }
 }
 

@@ -1,0 +1,55 @@
+#include "hazards/ObstacleDestroyer.h"
+
+#include "hazards/Explodable.h"
+#include "hazards/Spikes.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace zv::ObstacleDestroyer {
+
+namespace {
+// The Explodable on the object or one of its parents.
+Explodable* explodableAbove(GameObject& o) {
+    for (GameObject* at = &o; at; at = at->parent())
+        for (auto& c : at->components())
+            if (auto* e = dynamic_cast<Explodable*>(c.get())) return e;
+    return nullptr;
+}
+}  // namespace
+
+void destroyObstacle(std::string_view tag, GameObject& obstacle) {
+    bool known = false;
+    for (auto t : TAGS) known = known || t == tag;
+    if (!known) return;
+    if (tag == "spikes") {
+        if (Spikes* s = obstacle.getComponentInParent<Spikes>()) s->explode();
+        return;
+    }
+    if (Explodable* e = explodableAbove(obstacle)) e->explode();
+}
+
+void destroyAllObstacles() {
+    Scene* scene = Scene::active();
+    if (!scene) return;
+    for (auto tag : TAGS)
+        for (GameObject* o : scene->findWithTag(tag)) {
+            ObjectHandle h = o;
+            if (GameObject* live = h.get()) destroyObstacle(tag, *live);
+        }
+}
+
+void destroyNearby(std::string_view tag, float, float y, float, float range) {
+    Scene* scene = Scene::active();
+    if (!scene) return;
+    for (GameObject* o : scene->findWithTag(tag)) {
+        ObjectHandle h = o;
+        GameObject* live = h.get();
+        if (live && live->transform().position().y < y + range) destroyObstacle(tag, *live);
+    }
+}
+
+void destroyNearbyObstacles(float x, float y, float z, float range) {
+    for (auto tag : TAGS) destroyNearby(tag, x, y, z, range);
+}
+
+}  // namespace zv::ObstacleDestroyer

@@ -1,0 +1,13 @@
+#pragma once
+// The network's reachability, as the game asks it.
+
+#include "platform/Network.h"
+
+namespace zv {
+
+class InternetConnectionManager {
+public:
+    static bool IsInternetConnectionAvailable() { return Network::isOnline(); }
+};
+
+}  // namespace zv

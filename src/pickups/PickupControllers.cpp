@@ -1,0 +1,102 @@
+#include "pickups/PickupControllers.h"
+
+#include "audio/AudioManager.h"
+#include "pickups/GameStats.h"
+#include "pickups/Hand.h"
+#include "pickups/TimedEffects.h"
+#include "platform/Animation.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Contact.h"
+#include "platform/Drawable.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "run/GameController.h"
+#include "run/SquareController.h"
+#include "run/SquareSprite.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(DiamondPickupController)
+ZV_REGISTER_COMPONENT(MagnetController)
+ZV_REGISTER_COMPONENT(DiamondRushController)
+ZV_REGISTER_COMPONENT(FloatingText)
+
+void collectPickup(GameObject& pickup) {
+    std::vector<Collider2D*> colliders;
+    pickup.getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(false);
+    Animation* a = pickup.getComponentInChildren<Animation>();
+    if (a && a->hasClip("collect")) {
+        a->play("collect");
+        pickup.scene().destroy(&pickup, 0.4f);
+    } else {
+        pickup.scene().destroy(&pickup);
+    }
+}
+
+void DiamondPickupController::load(FieldReader& r) {
+    r.read("velocity", velocity);
+    r.read("acceleration", acceleration);
+}
+
+void DiamondPickupController::update() {
+    MagnetModel* magnet = MagnetModel::i;
+    GameController* game = GameController::i;
+    Camera* cam = Camera::main();
+    if (((magnet && magnet->timer > 0) || attractorVector) && cam && game) {
+        float line = cam->transform().position().y + cam->orthographicSize - 5.0f;
+        if (transform().position().y < line)
+            if (SquareController* sq = game->square.get())
+                if (auto* sprite = sq->sprite()) attractorVector = sprite->transform().position() + Vec3{0, 1.9f, 0};
+    }
+    if (!attractorVector) return;
+    GameObject* pickup = gameObject().parent() ? gameObject().parent() : &gameObject();
+    Vec3 p = pickup->transform().position();
+    Vec3 to{attractorVector->x, attractorVector->y, p.z};
+    Vec3 d = to - p;
+    float dist = d.length();
+    float step = velocity * Time::deltaTime();
+    pickup->transform().setPosition(dist <= step ? to : p + d * (step / dist));
+    velocity += acceleration * Time::deltaTime();
+}
+
+void MagnetController::onTriggerEnter(const Contact& c) {
+    GameController* game = GameController::i;
+    if (taken_ || !c.other || !c.other->compareTag("Player") || !game || game->isGameOver()) return;
+    taken_ = true;
+    if (SquareController* sq = game->square.get()) sq->playPickupSound();
+    if (GameStats::i) GameStats::i->runPickupMagnet += 1;
+    if (Hand::i) Hand::i->takeItem(Hand::Items::Magnet);
+    if (AudioManager::i) AudioManager::i->PlayOneShot("magnet_pickup");
+    collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
+}
+
+void DiamondRushController::onTriggerEnter(const Contact& c) {
+    GameController* game = GameController::i;
+    if (taken_ || !c.other || !c.other->compareTag("Player") || !game || game->isGameOver()) return;
+    taken_ = true;
+    if (GameStats::i) GameStats::i->runPickupDiamondRush += 1;
+    collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
+    game->diamondRushPickedUp();
+}
+
+void FloatingText::load(FieldReader& r) {
+    r.read("rise", rise);
+    r.read("lifetime", lifetime);
+}
+
+void FloatingText::update() {
+    age_ += Time::deltaTime();
+    transform().translate({0, rise * Time::deltaTime(), 0});
+    float a = std::max(0.0f, 1.0f - age_ / std::max(0.01f, lifetime));
+    std::vector<Drawable*> ds;
+    gameObject().getComponentsInChildren(ds);
+    for (Drawable* d : ds) d->setColor(d->color().withAlpha(a));
+    if (age_ >= lifetime) gameObject().scene().destroy(&gameObject());
+}
+
+}  // namespace zv

@@ -1,0 +1,59 @@
+#include "pickups/TimedEffects.h"
+
+#include "pickups/SkillsModel.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/Time.h"
+#include "run/SquareController.h"
+
+#include <algorithm>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(MagnetModel)
+ZV_REGISTER_COMPONENT(DiamondRushModel)
+
+MagnetModel* MagnetModel::i = nullptr;
+DiamondRushModel* DiamondRushModel::i = nullptr;
+
+namespace {
+// A timer counts down within [0, duration]; a duration that shrank mid-run (a power-up ending) can
+// only shorten it, and a non-positive one ends it.
+float countDown(float timer, float duration) {
+    return std::clamp(timer - Time::deltaTime(), 0.0f, std::max(0.0f, duration));
+}
+float durationOf(float (SkillsModel::*getter)()) {
+    return SkillsModel::i ? (SkillsModel::i->*getter)() : 0.0f;
+}
+}  // namespace
+
+MagnetModel::~MagnetModel() {
+    if (i == this) i = nullptr;
+}
+void MagnetModel::load(FieldReader& r) { r.readComponent("squareController", squareController); }
+void MagnetModel::awake() { i = this; }
+
+void MagnetModel::startMagnet() {
+    timer = std::max(0.0f, durationOf(&SkillsModel::getMagnetDuration));
+    if (timer > 0)
+        if (SquareController* sq = squareController.get()) sq->startMagnet();
+}
+
+void MagnetModel::update() {
+    if (timer <= 0) return;
+    timer = countDown(timer, durationOf(&SkillsModel::getMagnetDuration));
+    if (timer <= 0)
+        if (SquareController* sq = squareController.get()) sq->endMagnet();
+}
+
+DiamondRushModel::~DiamondRushModel() {
+    if (i == this) i = nullptr;
+}
+void DiamondRushModel::awake() { i = this; }
+void DiamondRushModel::startEffect() { timer = std::max(0.0f, durationOf(&SkillsModel::getDiamondRushDuration)); }
+void DiamondRushModel::update() {
+    if (timer <= 0) return;
+    timer = countDown(timer, durationOf(&SkillsModel::getDiamondRushDuration));
+}
+
+}  // namespace zv

@@ -1,0 +1,40 @@
+#pragma once
+// Text with colour tags, as the game's texts write them: "Collect <color=#FFD700>50 coins</color>".
+// Tags nest; "#RRGGBB" or "#RRGGBBAA", quoted or not, any letter case. A tag that is not a well-formed
+// colour tag, or a closing tag with nothing open, is shown as it is written; a tag left open colours the
+// rest of the text.
+
+#include "platform/Math.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+class RichText {
+public:
+    struct Run {
+        std::string text;
+        bool tinted = false;  // false: the text's own colour
+        Color color;          // the tag's colour; its alpha multiplies the text's
+        float width = 0;      // set by layout
+    };
+    struct Line {
+        std::vector<Run> runs;
+        float width = 0;
+    };
+    // The width of a piece of text, in the units maxWidth is given in.
+    using Measure = std::function<float(const std::string&)>;
+
+    // The runs of text between the tags, in order; neighbours of the same colour are merged.
+    static std::vector<Run> parse(std::string_view text);
+    // All of the text in one run, tags and all.
+    static std::vector<Run> plain(std::string_view text);
+    // The runs broken into lines at '\n' and, when maxWidth > 0, between words so that each line fits
+    // (a word longer than a line gets a line of its own). Spaces where a line breaks are dropped.
+    static std::vector<Line> layout(const std::vector<Run>& runs, float maxWidth, const Measure& measure);
+};
+
+}  // namespace zv

@@ -1,0 +1,141 @@
+#include "platform/ui/UiCanvas.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiSystem.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(UiCanvas)
+
+namespace {
+// Canvases alive: when the last goes (its scene ended), UiSystem forgets every handle it held.
+int liveCanvases = 0;
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+UiCanvas::UiCanvas() { liveCanvases++; }
+
+UiCanvas::~UiCanvas() {
+    if (--liveCanvases == 0) UiSystem::reset();
+}
+
+void UiCanvas::load(FieldReader& r) { r.read("sortingOrder", sortingOrder); }
+
+void UiCanvas::warnIfOutside(const Component& c) {
+    if (c.gameObject().getComponentInParent<UiCanvas>()) return;
+    Log::warn("{} on '{}': no UiCanvas above it, so it is never drawn", c.typeName(), c.gameObject().name());
+}
+
+void UiCanvas::update() {
+    UiSystem::update();
+    UiSystem::deliverClicks();
+}
+
+void UiCanvas::onGUI() {
+    UiSystem::update();
+    UiSystem::deliverClicks();
+    UiFrame root = UiRect::canvasFrame();
+    Context ctx;
+    ctx.clip = root.local;
+    UiSystem::beginCanvas(sortingOrder, root.local);
+    Gui::Rect laidOut;
+    visit(gameObject(), root, ctx, true, laidOut);
+    UiSystem::endCanvas();
+}
+
+bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer, bool root, Gui::Rect& laidOut) {
+    UiRect* rect = nullptr;
+    UiGroup* group = nullptr;
+    UiButton* button = nullptr;
+    UiScrollView* scroll = nullptr;
+    for (auto& up : o.components()) {
+        Component* c = up.get();
+        if (!root && dynamic_cast<UiCanvas*>(c) && c->enabled()) return false;  // a root of its own
+        if (!c->enabled()) continue;
+        if (auto* r = dynamic_cast<UiRect*>(c)) rect = rect ? rect : r;
+        else if (auto* g = dynamic_cast<UiGroup*>(c)) group = group ? group : g;
+        else if (auto* b = dynamic_cast<UiButton*>(c)) button = button ? button : b;
+        else if (auto* s = dynamic_cast<UiScrollView*>(c)) scroll = scroll ? scroll : s;
+    }
+    UiFrame frame = rect && !root ? rect->layoutIn(parent) : parent;
+    laidOut = rect ? frame.local : Gui::Rect{0, 0, -1, -1};
+    Gui::Rect onCanvas = frame.rect();
+
+    Context ctx = outer;
+    if (group) {
+        ctx.tint.a *= group->alpha();
+        ctx.interactable = ctx.interactable && group->interactable;
+        ctx.blocks = ctx.blocks && group->blocksRaycasts;
+    }
+    auto hit = [&](bool isButton) {
+        if (!ctx.blocks) return;
+        UiHit h;
+        h.rect = intersect(onCanvas, ctx.clip);
+        h.full = onCanvas;
+        h.object = o.handle();
+        h.button = ctx.button;
+        h.scroll = ctx.scroll;
+        h.interactable = ctx.interactable;
+        h.isButton = isButton;
+        // Out of sight only a button stays listed: the focus can still reach it and scroll it into view.
+        if ((h.rect.w > 0 && h.rect.h > 0) || isButton) UiSystem::addHit(h);
+    };
+    if (scroll) {
+        ctx.scroll = scroll;
+        hit(false);
+    }
+    Color outerTint = ctx.tint;
+    if (button) {
+        ctx.button = button;
+        ctx.tint = multiply(ctx.tint, button->stateTint(ctx.interactable));
+        hit(true);
+    }
+
+    UiPainter painter(sortingOrder, ctx.clip, ctx.tint);
+    for (auto& up : o.components()) {
+        auto* g = dynamic_cast<UiGraphic*>(up.get());
+        if (!g || !g->enabled()) continue;
+        g->paint(painter, frame);
+        if (g->raycastTarget) hit(false);
+    }
+
+    UiFrame childFrame = frame;
+    Context childCtx = ctx;
+    if (scroll) {
+        childFrame = frame.translated({0, -scroll->scrollOffset()});
+        childCtx.clip = intersect(ctx.clip, onCanvas);
+    }
+    float contentBottom = frame.local.y;
+    for (GameObject* child : o.children()) {
+        if (child->isRemoved() || !child->activeSelf()) continue;
+        Gui::Rect childRect;
+        if (visit(*child, childFrame, childCtx, false, childRect) && childRect.h >= 0)
+            contentBottom = std::max(contentBottom, childRect.y + childRect.h);
+    }
+    if (scroll) scroll->setExtents(frame.local.h, contentBottom - frame.local.y, onCanvas, std::abs(frame.scale.y));
+
+    if (button && UiSystem::showsFocus(*button)) {
+        // Around the button, above its children, in the shape of its image.
+        UiShape shape = UiShape::Rect;
+        float radius = 0;
+        if (auto* img = o.getComponent<UiImage>()) shape = img->shape, radius = img->cornerRadius * std::abs(frame.scale.y);
+        float w = button->focusWidth, gap = w * 0.5f;
+        Gui::Rect ring{onCanvas.x - gap - w, onCanvas.y - gap - w, onCanvas.w + 2 * (gap + w), onCanvas.h + 2 * (gap + w)};
+        UiPainter focus(sortingOrder, outer.clip, outerTint);
+        focus.outline(shape, ring, radius > 0 ? radius + gap + w : 0, w, button->focusColor);
+    }
+    return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,127 @@
+#include "platform/ui/UiScrollView.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/Math.h"
+#include "platform/Time.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(UiScrollView)
+
+namespace {
+// How far past an end a drag of `over` shows: less and less as it goes (view: the viewport's height).
+float rubber(float over, float view) { return (1 - 1 / (over * 0.55f / view + 1)) * view; }
+float unrubber(float shown, float view) {
+    float f = std::min(shown / view, 0.99f);
+    return (1 / (1 - f) - 1) * view / 0.55f;
+}
+}  // namespace
+
+void UiScrollView::load(FieldReader& r) {
+    r.readEnum("movement", movement, {{"elastic", Movement::Elastic}, {"clamped", Movement::Clamped}});
+    r.read("wheelStep", wheelStep);
+    r.read("elasticity", elasticity);
+    if (elasticity <= 0) {
+        r.error("elasticity", "a number of seconds above 0");
+        elasticity = 0.1f;
+    }
+    r.read("inertia", inertia);
+    r.read("decelerationRate", decelerationRate);
+    if (decelerationRate < 0 || decelerationRate >= 1) {
+        r.error("decelerationRate", "a number from 0 to below 1");
+        decelerationRate = 0.135f;
+    }
+}
+
+float UiScrollView::maxOffset() const { return std::max(0.0f, contentHeight_ - viewHeight_); }
+float UiScrollView::clampOffset(float o) const { return std::clamp(o, 0.0f, maxOffset()); }
+
+float UiScrollView::stretched(float raw) const {
+    if (movement == Movement::Clamped || viewHeight_ <= 0) return clampOffset(raw);
+    if (raw < 0) return -rubber(-raw, viewHeight_);
+    if (raw > maxOffset()) return maxOffset() + rubber(raw - maxOffset(), viewHeight_);
+    return raw;
+}
+
+float UiScrollView::unstretched(float shown) const {
+    if (movement == Movement::Clamped || viewHeight_ <= 0) return shown;
+    if (shown < 0) return -unrubber(-shown, viewHeight_);
+    if (shown > maxOffset()) return maxOffset() + unrubber(shown - maxOffset(), viewHeight_);
+    return shown;
+}
+
+void UiScrollView::setScrollOffset(float offset) {
+    offset_ = clampOffset(offset);
+    velocity_ = springVelocity_ = 0;
+    if (dragging_) dragRaw_ = offset_;
+}
+
+void UiScrollView::beginDrag() {
+    dragging_ = true;
+    dragRaw_ = unstretched(offset_);
+    velocity_ = springVelocity_ = 0;
+}
+
+void UiScrollView::dragBy(float dy) {
+    if (!dragging_) return;
+    float delta = -dy / (scale_ != 0 ? scale_ : 1.0f);
+    dragRaw_ += delta;
+    offset_ = stretched(dragRaw_);
+    float dt = Time::deltaTime();
+    if (dt > 0) velocity_ = lerp(velocity_, delta / dt, std::min(1.0f, dt * 10));
+}
+
+void UiScrollView::endDrag() {
+    dragging_ = false;
+    if (!inertia) velocity_ = 0;
+}
+
+void UiScrollView::update() {
+    if (dragging_) return;
+    float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    float target = clampOffset(offset_);
+    if (offset_ != target) {
+        if (movement == Movement::Clamped) {
+            offset_ = target;
+            velocity_ = springVelocity_ = 0;
+            return;
+        }
+        // A flick that runs past an end carries into the spring.
+        if (velocity_ != 0) springVelocity_ = velocity_;
+        velocity_ = 0;
+        offset_ = smoothDamp(offset_, target, springVelocity_, elasticity, dt);
+        if (std::abs(offset_ - target) < 0.5f) offset_ = target, springVelocity_ = 0;
+        return;
+    }
+    springVelocity_ = 0;
+    if (std::abs(velocity_) < 1) {
+        velocity_ = 0;
+        return;
+    }
+    offset_ += velocity_ * dt;
+    velocity_ *= std::pow(decelerationRate, dt);
+    if (movement == Movement::Clamped && offset_ != clampOffset(offset_)) {
+        offset_ = clampOffset(offset_);
+        velocity_ = 0;
+    }
+}
+
+void UiScrollView::setExtents(float viewHeight, float contentHeight, const Gui::Rect& viewport, float scale) {
+    viewHeight_ = viewHeight;
+    contentHeight_ = contentHeight;
+    viewport_ = viewport;
+    scale_ = scale;
+}
+
+void UiScrollView::reveal(const Gui::Rect& r) {
+    if (viewport_.h <= 0 || scale_ == 0) return;
+    float top = r.y, bottom = r.y + r.h, vTop = viewport_.y, vBottom = viewport_.y + viewport_.h;
+    float o = offset_;
+    if (top < vTop || r.h > viewport_.h) o -= (vTop - top) / scale_;
+    else if (bottom > vBottom) o += (bottom - vBottom) / scale_;
+    setScrollOffset(o);
+}
+
+}  // namespace zv

@@ -1,0 +1,65 @@
+#pragma once
+// Text in its rect: a size (the line's height in canvas units), a colour, horizontal and vertical
+// alignment, colour tags (RichText), wrapping at the rect's width, and text from a localisation key
+// (looked up again when the language changes). Does not take the pointer unless raycastTarget is set.
+
+#include "platform/Gui.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/UiGraphic.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Texture;
+
+class UiText : public UiGraphic {
+    ZV_COMPONENT(UiText)
+public:
+    enum class VAlign : uint8_t { Top, Middle, Bottom };
+
+    UiText() { raycastTarget = false; }
+
+    float size = 48;
+    Gui::Align align = Gui::Align::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = false;
+    bool richText = true;
+    bool shadow = false;
+    float lineSpacing = 1.15f;  // line pitch, in sizes
+
+    // Fields: text, key, args (for {0}, {1}... in the key's text), size, color, align ("left", "center",
+    // "right"), valign ("top", "middle", "bottom"), wrap, richText, shadow, lineSpacing, raycastTarget.
+    void load(FieldReader& r) override;
+    void paint(UiPainter& painter, const UiFrame& frame) override;
+
+    // Shows this text (and forgets any key).
+    void setText(std::string text);
+    // Shows the text of a localisation key.
+    void setKey(std::string key, std::vector<std::string> args = {});
+    // What is shown, tags included.
+    const std::string& text();
+    const std::string& key() const { return key_; }
+    // The lines as last laid out (for a wrap width of maxWidth, 0: none).
+    const std::vector<RichText::Line>& lines(float maxWidth);
+
+private:
+    void resolve();
+
+    std::string text_;
+    std::string key_;
+    std::vector<std::string> args_;
+    std::string language_;  // the key was looked up in
+    bool resolved_ = false;
+
+    // layout cache
+    bool laidOut_ = false;
+    float laidSize_ = 0, laidWidth_ = 0;
+    bool laidRich_ = true;
+    std::vector<RichText::Line> lines_;
+    std::vector<const Texture*> textures_;  // scratch for one line
+};
+
+}  // namespace zv

@@ -1,0 +1,260 @@
+// The run's economy in the real game scene: diamonds, the backpack, helmets, the magnet and rush timers,
+// the boost and its landing, and the continue offer with its revival.
+
+#include "support/HeadlessGame.h"
+
+#include "pickups/ContinueGameController.h"
+#include "pickups/GameStats.h"
+#include "pickups/Hand.h"
+#include "pickups/ScoreModel.h"
+#include "pickups/SkillsModel.h"
+#include "pickups/TimedEffects.h"
+#include "platform/GameObject.h"
+#include "platform/InputScript.h"
+#include "platform/RewardedVideo.h"
+#include "platform/ui/UiText.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+#include "progress/DiamondsModel.h"
+#include "progress/Prefs.h"
+#include "run/GameController.h"
+#include "run/InputController.h"
+#include "run/SquareController.h"
+#include "run/SquareSprite.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+class PickupsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+        game = std::make_unique<test::HeadlessGame>("game", 21);
+        ASSERT_TRUE(game->ok());
+        game->step(2);
+        gc = GameController::i;
+        ASSERT_NE(gc, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+    }
+    void startRun(GameModel::GameMode mode = GameModel::GameMode::Normal) {
+        gc->startGame(mode);
+        game->step(40);
+    }
+    void land() {
+        for (int k = 0; k < 60 && gc->square->canMove(); k++) break;
+        for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
+    }
+    // Climbs n lines along the path.
+    void climb(int n) {
+        for (int k = 0; k < n && !gc->isGameOver(); k++) {
+            land();
+            int line = gc->currentLine, slot = gc->currentX;
+            bool odd = line % 2 != 0;
+            if (gc->isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
+            else gc->moveRight();
+        }
+        land();
+    }
+    void fallIntoAGap() {
+        for (int guard = 0; guard < 300 && !gc->isGameOver(); guard++) {
+            land();
+            int line = gc->currentLine, slot = gc->currentX;
+            bool odd = line % 2 != 0;
+            int l = odd ? slot - 1 : slot, r = odd ? slot : slot + 1;
+            if (!gc->isBrick(line + 1, l)) gc->moveLeft();
+            else if (!gc->isBrick(line + 1, r)) gc->moveRight();
+            else if (gc->isHarmlessBrick(line + 1, l)) gc->moveLeft();
+            else gc->moveRight();
+        }
+    }
+    std::unique_ptr<test::HeadlessGame> game;
+    GameController* gc = nullptr;
+};
+
+TEST_F(PickupsTest, ContinueCostHalvesToEven) {
+    startRun();
+    struct Case {
+        int score, cost;
+    } cases[] = {{5, 2}, {6, 3}, {7, 4}, {100, 50}, {0, 0}};
+    for (auto& c : cases) {
+        int now = gc->scoreModel->getScore();
+        gc->scoreModel->addScore(c.score - now);
+        EXPECT_EQ(gc->getContinueCost(), c.cost) << c.score;
+    }
+    GameModel::gameMode = GameModel::GameMode::TimeAttack;
+    gc->currentLine = 13;
+    EXPECT_EQ(gc->getContinueCost(), 6) << "time attack pays by the line";
+}
+
+TEST_F(PickupsTest, ADiamondFillsTheWalletAndTheRunCounter) {
+    startRun();
+    int before = DiamondsModel::i->diamonds();
+    GameObject* d = game->scene().instantiate("DiamondPickup", Vec3{0, 8, 0}, &gc->gameObject());
+    ASSERT_NE(d, nullptr);
+    gc->pickupDiamondAndDestroy(*d->find("Item"));
+    EXPECT_EQ(DiamondsModel::i->diamonds(), before + gc->currentLevel.diamondValue);
+    EXPECT_EQ(GameStats::i->runPickupDiamond, gc->currentLevel.diamondValue);
+    EXPECT_FALSE(ObjectHandle(d).isValid()) << "the whole pickup goes";
+}
+
+TEST_F(PickupsTest, BackpackKeepsItemsInSlotOrderAndUsesOverflowAtOnce) {
+    Prefs::saveSkillLevel("backpack", 1);
+    SkillsModel::i->loadSkills();
+    SkillsModel::i->powerUpSkills();  // two slots
+    startRun();
+    Hand* hand = Hand::i;
+    ASSERT_EQ(hand->itemsDictionary.size(), 2u);
+    hand->takeItem(Hand::Items::Bomb);
+    hand->takeItem(Hand::Items::Magnet);
+    EXPECT_EQ(hand->itemsDictionary[1], Hand::Items::Bomb);
+    EXPECT_EQ(hand->itemsDictionary[2], Hand::Items::Magnet);
+    int bombs = GameStats::i->runUseBomb;
+    hand->takeItem(Hand::Items::Bomb);  // full: used at once
+    EXPECT_EQ(GameStats::i->runUseBomb, bombs + 1);
+    hand->useItem(1);
+    EXPECT_EQ(hand->itemsDictionary[1], Hand::Items::Empty);
+    hand->takeItem(Hand::Items::Bomb);
+    EXPECT_EQ(hand->itemsDictionary[1], Hand::Items::Bomb) << "the first free slot again";
+}
+
+TEST_F(PickupsTest, ABombClearsAheadAndNeverLeavesANegativeCounter) {
+    startRun();
+    struct Case {
+        int bombLevel;
+        int expected;
+    } cases[] = {{0, 0}, {3, 20 - 6}};
+    for (auto& c : cases) {
+        Prefs::saveSkillLevel("bomb", c.bombLevel);
+        SkillsModel::i->loadSkills();
+        gc->clearLinesCounter = 0;
+        gc->useBomb();
+        int range = SkillsModel::i->getBombRange();
+        EXPECT_EQ(gc->clearLinesCounter, std::max(0, range - gc->linesAhead)) << "bomb level " << c.bombLevel;
+        EXPECT_GE(gc->clearLinesCounter, 0);
+    }
+}
+
+TEST_F(PickupsTest, HelmetPickupsAddHitsUpToTheShieldValue) {
+    Prefs::saveSkillLevel("shield", 3);
+    SkillsModel::i->loadSkills();
+    startRun();
+    int most = SkillsModel::i->getShieldDurability();
+    ASSERT_GE(most, 3);
+    EXPECT_EQ(SkillsModel::shieldDurability, most);
+    EXPECT_TRUE(gc->square->isWearingShield());
+    SkillsModel::shieldDurability = most - 1;
+    GameObject* hat = game->scene().instantiate("HatPickup", Vec3{0, 8, 0}, &gc->gameObject());
+    gc->pickupHat(*hat->find("Item"));
+    EXPECT_EQ(SkillsModel::shieldDurability, most);
+    GameObject* hat2 = game->scene().instantiate("HatPickup", Vec3{0, 8, 0}, &gc->gameObject());
+    gc->pickupHat(*hat2->find("Item"));
+    EXPECT_EQ(SkillsModel::shieldDurability, most) << "never beyond the shield skill's value";
+}
+
+TEST_F(PickupsTest, MagnetAndRushTimersEndEvenWhenTheSkillDropsMidRun) {
+    Prefs::saveSkillLevel("magnet", 1);
+    Prefs::saveSkillLevel("diamond_rush", 1);
+    SkillsModel::i->loadSkills();
+    startRun();
+    MagnetModel::i->startMagnet();
+    DiamondRushModel::i->startEffect();
+    ASSERT_GT(MagnetModel::i->timer, 0);
+    ASSERT_GT(DiamondRushModel::i->timer, 0);
+    Prefs::saveSkillLevel("magnet", 0);
+    Prefs::saveSkillLevel("diamond_rush", 0);
+    SkillsModel::i->loadSkills();  // as when a power-up ends mid-run: durations 0
+    game->step(2);
+    EXPECT_EQ(MagnetModel::i->timer, 0);
+    EXPECT_EQ(DiamondRushModel::i->timer, 0);
+}
+
+TEST_F(PickupsTest, BoostLandsOnItsLineOnTheEvenGrid) {
+    Prefs::saveSkillLevel("boost", 1);
+    SkillsModel::i->loadSkills();
+    startRun();
+    int distance = SkillsModel::i->getBoostDistance();
+    ASSERT_GE(distance, 16);
+    gc->moveRight();  // line 1, x = 3: an odd line right of the middle
+    land();
+    gc->startBoost();
+    EXPECT_FLOAT_EQ(gc->destinationPositionX, 0.0f);
+    EXPECT_FALSE(InputController::i->isInputReceiver()) << "no moves in flight";
+    for (int k = 0; k < 600 && gc->isBoosting(); k++) game->step(1);
+    EXPECT_FALSE(gc->isBoosting());
+    EXPECT_EQ(gc->currentLine, distance);
+    EXPECT_TRUE(gc->isHarmlessBrick(gc->currentLine, gc->currentX)) << "landed on the brick made for it";
+    EXPECT_TRUE(InputController::i->isInputReceiver());
+    EXPECT_FALSE(gc->isGameOver());
+}
+
+TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
+    startRun();
+    climb(14);
+    ASSERT_GE(gc->currentLine, 10);
+    DiamondsModel::i->setDiamonds(1000);
+    RewardedVideo::setEnabled(false);
+    fallIntoAGap();
+    ASSERT_TRUE(gc->isGameOver());
+    int safeLine = gc->lastLineNumber;
+    game->step(60);  // the offer comes a moment after the death
+    ContinueGameController* offer = ContinueGameController::i;
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->isShown());
+    EXPECT_EQ(offer->countdownText->text(), "5");
+    game->step(65);
+    EXPECT_EQ(offer->countdownText->text(), "4");
+    int cost = gc->getContinueCost();
+    offer->continueGameForDiamonds();
+    EXPECT_FALSE(offer->isShown());
+    game->step(40);
+    EXPECT_FALSE(gc->isGameOver());
+    EXPECT_EQ(gc->currentLine, safeLine);
+    EXPECT_EQ(DiamondsModel::i->diamonds(), 1000 - cost);
+    EXPECT_EQ(GameStats::i->runContinueGameUsed, "diamonds");
+    EXPECT_TRUE(InputController::i->isInputReceiver());
+    // A second death ends the run: no second offer.
+    fallIntoAGap();
+    ASSERT_TRUE(gc->isGameOver());
+    game->step(120);
+    EXPECT_FALSE(offer->isShown());
+}
+
+void offerEndsTheRun(PickupsTest& t, bool video);
+
+TEST_F(PickupsTest, AnOfferThatRunsOutEndsTheRun) { offerEndsTheRun(*this, false); }
+TEST_F(PickupsTest, AVideoClosedEarlyEndsTheRun) { offerEndsTheRun(*this, true); }
+
+void offerEndsTheRun(PickupsTest& t, bool video) {
+    GameController* gc = t.gc;
+    t.startRun();
+    t.climb(12);
+    RewardedVideo::setEnabled(video);
+    t.game->step(200);  // the stand-in becomes ready
+    t.fallIntoAGap();
+    ASSERT_TRUE(gc->isGameOver());
+    t.game->step(60);
+    ContinueGameController* offer = ContinueGameController::i;
+    ASSERT_TRUE(offer->isShown());
+    if (video) {
+        offer->continueGameForVideo();
+        ASSERT_TRUE(RewardedVideo::isShowing());
+        InputScript s;
+        ASSERT_TRUE(s.parse("0 video close", "t"));
+        s.apply(0);
+    } else {
+        t.game->step(6 * 60);
+    }
+    EXPECT_FALSE(offer->isShown());
+    EXPECT_TRUE(gc->isGameOver()) << (video ? "closed early: no reward" : "the countdown ran out");
+    t.game->step(3 * 60);
+    ASSERT_NE(GameController::i, nullptr);
+    EXPECT_EQ(GameController::i->currentLine, -1) << "the run ended and the scene went back to the title";
+}
+
+}  // namespace
+}  // namespace zv
