@@ -1,7 +1,9 @@
 #include "audio/AudioManager.h"
 
 #include "audio/SoundModel.h"
+#include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
+#include "progress/Prefs.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
@@ -77,6 +79,14 @@ void AudioManager::awake() {
         m.source = src;
         musicsDict[m.name] = k;
     }
+    setEffectsVolume(Prefs::loadSoundVolume());
+    setMusicVolume(Prefs::loadMusicVolume());
+}
+
+void AudioManager::onApplicationPause(bool paused) {
+    // Silence while the window is away, if the player wants it; the music keeps its place.
+    if (!Prefs::loadMuteWhenUnfocused()) return;
+    AudioDevice::setMasterVolume(paused ? 0.0f : 1.0f);
 }
 
 void AudioManager::onDestroy() {

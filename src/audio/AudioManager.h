@@ -37,6 +37,7 @@ public:
     void load(FieldReader& r) override;
     void awake() override;
     void onDestroy() override;
+    void onApplicationPause(bool paused) override;
 
     void PlaySound(const std::string& name, bool loop = false);
     // Exactly this pitch; the volume is varied and the loop setting left as it was.

@@ -422,13 +422,8 @@ void Engine::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     scene_->broadcastApplicationPause(paused);
-    if (paused) {
-        AudioDevice::pauseAll();
-        // A quiet moment: fold the settings log into the store.
-        Settings::store().checkpoint();
-    } else {
-        AudioDevice::resumeAll();
-    }
+    // A quiet moment: fold the settings log into the store.
+    if (paused) Settings::store().checkpoint();
 }
 
 void Engine::handleWindowEvent(int event) {

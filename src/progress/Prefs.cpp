@@ -148,6 +148,13 @@ void Prefs::saveUnlockedTrailsAsString(const std::string& trails) { saveString(U
 
 int32_t Prefs::loadSoundState() { return loadInt(SOUND_STATE, 1); }
 void Prefs::saveSoundState(int32_t state) { saveInt(SOUND_STATE, state); }
+
+int32_t Prefs::loadSoundVolume() { return std::clamp(loadInt(SOUND_VOLUME, 100), 0, 100); }
+void Prefs::saveSoundVolume(int32_t percent) { saveInt(SOUND_VOLUME, std::clamp(percent, 0, 100), Mirror::Local); }
+int32_t Prefs::loadMusicVolume() { return std::clamp(loadInt(MUSIC_VOLUME, 100), 0, 100); }
+void Prefs::saveMusicVolume(int32_t percent) { saveInt(MUSIC_VOLUME, std::clamp(percent, 0, 100), Mirror::Local); }
+bool Prefs::loadMuteWhenUnfocused() { return loadBool(MUTE_WHEN_UNFOCUSED, true); }
+void Prefs::saveMuteWhenUnfocused(bool mute) { saveBool(MUTE_WHEN_UNFOCUSED, mute, Mirror::Local); }
 int32_t Prefs::loadMusicState() { return loadInt(MUSIC_STATE, 1); }
 void Prefs::saveMusicState(int32_t state) { saveInt(MUSIC_STATE, state); }
 

@@ -72,6 +72,10 @@ public:
     static constexpr const char* GAME_WITHOUT_GAME_OVER_COUNT = "game_without_game_over_count";
     static constexpr const char* RATE_US_AVAILABLE = "rate_us_available";
     static constexpr const char* RATE_US_GAME_DELAY_COUNT = "rate_us_game_delay_count";  // local
+    // Desktop audio settings, kept on this machine only.
+    static constexpr const char* SOUND_VOLUME = "desktop_sound_volume";          // local
+    static constexpr const char* MUSIC_VOLUME = "desktop_music_volume";          // local
+    static constexpr const char* MUTE_WHEN_UNFOCUSED = "desktop_mute_unfocused";  // local
     static constexpr const char* GAME_WITHOUT_ADS_COUNT = "game_without_ads_count";      // local
     static constexpr const char* NEXT_AD = "next_ad";                                    // local
     static constexpr const char* SKILL_LEVEL_PREFIX = "skill_level_";                    // + skill name
@@ -124,6 +128,14 @@ public:
     static void saveSoundState(int32_t state);
     static int32_t loadMusicState();  // 1 when missing
     static void saveMusicState(int32_t state);
+    // Volumes 0..100 (100 when missing); local to this machine.
+    static int32_t loadSoundVolume();
+    static void saveSoundVolume(int32_t percent);
+    static int32_t loadMusicVolume();
+    static void saveMusicVolume(int32_t percent);
+    // Silence while the window is not focused (true when missing); local.
+    static bool loadMuteWhenUnfocused();
+    static void saveMuteWhenUnfocused(bool mute);
 
     // Entry i is true once notice i was seen. Missing: defaultSize entries, all false.
     // A stored text that is not Base64, or whose count needs more bytes than it holds, also gives the

@@ -1,5 +1,6 @@
 #include "run/AutoPlayer.h"
 
+#include "pickups/ContinueGameController.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "run/GameController.h"
@@ -51,6 +52,9 @@ void AutoPlayer::update() {
     InputController* input = InputController::i;
     if (!g) return;
     if (GameModel::isUndefinedGame() || !g->square.isValid()) return;
+    if (payForContinues)
+        if (ContinueGameController* offer = ContinueGameController::i; offer && offer->isShown() && g->canContinueForDiamonds())
+            offer->continueGameForDiamonds();
     if (g->isGameOver() || g->isGamePaused() || !input || !input->isInputReceiver()) return;
     SquareController* sq = g->square.get();
     if (!sq->canMove() || !input->inputBuffer.empty()) return;

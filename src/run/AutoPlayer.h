@@ -13,6 +13,8 @@ public:
     void update() override;
 
     float skill = 1.0f;
+    // Pays diamonds for a continue whenever the wallet can (otherwise the offer runs out).
+    bool payForContinues = false;
 
     // The safe move from (line, slot) on the current track: -1 left, +1 right, 0 none.
     static int chooseMove(const class GameController& game);

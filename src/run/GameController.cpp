@@ -190,6 +190,7 @@ void GameController::start() {
     if (GameModel::isUndefinedGame()) {
         if (ScoreCounterView* c = scoreCounter.get()) c->hide();
         if (TitleController* title = menuController.get()) title->show();
+        if (AudioManager::i) AudioManager::i->PlayMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
         Prefs::saveVisitedMainMenu(true);
     } else {
         fastForwardMenu();
@@ -443,6 +444,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (BoostButton::i && skillsModel && skillsModel->getBoostDistance() > 0 && BoostButton::i->canShow())
         BoostButton::i->show();
     nextLine();
+    if (AudioManager::i) AudioManager::i->PlayMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;
     continueUsed_ = false;
     continueOffered_ = false;
@@ -478,6 +480,7 @@ void GameController::gameOver() {
         if (TimeModel* tm = timeModel.get()) tm->saveTimerRecords();
     setZoom(false);
     if (cameraController) cameraController->target.reset();
+    if (AudioManager::i) AudioManager::i->PauseMusic();
     muteInGameSound = true;
     if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
     endOfRunWithoutScreens();
@@ -753,10 +756,12 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
 void GameController::pauseGame() {
     if (gameOverState) return;
     pauseGameState = true;
+    if (AudioManager::i) AudioManager::i->PauseMusic();
 }
 
 void GameController::unpauseGame() {
     if (!pauseGameState) return;
+    if (AudioManager::i) AudioManager::i->UnPauseMusic();
     pauseGameState = false;
 }
 

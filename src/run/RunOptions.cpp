@@ -1,6 +1,8 @@
 #include "run/RunOptions.h"
 
+#include "audio/AudioManager.h"
 #include "platform/CommandLine.h"
+#include "progress/Prefs.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "run/AutoPlayer.h"
@@ -16,6 +18,7 @@ bool god = false;
 
 namespace {
 bool autoplay = false;
+bool autoplayContinue = false;
 float skill = 1.0f;
 }  // namespace
 
@@ -26,6 +29,9 @@ void declareFlags() {
     declare({"--autoplay-skill", "S", "0 to 1 (default 1): below 1 some moves are random"});
     declare({"--god", "", "development aid: nothing kills the square"});
     declare({"--dump-track", "FILE", "write every generated line as JSON, one a line"});
+    declare({"--sound-volume", "N", "effects volume, 0 to 100 (kept)"});
+    declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
+    declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
 }
 
 bool apply() {
@@ -52,15 +58,39 @@ bool apply() {
     RunReport::instance().install();
     if (auto f = CommandLine::get("--dump-track"))
         if (!TrackDump::instance().open(*f)) return false;
+    for (const char* flag : {"--sound-volume", "--music-volume"}) {
+        if (!CommandLine::has(flag)) continue;
+        auto v = CommandLine::getInt(flag);
+        if (!v || *v < 0 || *v > 100) {
+            std::fprintf(stderr, "zorvane: %s expects a whole number from 0 to 100\n", flag);
+            return false;
+        }
+    }
+    autoplayContinue = CommandLine::has("--autoplay-continue");
     return true;
 }
 
+namespace {
+void applyStoredSettings() {
+    // The settings store is open now: flags given on the command line are kept.
+    if (auto v = CommandLine::getInt("--sound-volume")) Prefs::saveSoundVolume(static_cast<int32_t>(*v));
+    if (auto v = CommandLine::getInt("--music-volume")) Prefs::saveMusicVolume(static_cast<int32_t>(*v));
+    if (AudioManager::i) {
+        AudioManager::i->setEffectsVolume(Prefs::loadSoundVolume());
+        AudioManager::i->setMusicVolume(Prefs::loadMusicVolume());
+    }
+}
+}  // namespace
+
 void setUpScene() {
+    applyStoredSettings();
     if (!autoplay) return;
     Scene* scene = Scene::active();
     if (!scene) return;
     GameObject* o = scene->createObject("AutoPlayer");
-    o->addComponent<AutoPlayer>()->skill = skill;
+    auto* player = o->addComponent<AutoPlayer>();
+    player->skill = skill;
+    player->payForContinues = autoplayContinue;
     scene->keepAcrossReloads(o);
 }
 
