@@ -10,9 +10,18 @@
 
 namespace zv::Font {
 namespace {
+// Fonts still open at exit are closed then (tests open them without an engine to close them).
+struct OpenFonts {
+    std::map<int, TTF_Font*> bySize;
+    ~OpenFonts() {
+        if (!TTF_WasInit()) return;
+        for (auto& [size, font] : bySize) TTF_CloseFont(font);
+        TTF_Quit();
+    }
+};
 std::map<int, TTF_Font*>& fonts() {
-    static std::map<int, TTF_Font*> f;
-    return f;
+    static OpenFonts f;
+    return f.bySize;
 }
 bool reported = false;
 }  // namespace

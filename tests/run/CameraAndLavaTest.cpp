@@ -13,6 +13,7 @@
 #include "run/GameController.h"
 #include "run/InputController.h"
 #include "run/Lava.h"
+#include "run/RunOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,7 @@ TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
 }
 
 TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
+    RunOptions::god = true;  // hazards may not end this climb
     gc->startGame(GameModel::GameMode::Normal);
     game->step(40);
     size_t peak = 0;
@@ -144,6 +146,7 @@ TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
     EXPECT_GT(gc->currentLine, 300);
     EXPECT_LT(peak, 600u);
     EXPECT_EQ(gc->lines.size(), static_cast<size_t>(gc->currentLine + 7)) << "the line records stay";
+    RunOptions::god = false;
 }
 
 }  // namespace

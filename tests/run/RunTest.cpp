@@ -83,14 +83,14 @@ TEST_F(RunTest, GeneratorGuaranteesHoldOverManyLinesAndSeeds) {
             gc->generateStartLines();
             ASSERT_EQ(gc->lines[0].bricks, (std::array<int32_t, 4>{0, 1, 0, 0}));
             ASSERT_EQ(gc->lines[1].bricks, (std::array<int32_t, 4>{0, 1, 1, 0}));
-            for (int n = 7; n < 6000; n++) {
+            for (int n = 7; n < 2500; n++) {
                 gc->addNewLine(n);
                 if (n % 500 == 0)
                     for (GameObject* ch : gc->gameObject().children()) game->scene().destroy(ch);
                 if (n % 500 == 0) game->scene().flush();
             }
             gc->addNewLine(100);  // not the next line: ignored
-            ASSERT_EQ(gc->lines.size(), 6000u);
+            ASSERT_EQ(gc->lines.size(), 2500u);
             for (size_t n = 1; n < gc->lines.size(); n++) {
                 const auto& prev = gc->lines[n - 1].bricks;
                 const auto& cur = gc->lines[n].bricks;

@@ -39,7 +39,8 @@ void UiButton::click() {
     if (GameObject* o = target.get())
         for (auto& c : o->components())
             if (c->callOperation(operation)) return;
-    if (!warnedOperation_) Log::warn("button '{}': no operation '{}' on its click target", gameObject().name(), operation);
+    if (!warnedOperation_)
+        Log::warn("button '{}': no operation '{}' on its click target", gameObject().name(), operation);
     warnedOperation_ = true;
 }
 

@@ -48,7 +48,7 @@ void UiCanvas::onGUI() {
     UiFrame root = UiRect::canvasFrame();
     Context ctx;
     ctx.clip = root.local;
-    UiSystem::beginCanvas(sortingOrder, root.local);
+    UiSystem::beginCanvas(*this, sortingOrder, root.local);
     Gui::Rect laidOut;
     visit(gameObject(), root, ctx, true, laidOut);
     UiSystem::endCanvas();
@@ -62,9 +62,12 @@ bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer,
     for (auto& up : o.components()) {
         Component* c = up.get();
         if (!root && dynamic_cast<UiCanvas*>(c) && c->enabled()) return false;  // a root of its own
+        if (auto* r = dynamic_cast<UiRect*>(c)) {
+            rect = rect ? rect : r;  // layout does not depend on being enabled, as UiRect::frame does not
+            continue;
+        }
         if (!c->enabled()) continue;
-        if (auto* r = dynamic_cast<UiRect*>(c)) rect = rect ? rect : r;
-        else if (auto* g = dynamic_cast<UiGroup*>(c)) group = group ? group : g;
+        if (auto* g = dynamic_cast<UiGroup*>(c)) group = group ? group : g;
         else if (auto* b = dynamic_cast<UiButton*>(c)) button = button ? button : b;
         else if (auto* s = dynamic_cast<UiScrollView*>(c)) scroll = scroll ? scroll : s;
     }
@@ -129,11 +132,14 @@ bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer,
         // Around the button, above its children, in the shape of its image.
         UiShape shape = UiShape::Rect;
         float radius = 0;
-        if (auto* img = o.getComponent<UiImage>()) shape = img->shape, radius = img->cornerRadius * std::abs(frame.scale.y);
-        float w = button->focusWidth, gap = w * 0.5f;
-        Gui::Rect ring{onCanvas.x - gap - w, onCanvas.y - gap - w, onCanvas.w + 2 * (gap + w), onCanvas.h + 2 * (gap + w)};
+        if (auto* img = o.getComponent<UiImage>()) {
+            shape = img->shape;
+            radius = img->cornerRadius * std::abs(frame.scale.y);
+        }
+        float w = button->focusWidth, gap = w * 0.5f, out = gap + w;
+        Gui::Rect ring{onCanvas.x - out, onCanvas.y - out, onCanvas.w + 2 * out, onCanvas.h + 2 * out};
         UiPainter focus(sortingOrder, outer.clip, outerTint);
-        focus.outline(shape, ring, radius > 0 ? radius + gap + w : 0, w, button->focusColor);
+        focus.outline(shape, ring, radius > 0 ? radius + out : 0, w, button->focusColor);
     }
     return true;
 }

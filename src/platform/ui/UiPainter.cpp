@@ -196,8 +196,8 @@ void UiPainter::outline(UiShape shape, const Gui::Rect& r, float radius, float w
     int n = boundary(shape, r, radius, segments, outer);
     float innerRadius = std::max(0.0f, cornerRadius(r, radius) - width);
     // The inner edge needs as many points as the outer one, even where its corners are sharp.
-    int m = shape == UiShape::RoundedRect && segments > 0 ? boundary(shape, in, std::max(innerRadius, 1e-4f), segments, inner)
-                                                          : boundary(shape, in, innerRadius, segments, inner);
+    if (segments > 0) innerRadius = std::max(innerRadius, 1e-4f);
+    int m = boundary(shape, in, innerRadius, segments, inner);
     if (m != n) return;
     for (int i = 0; i < n; i++) {
         int j = (i + 1) % n;

@@ -95,7 +95,8 @@ UiFrame UiRect::contentFrameOf(const GameObject& object) {
     else if (UiRect* r = object.getComponent<UiRect>()) f = r->frame();
     else if (GameObject* p = object.parent()) f = contentFrameOf(*p);
     else f = canvasFrame();
-    if (UiScrollView* s = object.getComponent<UiScrollView>(); s && s->enabled()) f = f.translated({0, -s->scrollOffset()});
+    if (UiScrollView* s = object.getComponent<UiScrollView>(); s && s->enabled())
+        f = f.translated({0, -s->scrollOffset()});
     return f;
 }
 

@@ -14,6 +14,7 @@ namespace zv::UiSystem {
 namespace {
 
 struct CanvasRecord {
+    const UiCanvas* canvas = nullptr;  // identity only, never dereferenced
     int order = 0;
     int sequence = 0;  // draw order among canvases of the same order
     size_t begin = 0, end = 0;
@@ -53,6 +54,7 @@ struct State {
     // keyboard and gamepad focus
     Ref<UiButton> focus;
     bool focusVisible = false;
+    bool keysCaptured = false;
     std::vector<Candidate> candidates;
 
     std::vector<Ref<UiButton>> clicks, delivering;
@@ -161,8 +163,8 @@ void gatherCandidates() {
         for (size_t i = c.end; i-- > c.begin;) {
             const UiHit& h = s.current.hits[i];
             if (!alive(h)) continue;
-            if (h.isButton)
-                if (UiButton* b = clickable(&h); b && b->navigable) s.candidates.push_back({h.button, h.full, h.scroll});
+            if (UiButton* b = h.isButton ? clickable(&h) : nullptr; b && b->navigable)
+                s.candidates.push_back({h.button, h.full, h.scroll});
             if (h.rect.w > 0 && covers(h.rect, c.area)) {
                 blocked = true;
                 break;
@@ -190,6 +192,7 @@ void keys() {
     bool next = Input::keyDown(Key::Down) || Input::keyDown(Key::Tab);
     bool previous = Input::keyDown(Key::Up);
     bool submit = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
+    s.keysCaptured = false;
     if (!next && !previous && !submit && !s.focusVisible) return;
     gatherCandidates();
     int n = static_cast<int>(s.candidates.size());
@@ -200,6 +203,7 @@ void keys() {
         if (s.focusVisible) s.focus.reset();
         return;
     }
+    s.keysCaptured = next || previous || submit;
     int target = current;
     if (next) target = current < 0 ? 0 : (current + 1) % n;
     else if (previous) target = current < 0 ? n - 1 : (current + n - 1) % n;
@@ -217,6 +221,11 @@ void keys() {
 bool pointerCaptured() {
     update();
     return state().captured;
+}
+
+bool keysCaptured() {
+    update();
+    return state().keysCaptured;
 }
 
 UiButton* focused() { return state().focus.get(); }
@@ -263,11 +272,17 @@ void deliverClicks() {
     s.delivering.clear();
 }
 
-void beginCanvas(int sortingOrder, const Gui::Rect& area) {
+void beginCanvas(const UiCanvas& canvas, int sortingOrder, const Gui::Rect& area) {
     State& s = state();
+    for (const CanvasRecord& c : s.building.canvases)
+        if (c.canvas == &canvas) {
+            s.building.clear();
+            s.canvasSequence = 0;
+            break;
+        }
     s.building.frame = Time::frameCount();
     size_t at = s.building.hits.size();
-    s.building.canvases.push_back({sortingOrder, s.canvasSequence++, at, at, area});
+    s.building.canvases.push_back({&canvas, sortingOrder, s.canvasSequence++, at, at, area});
 }
 
 void addHit(const UiHit& hit) { state().building.hits.push_back(hit); }

@@ -24,6 +24,7 @@
 namespace zv {
 
 class UiButton;
+class UiCanvas;
 class UiScrollView;
 
 // One rect that takes the pointer, as drawn.
@@ -43,6 +44,9 @@ namespace UiSystem {
 // True from the frame a pointer press lands on the interface to the frame it is released: the game
 // must not take that press as a tap on the playfield.
 bool pointerCaptured();
+// True in a frame where Up, Down, Tab, Enter or Space went to the interface (there were buttons to
+// focus): the game must not act on those keys too.
+bool keysCaptured();
 // The focused button (keyboard and gamepad), or nullptr.
 UiButton* focused();
 // Whether the focus outline is showing.
@@ -59,7 +63,8 @@ constexpr float DRAG_THRESHOLD = 16.0f;
 void update();
 // Runs the clicks that update found. Called by canvases in their update.
 void deliverClicks();
-void beginCanvas(int sortingOrder, const Gui::Rect& area);
+// A canvas starts drawing; a canvas drawing twice in a frame (a screenshot) starts the record afresh.
+void beginCanvas(const UiCanvas& canvas, int sortingOrder, const Gui::Rect& area);
 void addHit(const UiHit& hit);
 void endCanvas();
 bool isPressed(const UiButton& button);

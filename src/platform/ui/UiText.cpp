@@ -24,7 +24,8 @@ void UiText::load(FieldReader& r) {
     r.read("size", s);
     if (s > 0) size = s;
     else r.error("size", "a text size above 0");
-    r.readEnum("align", align, {{"left", Gui::Align::Left}, {"center", Gui::Align::Center}, {"right", Gui::Align::Right}});
+    r.readEnum("align", align,
+               {{"left", Gui::Align::Left}, {"center", Gui::Align::Center}, {"right", Gui::Align::Right}});
     r.readEnum("valign", valign, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
     r.read("wrap", wrap);
     r.read("richText", richText);
@@ -102,7 +103,9 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
             textures_.push_back(t);
             if (t) width += t->width * stretch;
         }
-        float x = align == Gui::Align::Left ? r.x : align == Gui::Align::Center ? r.x + (r.w - width) * 0.5f : r.x + r.w - width;
+        float x = align == Gui::Align::Left     ? r.x
+                  : align == Gui::Align::Center ? r.x + (r.w - width) * 0.5f
+                                                : r.x + r.w - width;
         float centre = top + lineHeight * (li + 0.5f);
         for (size_t k = 0; k < line.runs.size(); k++) {
             const Texture* t = textures_[k];
@@ -111,8 +114,10 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
             Color c = run.tinted ? run.color.withAlpha(run.color.a * color.a) : color;
             float w = t->width * stretch, h = t->height / canvasScale;
             Gui::Rect q{x, centre - h * 0.5f, w, h};
-            if (shadow)
-                painter.fill(UiShape::Rect, {q.x + shadowOffset, q.y + shadowOffset, w, h}, 0, Color{0, 0, 0, 0.45f * c.a}, t);
+            if (shadow) {
+                Gui::Rect s{q.x + shadowOffset, q.y + shadowOffset, w, h};
+                painter.fill(UiShape::Rect, s, 0, Color{0, 0, 0, 0.45f * c.a}, t);
+            }
             painter.fill(UiShape::Rect, q, 0, c, t);
             x += w;
         }

@@ -98,7 +98,8 @@ TEST_F(UiButtonTest, WhatIsOnTopTakesThePointer) {
         return o;
     };
     const Case cases[] = {
-        {"a pop-up canvas with a higher order", [&](UiButtonTest& t) { return cover(t, t.canvas(5))->parent(); }, false},
+        {"a pop-up canvas with a higher order",
+         [&](UiButtonTest& t) { return cover(t, t.canvas(5))->parent(); }, false},
         {"a pop-up canvas with a lower order is under it",
          [&](UiButtonTest& t) { return cover(t, t.canvas(-5))->parent(); }, true},
         {"a full-screen blocker later in the same canvas, even an invisible one",

@@ -82,8 +82,16 @@ TEST_F(UiFocusTest, FocusSkipsWhatCannotBeClickedAndStaysOnTheTopmostCanvas) {
 }
 
 TEST_F(UiFocusTest, AFullScreenBlockerKeepsTheFocusFromWhatIsUnderIt) {
+    frame([] { Input::keyPress(Key::Space); });
+    EXPECT_TRUE(UiSystem::keysCaptured()) << "the key went to the interface";
+    frame([] { Input::keyRelease(Key::Space); });
+    UiSystem::setFocus(nullptr);
+
     box(root, {0, 0, 1080, 1920}, "Blocker")->addComponent<UiImage>();
     frame();
+    frame([] { Input::keyPress(Key::Space); });
+    EXPECT_FALSE(UiSystem::keysCaptured()) << "nothing to focus: the game may use the key";
+    frame([] { Input::keyRelease(Key::Space); });
     key(Key::Down);
     key(Key::Enter);
     EXPECT_EQ(UiSystem::focused(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "UiTestScene.h"
 
+#include "platform/Font.h"
 #include "platform/RenderTarget.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiScrollView.h"
@@ -17,6 +18,7 @@ class UiRenderTest : public UiTestScene {
 public:
     void TearDown() override {
         Gui::beginFrame(nullptr);  // forget the target before it goes
+        Font::closeAll();          // fonts opened here are closed here
         UiTestScene::TearDown();
     }
     // Draws the interface as the engine does, into a 540 x 960 target (half the canvas's scale).

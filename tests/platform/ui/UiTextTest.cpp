@@ -2,13 +2,20 @@
 
 #include "UiTestScene.h"
 
+#include "platform/Font.h"
 #include "platform/Localisation.h"
 #include "platform/ui/UiText.h"
 
 namespace zv::test {
 namespace {
 
-class UiTextTest : public UiTestScene {};
+class UiTextTest : public UiTestScene {
+public:
+    void TearDown() override {
+        Font::closeAll();  // fonts opened for measuring are closed here
+        UiTestScene::TearDown();
+    }
+};
 
 TEST_F(UiTextTest, WrapsToTheRectWidthWithTheGamesFont) {
     auto* t = box(canvas(), {0, 0, 400, 600})->addComponent<UiText>();
