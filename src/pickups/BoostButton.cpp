@@ -84,6 +84,8 @@ void BoostButton::update() {
 
 void BoostButton::onClick() {
     if (!inputReceiver || !BoostModel::i) return;
+    // Nothing starts behind the pause overlay.
+    if (GameController::i && GameController::i->isGamePaused()) return;
     if (BoostModel::i->getBoostCount() > 0) onClickForFree();
     else onClickForDiamonds();
 }

@@ -213,7 +213,7 @@ void FieldReader::defer(std::function<void()> fn) {
     else fn();
 }
 
-void FieldReader::readObject(const char* key, ObjectHandle& out) {
+void FieldReader::deferPath(const char* key, const std::string& expected, std::function<bool(GameObject*)> take) {
     const Json* v = raw(key);
     if (!v) return;
     if (!v->is_string()) {
@@ -224,16 +224,20 @@ void FieldReader::readObject(const char* key, ObjectHandle& out) {
     ContentContext ctx = ctx_;
     std::string comp = component_;
     std::string field = key;
-    defer([ctx, path, comp, field, &out] {
+    defer([ctx, path, comp, field, expected, take = std::move(take)] {
         GameObject* o = Content::resolveObjectPath(ctx.instanceRoot, path);
-        if (!o) {
-            ContentContext copy = ctx;
-            Json empty = Json::object();
-            FieldReader r(empty, copy, comp);
-            r.error(field.c_str(), "an object at \"" + path + "\"");
-            return;
-        }
-        out = ObjectHandle(o);
+        if (take(o)) return;
+        ContentContext copy = ctx;
+        Json empty = Json::object();
+        FieldReader r(empty, copy, comp);
+        r.error(field.c_str(), expected + " at \"" + path + "\"");
+    });
+}
+
+void FieldReader::readObject(const char* key, ObjectHandle& out) {
+    deferPath(key, "an object", [&out](GameObject* o) {
+        if (o) out = ObjectHandle(o);
+        return o != nullptr;
     });
 }
 

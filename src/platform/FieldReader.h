@@ -81,6 +81,9 @@ public:
 private:
     GameObject* resolvePath(const std::string& path) const;
     void defer(std::function<void()> fn);
+    // Resolves the path in field key once the instance exists and hands the object to take (nullptr when
+    // there is none); take returns false for "not what was expected", which is a content error.
+    void deferPath(const char* key, const std::string& expected, std::function<bool(GameObject*)> take);
 
     const Json& fields_;
     ContentContext& ctx_;
@@ -101,26 +104,9 @@ GameObject* resolveObjectPath(GameObject* instanceRoot, const std::string& path)
 
 template <typename T>
 void zv::FieldReader::readComponent(const char* key, Ref<T>& out) {
-    const Json* v = raw(key);
-    if (!v) return;
-    if (!v->is_string()) {
-        error(key, "a path to an object (text)");
-        return;
-    }
-    std::string path = *v;
-    ContentContext ctx = ctx_;
-    std::string comp = component_;
-    std::string field = key;
-    defer([this_ctx = std::move(ctx), path, comp, field, &out] {
-        GameObject* o = Content::resolveObjectPath(this_ctx.instanceRoot, path);
+    deferPath(key, std::string("an object with a ") + T::TYPE_NAME, [&out](GameObject* o) {
         T* c = o ? o->getComponent<T>() : nullptr;
-        if (!c) {
-            ContentContext copy = this_ctx;
-            Json empty = Json::object();
-            FieldReader r(empty, copy, comp);
-            r.error(field.c_str(), std::string("an object with a ") + T::TYPE_NAME + " at \"" + path + "\"");
-            return;
-        }
-        out = Ref<T>(c);
+        if (c) out = Ref<T>(c);
+        return c != nullptr;
     });
 }

@@ -123,27 +123,11 @@ int packColor(const Color& c) {
 }
 }  // namespace
 
-void RenderTarget::draw(const DrawList& list, const PixelRect& vp) {
-    const CameraView& v = list.view();
-    float ppu = vp.h / (2.0f * v.halfHeight);
-    float cx = vp.x + vp.w * 0.5f, cy = vp.y + vp.h * 0.5f;
-    float c = std::cos(-v.rotation * DEG2RAD), s = std::sin(-v.rotation * DEG2RAD);
-    const auto& verts = list.vertices();
-    xy_.resize(verts.size() * 2);
-    uv_.resize(verts.size() * 2);
-    colors_.resize(verts.size());
-    for (size_t i = 0; i < verts.size(); i++) {
-        float dx = verts[i].position.x - v.center.x, dy = verts[i].position.y - v.center.y;
-        float rx = dx * c - dy * s, ry = dx * s + dy * c;
-        xy_[i * 2] = cx + rx * ppu;
-        xy_[i * 2 + 1] = cy - ry * ppu;
-        uv_[i * 2] = verts[i].uv.x;
-        uv_[i * 2 + 1] = verts[i].uv.y;
-        colors_[i] = packColor(verts[i].color);
-    }
+void RenderTarget::drawBatches(const DrawList& list, const PixelRect& vp) {
     SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
     SDL_RenderSetClipRect(renderer_, &clip);
     const auto& items = list.items();
+    // Consecutive items with the same texture go to SDL in one call.
     size_t start = 0;
     for (size_t i = 1; i <= items.size(); i++) {
         if (i == items.size() || items[i].texture != items[start].texture) {
@@ -154,29 +138,37 @@ void RenderTarget::draw(const DrawList& list, const PixelRect& vp) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void RenderTarget::drawScreen(const DrawList& list, const PixelRect& vp, float canvasScale) {
+template <typename ToPixels>
+void RenderTarget::convert(const DrawList& list, ToPixels toPixels) {
     const auto& verts = list.vertices();
     xy_.resize(verts.size() * 2);
     uv_.resize(verts.size() * 2);
     colors_.resize(verts.size());
     for (size_t i = 0; i < verts.size(); i++) {
-        xy_[i * 2] = vp.x + verts[i].position.x * canvasScale;
-        xy_[i * 2 + 1] = vp.y + verts[i].position.y * canvasScale;
+        Vec2 p = toPixels(verts[i].position);
+        xy_[i * 2] = p.x;
+        xy_[i * 2 + 1] = p.y;
         uv_[i * 2] = verts[i].uv.x;
         uv_[i * 2 + 1] = verts[i].uv.y;
         colors_[i] = packColor(verts[i].color);
     }
-    SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    const auto& items = list.items();
-    size_t start = 0;
-    for (size_t i = 1; i <= items.size(); i++) {
-        if (i == items.size() || items[i].texture != items[start].texture) {
-            if (start < items.size()) submit(list, &items[start], &items[0] + i);
-            start = i;
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderTarget::draw(const DrawList& list, const PixelRect& vp) {
+    const CameraView& v = list.view();
+    float ppu = vp.h / (2.0f * v.halfHeight);
+    float cx = vp.x + vp.w * 0.5f, cy = vp.y + vp.h * 0.5f;
+    float c = std::cos(-v.rotation * DEG2RAD), s = std::sin(-v.rotation * DEG2RAD);
+    convert(list, [&](Vec2 w) {
+        float dx = w.x - v.center.x, dy = w.y - v.center.y;
+        return Vec2{cx + (dx * c - dy * s) * ppu, cy - (dx * s + dy * c) * ppu};
+    });
+    drawBatches(list, vp);
+}
+
+void RenderTarget::drawScreen(const DrawList& list, const PixelRect& vp, float canvasScale) {
+    convert(list, [&](Vec2 p) { return Vec2{vp.x + p.x * canvasScale, vp.y + p.y * canvasScale}; });
+    drawBatches(list, vp);
 }
 
 const Texture* RenderTarget::text(const std::string& utf8, int pixelSize) {

@@ -77,6 +77,10 @@ public:
 private:
     RenderTarget() = default;
     void submit(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end);
+    // Fills the scratch arrays with the list's vertices in pixels.
+    template <typename ToPixels>
+    void convert(const DrawList& list, ToPixels toPixels);
+    void drawBatches(const DrawList& list, const PixelRect& viewport);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen only

@@ -1,6 +1,6 @@
 // The audio manager in the game scene (silent device: every source still answers as if it played).
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "audio/AudioManager.h"
 #include "audio/SoundModel.h"
@@ -14,20 +14,15 @@
 namespace zv {
 namespace {
 
-class AudioManagerTest : public ::testing::Test {
-protected:
+class AudioManagerTest : public test::GameSceneFixture {
+public:
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 2);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
+        GameSceneFixture::SetUp();
         am = AudioManager::i;
         ASSERT_NE(am, nullptr);
         model = am->soundModel.get();
         ASSERT_NE(model, nullptr);
     }
-    void TearDown() override { game.reset(); }
-    std::unique_ptr<test::HeadlessGame> game;
     AudioManager* am = nullptr;
     SoundModel* model = nullptr;
 };

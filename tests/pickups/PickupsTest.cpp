@@ -1,7 +1,7 @@
 // The run's economy in the real game scene: diamonds, the backpack, helmets, the magnet and rush timers,
 // the boost and its landing, and the continue offer with its revival.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "pickups/ContinueGameController.h"
 #include "pickups/GameStats.h"
@@ -27,53 +27,9 @@
 namespace zv {
 namespace {
 
-class PickupsTest : public ::testing::Test {
+class PickupsTest : public test::GameSceneFixture {
 public:
-    void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 21);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
-    void startRun(GameModel::GameMode mode = GameModel::GameMode::Normal) {
-        gc->startGame(mode);
-        game->step(40);
-    }
-    void land() {
-        for (int k = 0; k < 60 && gc->square->canMove(); k++) break;
-        for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
-    }
-    // Climbs n lines along the path.
-    void climb(int n) {
-        for (int k = 0; k < n && !gc->isGameOver(); k++) {
-            land();
-            int line = gc->currentLine, slot = gc->currentX;
-            bool odd = line % 2 != 0;
-            if (gc->isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
-            else gc->moveRight();
-        }
-        land();
-    }
-    void fallIntoAGap() {
-        for (int guard = 0; guard < 300 && !gc->isGameOver(); guard++) {
-            land();
-            int line = gc->currentLine, slot = gc->currentX;
-            bool odd = line % 2 != 0;
-            int l = odd ? slot - 1 : slot, r = odd ? slot : slot + 1;
-            if (!gc->isBrick(line + 1, l)) gc->moveLeft();
-            else if (!gc->isBrick(line + 1, r)) gc->moveRight();
-            else if (gc->isHarmlessBrick(line + 1, l)) gc->moveLeft();
-            else gc->moveRight();
-        }
-    }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
+    PickupsTest() { seed = 21; }
 };
 
 TEST_F(PickupsTest, ContinueCostHalvesToEven) {

@@ -1,6 +1,6 @@
 // The camera's bounds and zoom, the palette sequence, and the lava, in the real game scene.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "pickups/GameStats.h"
 #include "platform/Camera.h"
@@ -20,24 +20,14 @@
 namespace zv {
 namespace {
 
-class GameSceneTest : public ::testing::Test {
-protected:
+class GameSceneTest : public test::GameSceneFixture {
+public:
+    GameSceneTest() { seed = 11; }
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 11);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
+        GameSceneFixture::SetUp();
         cam = gc->cameraController;
         ASSERT_NE(cam, nullptr);
     }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
     CameraController* cam = nullptr;
 };
 
@@ -134,13 +124,7 @@ TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
     game->step(40);
     size_t peak = 0;
     for (int k = 0; k < 400 && !gc->isGameOver(); k++) {
-        // Climb along the path as fast as the square can.
-        for (int f = 0; f < 30 && !gc->square->canMove(); f++) game->step(1);
-        int line = gc->currentLine, slot = gc->currentX;
-        bool odd = line % 2 != 0;
-        if (gc->isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
-        else gc->moveRight();
-        game->step(1);
+        climb(1);
         peak = std::max(peak, game->scene().objectCount());
     }
     EXPECT_GT(gc->currentLine, 300);

@@ -1,7 +1,7 @@
 // The run in the real game scene, headless: levels by line, the generator's guarantees over many lines,
 // moves and falls, the pause, input and its buffer, and the stored settings the run writes.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "pickups/GameStats.h"
 #include "platform/GameObject.h"
@@ -18,32 +18,7 @@
 namespace zv {
 namespace {
 
-class RunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 5);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
-    void startRun(GameModel::GameMode mode) {
-        gc->startGame(mode);
-        game->step(40);  // input is given 0.5 s after the start
-        ASSERT_TRUE(InputController::i->isInputReceiver());
-    }
-    // Waits until the square has landed (or the frame budget runs out).
-    void land() {
-        for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
-    }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
-};
+using RunTest = test::GameSceneFixture;
 
 TEST_F(RunTest, SceneStartsOnTheTitleWithNoLines) {
     EXPECT_TRUE(gc->lines.empty());
@@ -141,18 +116,7 @@ TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
     EXPECT_FLOAT_EQ(gc->square->transform().position().x, 3.0f);
     EXPECT_EQ(gc->lines.size(), 8u) << "the line six above was generated";
     land();
-    // Find a move into a gap from here on, climbing safely until one exists.
-    for (int guard = 0; guard < 200 && !gc->isGameOver(); guard++) {
-        land();
-        int line = gc->currentLine, slot = gc->currentX;
-        bool odd = line % 2 != 0;
-        int leftSlot = odd ? slot - 1 : slot, rightSlot = odd ? slot : slot + 1;
-        bool leftGap = !gc->isBrick(line + 1, leftSlot), rightGap = !gc->isBrick(line + 1, rightSlot);
-        if (leftGap) gc->moveLeft();
-        else if (rightGap) gc->moveRight();
-        else if (gc->isHarmlessBrick(line + 1, leftSlot)) gc->moveLeft();
-        else gc->moveRight();
-    }
+    fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
     EXPECT_EQ(GameStats::i->runDeathCause, "fall");
     EXPECT_FALSE(InputController::i->isInputReceiver());

@@ -1,0 +1,55 @@
+#include "support/GameSceneFixture.h"
+
+#include "run/InputController.h"
+
+namespace zv::test {
+
+void GameSceneFixture::SetUp() {
+    GameModel::gameMode = GameModel::GameMode::Undefined;
+    game = std::make_unique<HeadlessGame>("game", seed);
+    ASSERT_TRUE(game->ok());
+    game->step(2);
+    gc = GameController::i;
+    ASSERT_NE(gc, nullptr);
+}
+
+void GameSceneFixture::TearDown() {
+    game.reset();
+    GameModel::gameMode = GameModel::GameMode::Undefined;
+}
+
+void GameSceneFixture::startRun(GameModel::GameMode mode) {
+    gc->startGame(mode);
+    game->step(40);
+    ASSERT_TRUE(InputController::i->isInputReceiver());
+}
+
+void GameSceneFixture::land() {
+    for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
+}
+
+void GameSceneFixture::climb(int n) {
+    for (int k = 0; k < n && !gc->isGameOver(); k++) {
+        land();
+        int line = gc->currentLine, slot = gc->currentX;
+        bool odd = line % 2 != 0;
+        if (gc->isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
+        else gc->moveRight();
+    }
+    land();
+}
+
+void GameSceneFixture::fallIntoAGap() {
+    for (int guard = 0; guard < 300 && !gc->isGameOver(); guard++) {
+        land();
+        int line = gc->currentLine, slot = gc->currentX;
+        bool odd = line % 2 != 0;
+        int l = odd ? slot - 1 : slot, r = odd ? slot : slot + 1;
+        if (!gc->isBrick(line + 1, l)) gc->moveLeft();
+        else if (!gc->isBrick(line + 1, r)) gc->moveRight();
+        else if (gc->isHarmlessBrick(line + 1, l)) gc->moveLeft();
+        else gc->moveRight();
+    }
+}
+
+}  // namespace zv::test
