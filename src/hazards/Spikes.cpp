@@ -1,5 +1,6 @@
 #include "hazards/Spikes.h"
 
+#include "platform/Animation.h"
 #include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
@@ -21,6 +22,19 @@ void Spikes::loadSpikes(FieldReader& r) {
 }
 
 void Spikes::load(FieldReader& r) { loadSpikes(r); }
+
+bool Spikes::isRunPaused() { return GameController::i && GameController::i->pauseGameState; }
+
+void Spikes::holdAnimationWhilePaused() {
+    if (!animationLooked_) {
+        animation_ = gameObject().getComponentInChildren<Animation>();
+        animationLooked_ = true;
+    }
+    Animation* a = animation_.get();
+    if (!a) return;
+    bool run = !isRunPaused() && !burst_;
+    if (a->enabled() != run) a->setEnabled(run);
+}
 
 void Spikes::explode() {
     if (burst_) return;

@@ -8,6 +8,7 @@
 
 namespace zv {
 
+class Animation;
 class ParticleSystem;
 
 class Spikes : public Component, public Explodable {
@@ -25,9 +26,15 @@ public:
 
 protected:
     void loadSpikes(FieldReader& r);
+    // True while the run is paused: the creatures and their animations stand still.
+    static bool isRunPaused();
+    // Holds the object's own animation (wings, pulses) while the run is paused or once burst.
+    void holdAnimationWhilePaused();
 
 private:
     bool burst_ = false;
+    Ref<Animation> animation_;
+    bool animationLooked_ = false;
 };
 
 }  // namespace zv

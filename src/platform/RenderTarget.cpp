@@ -91,9 +91,12 @@ void RenderTarget::clear(Color c) {
 
 void RenderTarget::fillRect(const PixelRect& r, Color c) {
     SDL_Rect rect{r.x, r.y, r.w, r.h};
-    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b),
-                           Color::toByte(c.a));
+    uint8_t a = Color::toByte(c.a);
+    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), a);
+    // An opaque fill needs no blending; the software renderer's blended fill costs four times as much.
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &rect);
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void RenderTarget::present() { SDL_RenderPresent(renderer_); }
@@ -107,10 +110,17 @@ void RenderTarget::submit(const DrawList& list, const DrawList::Item* begin, con
             idx_.push_back(static_cast<int>(it->firstVertex) + indices[it->firstIndex + i]);
     if (idx_.empty()) return;
     SDL_Texture* tex = begin->texture ? begin->texture->sdl : nullptr;
+    // Opaque untextured triangles need no blending: the software renderer blends each one through a
+    // temporary surface of its bounding box, at two to three times the cost of a plain fill.
+    bool opaque = !tex;
+    for (size_t i = 0; opaque && i < idx_.size(); i++)
+        opaque = (static_cast<uint32_t>(colors_[static_cast<size_t>(idx_[i])]) >> 24) == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), sizeof(float) * 2,
                           reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(int), uv_.data(),
                           sizeof(float) * 2, static_cast<int>(xy_.size() / 2), idx_.data(),
                           static_cast<int>(idx_.size()), sizeof(int));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {

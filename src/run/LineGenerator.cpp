@@ -1,6 +1,10 @@
 #include "run/LineGenerator.h"
 
+#include "hazards/Bat.h"
+#include "hazards/Cannon.h"
+#include "hazards/CrusherBlock.h"
 #include "hazards/MovingSpikes.h"
+#include "hazards/Volcano.h"
 #include "pickups/ScoreModel.h"
 #include "pickups/SkillsModel.h"
 #include "pickups/TimedEffects.h"
@@ -208,53 +212,74 @@ bool LineGenerator::rollVolcanoChance(int32_t l, bool narrow) {
 
 void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left, float right, float leftX,
                                 float rightX, bool narrow) {
+    // Line 0 is the start; line 1 may hold a floater at most.
+    if (n < 1) {
+        game_.lastLineNarrow = false;
+        return;
+    }
     int32_t l = game_.getLineLevelNumber(n);
     float y = GameController::getBrickY(n);
-    if (n >= 1 && rollFloaterChance(l, narrow)) {
+    // Each roll records its own answer in lastLineNarrow, so the first one would wipe the previous line's
+    // for the rest of the chain; every roll of this line is asked about the previous line instead.
+    const bool previousNarrow = game_.lastLineNarrow;
+    auto roll = [&](bool (LineGenerator::*fn)(int32_t, bool)) {
+        game_.lastLineNarrow = previousNarrow;
+        return (this->*fn)(l, narrow);
+    };
+    if (roll(&LineGenerator::rollFloaterChance)) {
         int pick = Random::range(0, static_cast<int>(level.floaterPrefab.size()));
         float x = narrow ? Random::range(left - 1.0f, left + 1.0f) : Random::range(left + 1.0f, right - 1.0f);
         spawn(level.floaterPrefab[static_cast<size_t>(pick)], x, y + 1.5f);
         lastHazard_ = "floater";
         return;
     }
+    // Bats, crushers, cannons and volcanoes wait until line 2.
     if (n < 2) return;
-    if (rollBatChance(l, narrow)) {
+    if (roll(&LineGenerator::rollBatChance)) {
         float t0 = Random::range(0.0f, PI_F);
-        (void)t0;
-        for (int32_t k = 0; k < level.batsCount; k++) spawn(level.batPrefab, (left + right) / 2.0f, y - 0.5f);
+        float rangeX = (right - left) / 2.0f + 2.0f;
+        for (int32_t k = 0; k < level.batsCount; k++)
+            if (GameObject* o = spawn(level.batPrefab, (left + right) / 2.0f, y - 0.5f))
+                if (auto* bat = o->getComponent<Bat>()) bat->setRangeX(rangeX, t0 + 0.3f * static_cast<float>(k));
         lastHazard_ = "bats";
         return;
     }
-    if (rollCrusherBlockChance(l, narrow)) {
-        spawn(level.crusherBlockPrefab, 0.0f, y + 1.0f);
+    if (roll(&LineGenerator::rollCrusherBlockChance)) {
+        if (GameObject* o = spawn(level.crusherBlockPrefab, 0.0f, y + 1.0f))
+            if (auto* crusher = o->getComponent<CrusherBlock>()) crusher->setBorders(leftX, rightX);
         lastHazard_ = "crusher";
         return;
     }
-    if (rollCannonChance(l, narrow)) {
+    if (roll(&LineGenerator::rollCannonChance)) {
         int d = Random::range(0, 2);
-        float direction = d == 0 ? -1.0f : 1.0f;
+        int32_t direction = d == 0 ? -1 : 1;
         float x = d == 0 ? rightX - 10.0f : leftX + 10.0f;
         GameObject* o = spawn(level.cannonPrefab, x, y + 1.0f);
         float sleep = Random::range(level.cannonSleepMin, level.cannonSleepMax);
         float timer = Random::range(0.0f, sleep);
-        (void)timer;
         if (o) {
             Vec2 s = o->transform().localScale();
-            o->transform().setLocalScale({std::abs(s.x) * direction, s.y});
+            o->transform().setLocalScale({std::abs(s.x) * static_cast<float>(direction), s.y});
+            if (auto* cannon = o->getComponent<Cannon>()) {
+                // The timer is drawn here, in the track's order of draws, rather than by setDirection.
+                cannon->direction = direction;
+                cannon->sleepTime = sleep;
+                cannon->timer = timer;
+            }
         }
         lastHazard_ = "cannon";
         return;
     }
-    if (rollVolcanoChance(l, narrow)) {
+    if (roll(&LineGenerator::rollVolcanoChance)) {
         int d = Random::range(0, 2);
         float direction = d == 0 ? -1.0f : 1.0f;
         float x = d == 0 ? rightX - 11.0f : leftX + 11.0f;
         GameObject* o = spawn(level.volcanoPrefab, x, y + 0.7f);
         float sleep = Random::range(level.volcanoSleepMin, level.volcanoSleepMax);
-        (void)sleep;
         if (o) {
             Vec2 s = o->transform().localScale();
             o->transform().setLocalScale({std::abs(s.x) * direction, s.y});
+            if (auto* volcano = o->getComponent<Volcano>()) volcano->setSleepTime(sleep);
         }
         lastHazard_ = "volcano";
     }

@@ -1,8 +1,12 @@
 #include "run/SquareSprite.h"
 
 #include "audio/AudioManager.h"
+#include "hazards/CannonBall.h"
+#include "hazards/CrusherBlock.h"
 #include "hazards/Spikes.h"
+#include "hazards/Volcano.h"
 #include "pickups/GameStats.h"
+#include "pickups/SkillsModel.h"
 #include "platform/Animation.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/ComponentRegistry.h"
@@ -128,10 +132,15 @@ void SquareSprite::hideShield() {
 bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); }
 
 void SquareSprite::destroyHelmet() {
-    // One hit of the helmet; the skills model keeps its strength once it exists.
+    SkillsModel::shieldDurability -= 1;
+    if (GameController::i) GameController::i->onDestroyHelmet();
     play("collide_helmet_active");
-    if (HelmetController* h = helmetController.get()) h->destruct();
-    helmetController.reset();
+    // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
+    if (SkillsModel::shieldDurability <= 0) {
+        SkillsModel::shieldDurability = 0;
+        if (HelmetController* h = helmetController.get()) h->destruct();
+        helmetController.reset();
+    }
 }
 
 void SquareSprite::startBoost() {
@@ -200,9 +209,12 @@ void SquareSprite::dieByExplosion(const char* deathCause) {
 void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
     GameController* game = GameController::i;
     if (!game || game->isGameOver()) return;
+    Spikes* hazard = contact.other->getComponentInParent<Spikes>();
+    // A wreck never kills, nor costs a helmet hit.
+    if (hazard && hazard->hasBurst()) return;
     if (isWearingHelmet()) {
         destroyHelmet();
-        if (Spikes* hazard = contact.other->getComponentInParent<Spikes>()) hazard->explode();
+        if (hazard) hazard->explode();
         return;
     }
     dieByExplosion(deathCause);
@@ -235,9 +247,40 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
     else if (tag == "floater") obstacle(c, GameStats::DEATH_CAUSE_FLOATER);
     else if (tag == "bat") obstacle(c, GameStats::DEATH_CAUSE_BAT);
     else if (tag == "dragon") obstacle(c, GameStats::DEATH_CAUSE_DRAGON);
-    else if (tag == "diamond" || tag == "eye" || tag == "bomb_pickup" || tag == "hat_pickup" ||
-             tag == "cannonball" || tag == "volcano" || tag == "crusher")
-        Log::info("square: contact with '{}' ignored (not in this build yet)", tag);
+    else if (tag == "cannonball") {
+        CannonBall* ball = c.other->getComponentInParent<CannonBall>();
+        // A ball strikes once: a burst one (a second collider of it, the same step) is harmless.
+        if (ball && ball->isDestroyed) return;
+        if (ball) ball->explode();
+        if (isWearingHelmet()) destroyHelmet();
+        else dieByExplosion(GameStats::DEATH_CAUSE_CANNON);
+    } else if (tag == "volcano") {
+        Volcano* volcano = c.other->getComponentInParent<Volcano>();
+        if (!volcano || !volcano->hit()) return;
+        if (isWearingHelmet()) destroyHelmet();
+        else dieByExplosion(GameStats::DEATH_CAUSE_VOLCANO);
+    } else if (tag == "crusher") {
+        CrusherBlock* crusher = c.other->getComponentInParent<CrusherBlock>();
+        if (crusher && crusher->state == CrusherBlock::STATE_DESTROYED) return;
+        if (isWearingHelmet()) {
+            if (crusher) crusher->safeOpen();
+            destroyHelmet();
+        } else {
+            dieByExplosion(GameStats::DEATH_CAUSE_CRUSHER);
+        }
+    } else if (tag == "diamond") {
+        play("pickup_diamond");
+        game->pickupDiamondAndDestroy(*c.other);
+    } else if (tag == "eye") {
+        play("zoom_in");
+        game->pickupEye(*c.other);
+    } else if (tag == "bomb_pickup") {
+        play("bomb_pickup");
+        game->pickupBomb(*c.other);
+    } else if (tag == "hat_pickup") {
+        play("pickup_diamond");
+        game->pickupHat(*c.other);
+    }
 }
 
 }  // namespace zv

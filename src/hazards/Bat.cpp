@@ -1,0 +1,61 @@
+#include "hazards/Bat.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Time.h"
+
+#include <cmath>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(Bat)
+
+void Bat::load(FieldReader& r) {
+    loadSpikes(r);
+    r.read("speed", speed);
+    r.read("rangeX", rangeX);
+    r.read("rangeY", rangeY);
+}
+
+void Bat::awake() { rigid_ = gameObject().getComponent<Rigidbody2D>(); }
+
+void Bat::start() {
+    Vec3 p = transform().position();
+    basePosition = {p.x, p.y, 0};
+}
+
+void Bat::update() { holdAnimationWhilePaused(); }
+
+void Bat::setRangeX(float range, float phase) {
+    rangeX = range;
+    t = phase;
+}
+
+Vec2 Bat::offsetAt(float phase) const {
+    float s = std::sin(phase), c = std::cos(phase);
+    // A path of no width has no height either.
+    float y = rangeX != 0 ? rangeY * s * c : 0.0f;
+    return {rangeX * s, y};
+}
+
+void Bat::fixedUpdate() {
+    if (isDestroyed || isRunPaused()) return;
+    // With no width to cross the phase stands still rather than dividing by zero.
+    if (rangeX != 0) t += speed / rangeX * Time::deltaTime();
+    Vec2 at = basePosition.xy() + offsetAt(t);
+    if (Rigidbody2D* b = rigid_.get()) b->movePosition(at);
+    else transform().setPosition(at);
+}
+
+void Bat::onCollide(const GameObject& other) {
+    if (!isDestroyed && other.compareTag("destroyer")) explode();
+}
+
+void Bat::explode() {
+    isDestroyed = true;
+    Spikes::explode();
+}
+
+}  // namespace zv

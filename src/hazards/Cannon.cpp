@@ -1,0 +1,102 @@
+#include "hazards/Cannon.h"
+
+#include "audio/AudioManager.h"
+#include "hazards/CannonBall.h"
+#include "platform/Animator.h"
+#include "platform/Collider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Template.h"
+#include "platform/Time.h"
+#include "run/GameController.h"
+
+#include <vector>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(Cannon)
+
+namespace {
+constexpr float DEFAULT_SLEEP = 2.0f;
+}
+
+void Cannon::load(FieldReader& r) {
+    r.read("sleepTime", sleepTime);
+    r.readTemplate("cannonBallPrefab", cannonBallPrefab);
+    r.readObject("cannonSpriteGameObject", cannonSpriteGameObject);
+    r.readObject("destroyedParticleGameObject", destroyedParticleGameObject);
+    r.readComponent("destroyedParticles", destroyedParticles);
+    r.readComponent("shootParticles", shootParticles);
+}
+
+void Cannon::awake() {
+    animator = gameObject().getComponent<Animator>();
+    bindOperation("shoot", [this] { shoot(); });
+}
+
+void Cannon::setDirection(int32_t dir, float sleep) {
+    direction = dir < 0 ? -1 : 1;
+    // A sleep that is not positive would order a shot every frame.
+    if (!(sleep > 0)) {
+        Log::warn("Cannon '{}': sleep time {} is not above 0; using {}", gameObject().name(), sleep, DEFAULT_SLEEP);
+        sleep = DEFAULT_SLEEP;
+    }
+    sleepTime = sleep;
+    timer = Random::range(0.0f, sleepTime);
+}
+
+void Cannon::startShooting() {
+    if (Animator* a = animator.get()) a->setTrigger("shoot");
+}
+
+void Cannon::update() {
+    GameController* g = GameController::i;
+    bool paused = g && g->pauseGameState;
+    // The charge-up stands still with the run, so a shot ordered before a pause fires after it.
+    if (Animator* a = animator.get())
+        if (a->enabled() == paused && !isDestroyed) a->setEnabled(!paused);
+    if (paused || isDestroyed) return;
+    timer += Time::deltaTime();
+    if (timer >= sleepTime && sleepTime > 0) {
+        startShooting();
+        timer = 0;
+    }
+}
+
+void Cannon::shoot() {
+    if (isDestroyed) return;
+    if (AudioManager::i) AudioManager::i->PlayOneShot("cannonball_shot");
+    if (ParticleSystem* p = shootParticles.get()) p->play();
+    if (!cannonBallPrefab) return;
+    GameController* g = GameController::i;
+    GameObject* parent = g ? &g->gameObject() : nullptr;
+    Vec3 at = transform().position();
+    float z = cannonBallPrefab->root().position ? cannonBallPrefab->root().position->z : 0.0f;
+    GameObject* ball = gameObject().scene().instantiate(*cannonBallPrefab,
+                                                        Vec3{at.x + static_cast<float>(direction) * 3.0f, at.y, z},
+                                                        parent);
+    if (!ball) return;
+    ball->transform().setRotation(0.0f);
+    if (CannonBall* b = ball->getComponent<CannonBall>()) b->setDirection(direction);
+}
+
+void Cannon::explode() {
+    if (isDestroyed) return;
+    isDestroyed = true;
+    std::vector<Collider2D*> colliders;
+    gameObject().getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(false);
+    if (Animator* a = animator.get()) a->setEnabled(false);
+    if (ParticleSystem* p = destroyedParticles.get())
+        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foreground);
+    if (GameObject* o = cannonSpriteGameObject.get()) o->setActive(false);
+    if (GameObject* o = destroyedParticleGameObject.get()) o->setActive(true);
+    gameObject().scene().destroy(&gameObject(), 1.5f);
+}
+
+}  // namespace zv

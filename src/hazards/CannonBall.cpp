@@ -1,0 +1,81 @@
+#include "hazards/CannonBall.h"
+
+#include "audio/AudioManager.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Collider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Contact.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "run/EffectsController.h"
+#include "run/GameController.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(CannonBall)
+
+void CannonBall::load(FieldReader& r) {
+    r.read("speed", speed);
+    r.readComponent("boxCollider", boxCollider);
+    r.read("removeBeyondX", removeBeyondX);
+}
+
+void CannonBall::awake() {
+    animator = gameObject().getComponent<Animator>();
+    rigid_ = gameObject().getComponent<Rigidbody2D>();
+}
+
+void CannonBall::setDirection(int32_t dir) {
+    direction = dir < 0 ? -1 : 1;
+    transform().setLocalScale({-static_cast<float>(direction), 1.0f});
+}
+
+void CannonBall::fixedUpdate() {
+    if (isDestroyed) return;
+    Vec3 at = transform().position();
+    if (std::abs(at.x) > removeBeyondX) {
+        gameObject().scene().destroy(&gameObject());
+        return;
+    }
+    Vec2 next{at.x + static_cast<float>(direction) * speed * Time::deltaTime(), at.y};
+    // Moved through the physics so that what lies on the way is touched.
+    if (Rigidbody2D* b = rigid_.get()) b->movePosition(next);
+    else transform().setPosition(Vec3{next, at.z});
+}
+
+void CannonBall::onTriggerEnter(const Contact& contact) {
+    // Only the zone on the ball's own object counts near misses; the deadly collider is the square's business.
+    if (!contact.thisCollider || &contact.thisCollider->gameObject() != &gameObject()) return;
+    if (isDestroyed || !contact.compareTag("Player")) return;
+    GameController* g = GameController::i;
+    if (!g || !g->gameStarted || g->pauseGameState) return;
+    GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
+    if (EffectsController::i) EffectsController::i->nearMissSparkle(body->transform().position());
+}
+
+void CannonBall::onCollide(const GameObject& other) {
+    if (isDestroyed || !other.compareTag("border")) return;
+    explode();
+}
+
+void CannonBall::explode() {
+    if (isDestroyed) return;
+    isDestroyed = true;
+    // Every collider, the near-miss zone too: a burst ball neither kills nor counts.
+    std::vector<Collider2D*> colliders;
+    gameObject().getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(false);
+    if (Rigidbody2D* b = rigid_.get()) b->setVelocity({0, 0});
+    if (Animator* a = animator.get()) a->setTrigger("explode");
+    if (AudioManager::i) AudioManager::i->PlayOneShot("cannonball_hit");
+    gameObject().scene().destroy(&gameObject(), 0.5f);
+}
+
+}  // namespace zv

@@ -1,0 +1,209 @@
+#include "hazards/CrusherBlock.h"
+
+#include "audio/AudioManager.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Contact.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "run/CameraController.h"
+#include "run/EffectsController.h"
+#include "run/GameController.h"
+
+#include <vector>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(CrusherBlock)
+
+namespace {
+// A speed that is not positive would leave the halves stuck part-way (a line shut for good).
+void readSpeed(FieldReader& r, const char* key, float& out) {
+    float v = out;
+    r.read(key, v);
+    if (v > 0) out = v;
+    else r.error(key, "a speed above 0");
+}
+}  // namespace
+
+void CrusherBlock::load(FieldReader& r) {
+    r.readObject("leftBlock", leftBlock);
+    r.readObject("rightBlock", rightBlock);
+    r.readComponent("particles", particles);
+    r.read("sleepTime", sleepTime);
+    r.read("deepSleepTime", deepSleepTime);
+    r.read("crushedTime", crushedTime);
+    readSpeed(r, "crushSpeed", crushSpeed);
+    readSpeed(r, "backSpeed", backSpeed);
+    r.read("shakeStrength", shakeStrength);
+    r.readComponent("destroyedSpikesLeftParticleSystem", destroyedSpikesLeftParticleSystem);
+    r.readComponent("destroyedSpikesRightParticleSystem", destroyedSpikesRightParticleSystem);
+    r.readObject("destroyedLeft", destroyedLeft);
+    r.readObject("destroyedRight", destroyedRight);
+    r.readObject("aliveLeft", aliveLeft);
+    r.readObject("aliveRight", aliveRight);
+}
+
+void CrusherBlock::start() {
+    if (GameObject* p = gameObject().parent()) gameController = p->getComponentInParent<GameController>();
+    if (Camera* c = Camera::main()) cam = c->gameObject().getComponent<CameraController>();
+    state = STATE_SLEEP;
+    timer = 0;
+}
+
+bool CrusherBlock::paused() const {
+    // Without a run controller of its own (a crusher on its own in a test) the global one decides.
+    GameController* g = gameController.get();
+    if (!g) g = GameController::i;
+    return g && g->pauseGameState;
+}
+
+void CrusherBlock::setBorders(float leftX, float rightX) {
+    // The halves are children of the crusher: world x to the crusher's own x.
+    float originX = transform().position().x;
+    leftHideX = leftX + 1 - originX;
+    rightHideX = rightX - 1 - originX;
+    float half = (rightHideX - leftHideX) * 0.5f;
+    // Each half's centre stops 12.05 short of the passage's middle: the blocks are 24 wide.
+    leftCenterX = leftHideX + half - 12.05f;
+    rightCenterX = rightHideX - half + 12.05f;
+    if (GameObject* l = leftBlock.get()) blockY = l->transform().localPosition().y;
+    openHalves();
+    if (ParticleSystem* p = particles.get()) {
+        Vec3 at = p->transform().localPosition();
+        at.x = leftCenterX + (rightCenterX - leftCenterX) * 0.5f;
+        p->transform().setLocalPosition(at);
+    }
+}
+
+void CrusherBlock::placeHalves(float leftX, float rightX) {
+    if (GameObject* l = leftBlock.get()) {
+        float z = l->transform().localPosition().z;
+        l->transform().setLocalPosition({leftX, blockY, z});
+    }
+    if (GameObject* r = rightBlock.get()) {
+        float z = r->transform().localPosition().z;
+        r->transform().setLocalPosition({rightX, blockY, z});
+    }
+}
+
+void CrusherBlock::shake() {
+    auto r = [this] { return Random::range(-shakeStrength, shakeStrength); };
+    float lx = leftHideX + r(), ly = blockY + r();
+    float rx = rightHideX + r(), ry = blockY + r();
+    if (GameObject* l = leftBlock.get()) {
+        float z = l->transform().localPosition().z;
+        l->transform().setLocalPosition({lx, ly, z});
+    }
+    if (GameObject* o = rightBlock.get()) {
+        float z = o->transform().localPosition().z;
+        o->transform().setLocalPosition({rx, ry, z});
+    }
+}
+
+void CrusherBlock::setState(int32_t newState) {
+    state = newState;
+    timer = 0;
+}
+
+void CrusherBlock::update() {
+    if (paused() || state == STATE_DESTROYED) return;
+    float dt = Time::deltaTime();
+    if (collidersOffTimer > 0) {
+        collidersOffTimer -= dt;
+        if (collidersOffTimer <= 0) {
+            collidersOffTimer = 0;
+            enableColliders();
+        }
+    }
+    if (state == STATE_SLEEP) {
+        timer += dt;
+        if (timer >= sleepTime) {
+            openHalves();
+            setState(STATE_CRUSHING);
+        } else if (timer >= deepSleepTime) {
+            shake();
+        }
+    } else if (state == STATE_CRUSHED) {
+        timer += dt;
+        if (timer >= crushedTime) setState(STATE_BACK);
+    }
+}
+
+void CrusherBlock::fixedUpdate() {
+    GameObject* l = leftBlock.get();
+    GameObject* r = rightBlock.get();
+    if (!l || !r) return;
+    float dt = Time::deltaTime();
+    if (state == STATE_CRUSHING) {
+        l->transform().translate({crushSpeed * dt, 0, 0});
+        r->transform().translate({-crushSpeed * dt, 0, 0});
+        if (l->transform().localPosition().x >= leftCenterX || r->transform().localPosition().x <= rightCenterX) {
+            setState(STATE_CRUSHED);
+            closeHalves();
+            if (ParticleSystem* p = particles.get()) p->play();
+            GameController* g = gameController.get();
+            bool muted = g ? g->muteInGameSound : true;
+            // A crusher nobody has seen slams in silence and leaves the camera alone.
+            if (isVisible && !muted) {
+                if (AudioManager::i) AudioManager::i->PlayOneShot("crushing_block");
+                if (CameraController* c = cam.get()) c->shakeTimer = c->shakeDuration;
+            }
+        }
+    } else if (state == STATE_BACK) {
+        l->transform().translate({-backSpeed * dt, 0, 0});
+        r->transform().translate({backSpeed * dt, 0, 0});
+        if (l->transform().localPosition().x <= leftHideX || r->transform().localPosition().x >= rightHideX) {
+            setState(STATE_SLEEP);
+            openHalves();
+        }
+    }
+}
+
+void CrusherBlock::setCollidersEnabled(bool enabled) {
+    std::vector<Collider2D*> colliders;
+    gameObject().getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(enabled);
+}
+
+void CrusherBlock::safeOpen() {
+    if (state != STATE_CRUSHING && state != STATE_CRUSHED) return;
+    setState(STATE_BACK);
+    disableColliders();
+    collidersOffTimer = 1.0f;
+}
+
+void CrusherBlock::OnSpecialMissionColliderTrigger(const Contact& collider) {
+    GameController* g = GameController::i;
+    if (!g || g->pauseGameState || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
+    triggered = true;
+    GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
+    if (EffectsController::i && body) EffectsController::i->nearMissSparkle(body->transform().position());
+}
+
+void CrusherBlock::explode() {
+    if (state == STATE_DESTROYED) return;
+    setState(STATE_DESTROYED);
+    // A wreck never kills: its colliders go now, not when the object does.
+    collidersOffTimer = 0;
+    disableColliders();
+    if (GameController* g = GameController::i) {
+        Color c = g->getCurrentPalette().foreground;
+        if (ParticleSystem* p = destroyedSpikesLeftParticleSystem.get()) p->setStartColor(c);
+        if (ParticleSystem* p = destroyedSpikesRightParticleSystem.get()) p->setStartColor(c);
+    }
+    if (GameObject* o = destroyedLeft.get()) o->setActive(true);
+    if (GameObject* o = destroyedRight.get()) o->setActive(true);
+    if (GameObject* o = aliveLeft.get()) o->setActive(false);
+    if (GameObject* o = aliveRight.get()) o->setActive(false);
+    gameObject().scene().destroy(&gameObject(), 1.5f);
+}
+
+}  // namespace zv

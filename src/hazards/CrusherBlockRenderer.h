@@ -1,0 +1,25 @@
+#pragma once
+// Tells its crusher when the picture on this object has first come into a camera's view, so that a
+// crusher nobody has seen slams in silence. Once seen, it stops looking.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace zv {
+
+class CrusherBlock;
+
+class CrusherBlockRenderer : public Component {
+    ZV_COMPONENT(CrusherBlockRenderer)
+public:
+    void load(FieldReader& r) override;
+    void awake() override;
+    void lateUpdate() override;
+
+    // True when this object's sprite overlaps the view of an enabled camera that draws its layer.
+    bool isVisibleToAnyCamera() const;
+
+    Ref<CrusherBlock> crusherBlock;
+};
+
+}  // namespace zv

@@ -1,0 +1,128 @@
+#include "hazards/Volcano.h"
+
+#include "audio/AudioManager.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "run/GameController.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(Volcano)
+
+void Volcano::load(FieldReader& r) {
+    r.read("sleepTime", sleepTime);
+    r.read("eruptTime", eruptTime);
+    r.readObject("spriteGameObject", spriteGameObject);
+    r.readObject("destroyedParticleGameObject", destroyedParticleGameObject);
+    r.readComponent("destroyedParticles", destroyedParticles);
+    r.readComponent("eruptParticles", eruptParticles);
+    r.readObject("lavaScalerGameObject", lavaScalerGameObject);
+    r.readComponent("boxCollider", boxCollider);
+}
+
+void Volcano::awake() {
+    animator = gameObject().getComponent<Animator>();
+    bindOperation("playEruptSound", [this] { playEruptSound(); });
+}
+
+void Volcano::setSleepTime(float s) {
+    if (s < 0) {
+        Log::warn("Volcano '{}': sleep time {} is below 0; using 0", gameObject().name(), s);
+        s = 0;
+    }
+    sleepTime = s;
+    // A sleep shorter than the 1 s run-up starts at its beginning rather than at a negative time.
+    timer = Random::range(0.0f, std::max(0.0f, sleepTime - 1.0f));
+    updateBar();
+}
+
+bool Volcano::hit() {
+    if (isAlreadyHit || isDestroyed) return false;
+    isAlreadyHit = true;
+    return true;
+}
+
+void Volcano::erupt() {
+    isErupting = true;
+    isAlreadyHit = false;
+    if (ParticleSystem* p = eruptParticles.get()) {
+        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foregroundAccent);
+        p->play();
+    }
+    if (Animator* a = animator.get()) a->setTrigger("erupt");
+}
+
+void Volcano::endEruption() {
+    isErupting = false;
+    timer = 0;
+    eruptTimer = 0;
+}
+
+void Volcano::playEruptSound() {
+    if (AudioManager::i) AudioManager::i->PlayOneShot("vulcano_erupt");
+}
+
+float Volcano::barFill() const {
+    if (sleepTime <= 0) return 1.0f;
+    float f = timer / sleepTime;
+    if (f < 0) f = 0;
+    return 1.0f - std::min(f, 1.0f);
+}
+
+void Volcano::updateBar() {
+    if (GameObject* bar = lavaScalerGameObject.get()) {
+        Vec2 s = bar->transform().localScale();
+        bar->transform().setLocalScale({barFill(), s.y});
+    }
+}
+
+void Volcano::update() {
+    GameController* g = GameController::i;
+    bool paused = g && g->pauseGameState;
+    if (Animator* a = animator.get())
+        if (a->enabled() == paused && !isDestroyed) a->setEnabled(!paused);
+    if (paused || isDestroyed) return;
+    float dt = Time::deltaTime();
+    if (eruptTimer == 0) {
+        timer += dt;
+        if (!isErupting && timer >= sleepTime - 1.0f) erupt();
+        if (timer >= sleepTime) {
+            timer = sleepTime;
+            eruptTimer = eruptTime;
+            // No full eruption to wait for: the next sleep begins at once rather than never.
+            if (eruptTimer <= 0) endEruption();
+        }
+    } else {
+        eruptTimer -= dt;
+        if (eruptTimer <= 0) endEruption();
+    }
+    updateBar();
+}
+
+void Volcano::explode() {
+    if (isDestroyed) return;
+    isDestroyed = true;
+    std::vector<Collider2D*> colliders;
+    gameObject().getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(false);
+    if (Animator* a = animator.get()) a->setEnabled(false);
+    if (ParticleSystem* p = eruptParticles.get()) p->stop();
+    if (ParticleSystem* p = destroyedParticles.get())
+        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foreground);
+    if (GameObject* o = spriteGameObject.get()) o->setActive(false);
+    if (GameObject* o = destroyedParticleGameObject.get()) o->setActive(true);
+    gameObject().scene().destroy(&gameObject(), 1.5f);
+}
+
+}  // namespace zv

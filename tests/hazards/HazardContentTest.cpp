@@ -1,0 +1,79 @@
+// Every hazard template as shipped: it builds without content errors, carries its clean-up, animates with
+// clips that exist, and answers explode() by switching every collider off at once.
+
+#include "support/HeadlessGame.h"
+
+#include "hazards/Explodable.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/Collider2D.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "run/GameController.h"
+#include "run/PlatformDestroyer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+const char* const HAZARDS[] = {"CrusherBlock", "Cannon", "CannonBall", "Volcano", "Bat", "Floater", "Dragon"};
+
+class HazardContentTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+        game = std::make_unique<test::HeadlessGame>("game", 2);
+        ASSERT_TRUE(game->ok());
+        game->step(2);
+    }
+    void TearDown() override { game.reset(); }
+    std::unique_ptr<test::HeadlessGame> game;
+};
+
+TEST_P(HazardContentTest, BuildsCleanlyWithItsCleanUp) {
+    int errors = Content::errorCount();
+    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &GameController::i->gameObject());
+    ASSERT_NE(o, nullptr);
+    game->step(5);
+    EXPECT_EQ(Content::errorCount(), errors);
+    EXPECT_NE(o->getComponentInChildren<PlatformDestroyer>(true), nullptr) << "removed once it falls out of view";
+}
+
+TEST_P(HazardContentTest, ExplodeSwitchesEveryColliderOffAtOnce) {
+    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &GameController::i->gameObject());
+    ASSERT_NE(o, nullptr);
+    Explodable* e = nullptr;
+    for (auto& c : o->components())
+        if ((e = dynamic_cast<Explodable*>(c.get()))) break;
+    ASSERT_NE(e, nullptr) << "every hazard answers explode()";
+    std::vector<Collider2D*> colliders;
+    o->getComponentsInChildren(colliders, true);
+    e->explode();
+    for (Collider2D* c : colliders) EXPECT_FALSE(c->enabled()) << c->gameObject().name();
+    ObjectHandle h = o->handle();
+    game->step(100);
+    EXPECT_FALSE(h.isValid()) << "the wreck is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, HazardContentTest, ::testing::ValuesIn(HAZARDS),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+TEST(HazardAnimations, ControllersAndClipsExist) {
+    for (const char* name : {"cannon", "cannon_ball", "volcano"}) {
+        auto c = AnimationLibrary::controller(name);
+        ASSERT_FALSE(c->states().empty()) << name;
+        for (const auto& s : c->states()) {
+            if (!s.clip.empty()) {
+                EXPECT_FALSE(AnimationLibrary::clip(s.clip)->empty()) << s.clip;
+            }
+        }
+    }
+    for (const char* clip : {"bat_flap", "dragon_flap"}) EXPECT_FALSE(AnimationLibrary::clip(clip)->empty()) << clip;
+}
+
+}  // namespace
+}  // namespace zv
