@@ -417,7 +417,7 @@ void GameController::updateSafePosition() {
 void GameController::startGame(GameModel::GameMode gameMode) {
     GameModel::gameMode = gameMode;
     if (ScoreCounterView* c = scoreCounter.get()) {
-        c->setText(GameModel::isTimeAttackGame() ? "00:00.00" : "0");
+        c->setText(GameModel::isTimeAttackGame() ? "00:00:00" : "0");
         c->show();
     }
     int32_t n = Prefs::loadAskForControlMethod();

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace zv {
 namespace {
 
@@ -178,6 +180,40 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     ASSERT_TRUE(gc->isGameOver());
     game->step(120);
     EXPECT_FALSE(offer->isShown());
+}
+
+TEST_F(PickupsTest, WeightedPickupDrawFollowsTheSkillChances) {
+    Prefs::saveSkillLevel("magnet", 1);
+    SkillsModel::i->loadSkills();
+    startRun();
+    SkillsModel* sk = SkillsModel::i;
+    sk->diamondProbability = 0.25f;
+    sk->magnetProbability = 0.25f;
+    sk->bombProbability = sk->diamondRushProbability = sk->helmetProbability = 0;
+    for (auto& l : gc->track.levels) l.zoomProbability = 0;
+    std::map<Pickups, int> seen;
+    const int draws = 8000;
+    for (int k = 0; k < draws; k++) seen[gc->generator().getRandomPickup(100)]++;
+    EXPECT_NEAR(seen[Pickups::diamond] / double(draws), 0.25, 0.03);
+    EXPECT_NEAR(seen[Pickups::magnet] / double(draws), 0.25, 0.03);
+    EXPECT_NEAR(seen[Pickups::none] / double(draws), 0.5, 0.03) << "what the weights fall short of 1 is no pickup";
+    EXPECT_EQ(seen[Pickups::bomb], 0);
+}
+
+TEST_F(PickupsTest, AHelmetAbsorbsAsManyHitsAsTheShieldLevelGives) {
+    Prefs::saveSkillLevel("shield", 2);
+    SkillsModel::i->loadSkills();
+    startRun();
+    int hits = SkillsModel::i->getShieldDurability();
+    ASSERT_GE(hits, 2);
+    SquareSprite* body = gc->square->sprite();
+    for (int k = 1; k < hits; k++) {
+        body->destroyHelmet();
+        EXPECT_TRUE(body->isWearingHelmet()) << "hit " << k;
+    }
+    body->destroyHelmet();
+    EXPECT_FALSE(body->isWearingHelmet()) << "the last hit breaks it";
+    EXPECT_EQ(SkillsModel::shieldDurability, 0);
 }
 
 void offerEndsTheRun(PickupsTest& t, bool video);
