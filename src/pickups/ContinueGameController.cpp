@@ -47,7 +47,7 @@ void ContinueGameController::awake() {
     for (auto [button, action] : {std::pair{videoButton, &ContinueGameController::continueGameForVideo},
                                   std::pair{diamondsButton, &ContinueGameController::continueGameForDiamonds}}) {
         if (GameObject* o = button.get())
-            if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, action] { (this->*action)(); };
+            if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, action = action] { (this->*action)(); };
     }
     gameObject().setActive(false);
 }

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "run/GameController.h"
+#include "run/RunOptions.h"
 
 namespace zv {
 
@@ -38,8 +39,11 @@ void Lava::fixedUpdate() {
         if (d > maxLavaDistance) {
             transform().setPosition(Vec3{p.x, t->transform().position().y - maxLavaDistance, p.z});
         } else if (d < 0.2f) {
-            game->explodeSquare();
-            GameStats::setDeathCause(GameStats::DEATH_CAUSE_LAVA);
+            // Under the development aid the lava waits at the square's feet.
+            if (!RunOptions::god) {
+                game->explodeSquare();
+                GameStats::setDeathCause(GameStats::DEATH_CAUSE_LAVA);
+            }
         } else {
             transform().setPosition(Vec3{p.x, p.y + speed * Time::fixedDeltaTime(), p.z});
         }

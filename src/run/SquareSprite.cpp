@@ -21,6 +21,7 @@
 #include "platform/Template.h"
 #include "run/CloudEffect.h"
 #include "run/GameController.h"
+#include "run/RunOptions.h"
 #include "run/HelmetController.h"
 #include "run/TrailController.h"
 
@@ -201,6 +202,7 @@ void SquareSprite::onCollisionEnter(const Contact&) {
 }
 
 void SquareSprite::dieByExplosion(const char* deathCause) {
+    if (RunOptions::god) return;  // the development aid: nothing kills
     hideCloud();
     if (GameController* game = GameController::i) game->explodeSquare();
     GameStats::setDeathCause(deathCause);
