@@ -115,7 +115,7 @@ float AudioManager::variedPitch(const Sound& s) const {
     return s.pitch * (1.0f + Random::range(-s.pitchShaking / 2, s.pitchShaking / 2));
 }
 
-void AudioManager::PlaySound(const std::string& name, bool loop) {
+void AudioManager::startSound(const std::string& name, bool loop, float delay) {
     if (soundsMuted()) return;
     Sound* s = findSound(name);
     AudioSource* src = s ? s->source.get() : nullptr;
@@ -123,8 +123,11 @@ void AudioManager::PlaySound(const std::string& name, bool loop) {
     src->setLoop(loop);
     src->setVolume(variedVolume(*s) * effectsVolume_);
     src->setPitch(variedPitch(*s));
-    src->play();
+    if (delay > 0) src->playDelayed(delay);
+    else src->play();
 }
+
+void AudioManager::PlaySound(const std::string& name, bool loop) { startSound(name, loop, 0); }
 
 void AudioManager::PlaySound(const std::string& name, float pitch) {
     if (soundsMuted()) return;
@@ -137,14 +140,7 @@ void AudioManager::PlaySound(const std::string& name, float pitch) {
 }
 
 void AudioManager::PlaySoundWithDelay(const std::string& name, float delay, bool loop) {
-    if (soundsMuted()) return;
-    Sound* s = findSound(name);
-    AudioSource* src = s ? s->source.get() : nullptr;
-    if (!src) return;
-    src->setLoop(loop);
-    src->setVolume(variedVolume(*s) * effectsVolume_);
-    src->setPitch(variedPitch(*s));
-    src->playDelayed(delay);
+    startSound(name, loop, delay);
 }
 
 void AudioManager::PlayOneShot(const std::string& name) {

@@ -73,6 +73,7 @@ private:
     float variedVolume(const Sound& s) const;
     float variedPitch(const Sound& s) const;
     void startMusic(GameModel::GameMode gameMode, float delay);
+    void startSound(const std::string& name, bool loop, float delay);
     void readList(FieldReader& r, const char* key, std::vector<Sound>& out);
 
     std::map<std::string, size_t> soundsDict;

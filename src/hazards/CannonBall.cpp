@@ -1,5 +1,7 @@
 #include "hazards/CannonBall.h"
 
+#include "hazards/NearMiss.h"
+
 #include "audio/AudioManager.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
@@ -51,13 +53,7 @@ void CannonBall::fixedUpdate() {
 }
 
 void CannonBall::onTriggerEnter(const Contact& contact) {
-    // Only the zone on the ball's own object counts near misses; the deadly collider is the square's business.
-    if (!contact.thisCollider || &contact.thisCollider->gameObject() != &gameObject()) return;
-    if (isDestroyed || !contact.compareTag("Player")) return;
-    GameController* g = GameController::i;
-    if (!g || !g->gameStarted || g->pauseGameState) return;
-    GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
-    if (EffectsController::i) EffectsController::i->nearMissSparkle(body->transform().position());
+    NearMiss::report(gameObject(), contact, isDestroyed);
 }
 
 void CannonBall::onCollide(const GameObject& other) {

@@ -1,5 +1,7 @@
 #include "hazards/Dragon.h"
 
+#include "hazards/NearMiss.h"
+
 #include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Contact.h"
@@ -52,13 +54,7 @@ void Dragon::onCollide(const GameObject& other) {
 }
 
 void Dragon::onTriggerEnter(const Contact& contact) {
-    // Only the zone on the dragon's own object counts near misses.
-    if (!contact.thisCollider || &contact.thisCollider->gameObject() != &gameObject()) return;
-    if (isDestroyed || !contact.compareTag("Player")) return;
-    GameController* g = GameController::i;
-    if (!g || !g->gameStarted || g->pauseGameState) return;
-    GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
-    if (EffectsController::i) EffectsController::i->nearMissSparkle(body->transform().position());
+    NearMiss::report(gameObject(), contact, isDestroyed);
 }
 
 void Dragon::explode() {

@@ -1,5 +1,7 @@
 #include "hazards/Floater.h"
 
+#include "hazards/NearMiss.h"
+
 #include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Contact.h"
@@ -53,13 +55,7 @@ void Floater::onCollide(const GameObject& other) {
 }
 
 void Floater::onTriggerEnter(const Contact& contact) {
-    // Only the zone on the floater's own object counts near misses.
-    if (!contact.thisCollider || &contact.thisCollider->gameObject() != &gameObject()) return;
-    if (isDestroyed || !contact.compareTag("Player")) return;
-    GameController* g = GameController::i;
-    if (!g || !g->gameStarted || g->pauseGameState) return;
-    GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
-    if (EffectsController::i) EffectsController::i->nearMissSparkle(body->transform().position());
+    NearMiss::report(gameObject(), contact, isDestroyed);
 }
 
 void Floater::explode() {

@@ -1,7 +1,7 @@
 // The cannon and its balls in the real game scene, headless: the shot rhythm, the shot fired by the
 // "shoot" animation, walls (ignored for the first 0.1 s), the kill and the helmet, and the pause.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "hazards/Cannon.h"
 #include "hazards/CannonBall.h"
@@ -24,21 +24,12 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-class CannonTest : public ::testing::Test {
+class CannonTest : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 7);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-        gc->startGame(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-        game->step(40);
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
+        seed = 7;
+        GameSceneFixture::SetUp();
+        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
     }
     // A cannon 10 units inside a wall at -20 (facing right) or 20 (facing left), one unit above line.
     Cannon* spawnCannon(int line, int dir, float sleep, float timer) {
@@ -73,8 +64,6 @@ protected:
         }
         return edge;
     }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
 };
 
 TEST_F(CannonTest, ShotOrdersFollowTheTimerAndTheAnimationFiresEach) {

@@ -2,7 +2,7 @@
 // warning shake, the kill and the helmet's safe opening, the wreck that never kills, the pause, and the
 // near miss counted once.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "hazards/CrusherBlock.h"
 #include "pickups/GameStats.h"
@@ -30,21 +30,12 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-class CrusherBlockTest : public ::testing::Test {
+class CrusherBlockTest : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 7);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-        gc->startGame(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-        game->step(40);
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
+        seed = 7;
+        GameSceneFixture::SetUp();
+        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
     }
     // A crusher one unit above line `line`, between walls at -20 and 20, with a short clean cycle.
     CrusherBlock* spawn(int line, float leftX = -20, float rightX = 20) {
@@ -78,8 +69,6 @@ protected:
             if (k->enabled()) return true;
         return false;
     }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
 };
 
 TEST_F(CrusherBlockTest, BordersPlaceTheHalvesAgainstTheWallsAndShutInTheMiddle) {

@@ -2,7 +2,7 @@
 // walls, bursting on destroyers, kills with their own death causes, the helmet, wrecks, the pause and the
 // near miss.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "hazards/Bat.h"
 #include "hazards/Dragon.h"
@@ -29,21 +29,12 @@ namespace {
 
 constexpr float PI_F = 3.14159265f;
 
-class FlyingHazardsTest : public ::testing::Test {
+class FlyingHazardsTest : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 7);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-        gc->startGame(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-        game->step(40);
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
+        seed = 7;
+        GameSceneFixture::SetUp();
+        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
     }
     GameObject* spawn(const std::string& name, Vec3 at) {
         GameObject* o = game->scene().instantiate(name, at, &gc->gameObject());
@@ -52,8 +43,6 @@ protected:
     }
     // Where the square's body is.
     Vec3 squareBody() { return gc->square->sprite()->spriteRenderer.get()->transform().position(); }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
 };
 
 TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {

@@ -2,7 +2,7 @@
 // first two lines, no bats on narrow lines, never two narrow lines in a row with hazards, each kind first
 // in its own level; and the values each placed hazard is given.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "hazards/Bat.h"
 #include "hazards/Cannon.h"
@@ -28,20 +28,11 @@
 namespace zv {
 namespace {
 
-class HazardPlacementTest : public ::testing::Test {
+class HazardPlacementTest : public test::GameSceneFixture {
 protected:
-    void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 5);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-    }
     void TearDown() override {
         TrackDump::instance().close();
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
+        GameSceneFixture::TearDown();
     }
     // Checks what each hazard under the controller was given, then clears them away.
     void checkPlacedValues() {
@@ -77,8 +68,6 @@ protected:
         for (GameObject* ch : gc->gameObject().children()) game->scene().destroy(ch);
         game->scene().flush();
     }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
     size_t dragonsSeen = 0;
 };
 

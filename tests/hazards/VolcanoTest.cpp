@@ -1,7 +1,7 @@
 // The volcano in the real game scene, headless: its cycle and countdown bar, one strike per eruption,
 // the lava's kill and the helmet, the pause, the wreck, and sleeps too short for the run-up.
 
-#include "support/HeadlessGame.h"
+#include "support/GameSceneFixture.h"
 
 #include "hazards/Volcano.h"
 #include "pickups/GameStats.h"
@@ -22,21 +22,12 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-class VolcanoTest : public ::testing::Test {
+class VolcanoTest : public test::GameSceneFixture {
 protected:
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 7);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
-        gc = GameController::i;
-        ASSERT_NE(gc, nullptr);
-        gc->startGame(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-        game->step(40);
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
+        seed = 7;
+        GameSceneFixture::SetUp();
+        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
     }
     // A volcano 11 units inside a wall at -20, facing right, 0.7 above line, its sleep starting at 0.
     Volcano* spawn(int line, float sleep, float eruptTime = 1.0f) {
@@ -49,8 +40,6 @@ protected:
         return v;
     }
     float bar(Volcano* v) { return v->lavaScalerGameObject.get()->transform().localScale().x; }
-    std::unique_ptr<test::HeadlessGame> game;
-    GameController* gc = nullptr;
 };
 
 TEST_F(VolcanoTest, CycleEruptsASecondEarlyStaysEruptedAndBarEmpties) {

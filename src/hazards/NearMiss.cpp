@@ -1,0 +1,23 @@
+#include "hazards/NearMiss.h"
+
+#include "platform/Collider2D.h"
+#include "platform/Contact.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "run/EffectsController.h"
+#include "run/GameController.h"
+
+namespace zv::NearMiss {
+
+bool report(const GameObject& zoneOwner, const Contact& contact, bool hazardDestroyed) {
+    // Only the zone on the hazard's own object counts; its deadly colliders are the square's business.
+    if (!contact.thisCollider || &contact.thisCollider->gameObject() != &zoneOwner) return false;
+    if (hazardDestroyed || !contact.compareTag("Player")) return false;
+    GameController* g = GameController::i;
+    if (!g || !g->gameStarted || g->pauseGameState) return false;
+    GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
+    if (EffectsController::i) EffectsController::i->nearMissSparkle(body->transform().position());
+    return true;
+}
+
+}  // namespace zv::NearMiss
