@@ -21,8 +21,27 @@ test-asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# --- performance and reliability ---
+# bench: the benchmarks, then the long headless runs' figures as shares of the 16.7 ms frame.
+# soak: many autoplay runs of every mode under the sanitizers, each checked (scripts/soak).
+# fuzz: the libFuzzer targets (clang, ASan, UBSan), each for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*.cpp)))
+
+.PHONY: soak fuzz
+
 bench: build
 	./build/zorvane_bench
+	scripts/bench-run
+
+soak: setup
+	@JOBS=$(JOBS) scripts/soak
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS) -- --no-print-directory
+	@fuzz/run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+# --- end performance and reliability ---
 
 clean:
 	rm -rf build build-debug build-asan

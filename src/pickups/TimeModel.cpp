@@ -4,6 +4,10 @@
 #include "platform/Log.h"
 #include "progress/Prefs.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
 namespace zv {
 
 ZV_REGISTER_COMPONENT(TimeModel)
@@ -29,7 +33,14 @@ bool TimeModel::TimeRecordWrapper::fromText(const std::string& text, TimeRecordW
         if (!e.is_object() || !e.contains("line") || !e.contains("time") || !e["line"].is_number_integer() ||
             !e["time"].is_number())
             continue;
-        out.records.push_back({e["line"].get<int32_t>(), e["time"].get<float>()});
+        // A line beyond an int or a time beyond a float is as malformed as a missing one: narrowed, it
+        // would become another line, or an infinite time that writes back as null.
+        const Json& line = e["line"];
+        bool lineFits = line.is_number_unsigned() ? line.get<uint64_t>() <= INT32_MAX
+                                                  : line.get<int64_t>() >= INT32_MIN && line.get<int64_t>() <= INT32_MAX;
+        double time = e["time"].get<double>();
+        if (!lineFits || !(std::abs(time) <= FLT_MAX)) continue;
+        out.records.push_back({line.get<int32_t>(), static_cast<float>(time)});
     }
     return true;
 }

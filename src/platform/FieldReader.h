@@ -104,7 +104,9 @@ GameObject* resolveObjectPath(GameObject* instanceRoot, const std::string& path)
 
 template <typename T>
 void zv::FieldReader::readComponent(const char* key, Ref<T>& out) {
-    deferPath(key, std::string("an object with a ") + T::TYPE_NAME, [&out](GameObject* o) {
+    std::string expected = "an object with a ";
+    expected += T::TYPE_NAME;
+    deferPath(key, expected, [&out](GameObject* o) {
         T* c = o ? o->getComponent<T>() : nullptr;
         if (c) out = Ref<T>(c);
         return c != nullptr;

@@ -3,6 +3,8 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -56,7 +58,8 @@ bool InputScript::parse(const std::string& text, const std::string& source) {
         ScriptEvent e;
         e.line = lineNo;
         double frame = 0;
-        if (!parseNumber(w[0], frame) || frame < 0 || frame != static_cast<long long>(frame) || frame > 1e12)
+        // The range test comes first (and refuses NaN): casting a number beyond long long is undefined.
+        if (!parseNumber(w[0], frame) || !(frame >= 0 && frame <= 1e12) || frame != static_cast<long long>(frame))
             return fail("expected a frame number first");
         e.frame = static_cast<long long>(frame);
         if (w.size() < 2) return fail("expected an event after the frame number");
@@ -68,7 +71,9 @@ bool InputScript::parse(const std::string& text, const std::string& source) {
             double x, y;
             if (e.args.size() != 2 || !parseNumber(e.args[0], x) || !parseNumber(e.args[1], y))
                 return fail("'" + e.verb + "' expects two numbers: X Y");
-            if (!std::isfinite(x) || !std::isfinite(y)) return fail("'" + e.verb + "' expects finite numbers");
+            // apply() makes them floats: beyond a float's range the conversion is undefined.
+            if (!(std::abs(x) <= FLT_MAX) || !(std::abs(y) <= FLT_MAX))
+                return fail("'" + e.verb + "' expects finite numbers");
         } else if (auto it = verbs().find(e.verb); it != verbs().end()) {
             std::string why = it->second.check ? it->second.check(e.args) : "";
             if (!why.empty()) return fail(why);
@@ -97,7 +102,8 @@ void InputScript::apply(long long frame) {
     while (next_ < events_.size() && events_[next_].frame < frame) next_++;  // frames already past
     while (next_ < events_.size() && events_[next_].frame == frame) {
         const ScriptEvent& e = events_[next_++];
-        auto num = [&](size_t i) { return std::stof(e.args[i]); };
+        // parse() read these with stod; stof would throw out_of_range for one too small for a float (1e-50).
+        auto num = [&](size_t i) { return static_cast<float>(std::stod(e.args[i])); };
         if (e.verb == "left" || e.verb == "right") {
             Key k = e.verb == "left" ? Key::Left : Key::Right;
             Input::keyPress(k);

@@ -1,0 +1,5 @@
+// The benchmarks' entry point (Google Benchmark's own main).
+
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

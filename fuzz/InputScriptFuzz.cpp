@@ -1,0 +1,35 @@
+// Fuzzes the scripted-input parser (InputScript::parse): any text is parsed or refused with an error that
+// names the line; a parsed script then plays its events without a crash.
+
+#include "platform/Dialog.h"
+#include "platform/Input.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    zv::Log::setConsoleLevel(zv::Log::Level::Off);
+    zv::Dialog::registerScriptVerb();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    zv::InputScript script;
+    if (!script.parse(text, "fuzz.txt")) {
+        if (script.error().rfind("fuzz.txt:", 0) != 0) __builtin_trap();  // the error names where
+        return 0;
+    }
+    zv::Input::reset();
+    zv::Dialog::reset();
+    long long last = -1;
+    for (const zv::ScriptEvent& e : script.events()) {
+        if (e.frame == last) continue;
+        last = e.frame;
+        zv::Input::beginFrame();
+        script.apply(e.frame);
+    }
+    return 0;
+}
