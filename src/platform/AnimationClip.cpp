@@ -20,19 +20,7 @@ constexpr struct {
     {AnimationClip::Property::Alpha, "alpha"},       {AnimationClip::Property::Active, "active"},
 };
 
-// Collects a file's content errors; each is logged at once with the field's place in the file.
-struct Problems {
-    const std::string& file;
-    int count = 0;
-
-    void error(const std::string& field, const std::string& expected, const Json* got) {
-        count++;
-        Content::countError();
-        std::string found = got ? got->dump() : "nothing";
-        if (found.size() > 60) found = found.substr(0, 57) + "...";
-        Log::error("{}: animation clip, field '{}': expected {}, got {}", file, field, expected, found);
-    }
-};
+using Content::Problems;
 
 const Json* member(const Json& j, const char* key) {
     auto it = j.find(key);
@@ -161,7 +149,7 @@ void parseCurve(const Json& c, const std::string& where, Problems& p, std::vecto
 std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, const std::string& name, const std::string& file) {
     auto clip = std::make_shared<AnimationClip>(name);
     clip->file_ = file;
-    Problems p{file};
+    Problems p{file, "animation clip"};
     if (!j.is_object()) {
         p.error("(top)", "an object ({\"duration\", \"loop\", \"curves\", \"events\"})", &j);
         return clip;

@@ -12,19 +12,7 @@ namespace {
 
 using Controller = AnimationController;
 
-// Collects a file's content errors; each is logged at once with the field's place in the file.
-struct Problems {
-    const std::string& file;
-    int count = 0;
-
-    void error(const std::string& field, const std::string& expected, const Json* got) {
-        count++;
-        Content::countError();
-        std::string found = got ? got->dump() : "nothing";
-        if (found.size() > 60) found = found.substr(0, 57) + "...";
-        Log::error("{}: animator controller, field '{}': expected {}, got {}", file, field, expected, found);
-    }
-};
+using Content::Problems;
 
 const Json* member(const Json& j, const char* key) {
     auto it = j.find(key);
@@ -232,7 +220,7 @@ std::shared_ptr<AnimationController> AnimationController::fromJson(const Json& j
                                                                    const std::string& file) {
     auto c = std::make_shared<AnimationController>(name);
     c->file_ = file;
-    Problems p{file};
+    Problems p{file, "animator controller"};
     if (!j.is_object()) {
         p.error("(top)", "an object ({\"parameters\", \"states\", \"transitions\"})", &j);
         return c;

@@ -16,6 +16,18 @@ std::atomic<int> errors{0};
 int errorCount() { return errors; }
 void countError() { errors++; }
 
+std::string describe(const Json* got) {
+    std::string found = got ? got->dump() : "nothing";
+    if (found.size() > 60) found = found.substr(0, 57) + "...";
+    return found;
+}
+
+void Problems::error(const std::string& field, const std::string& expected, const Json* got) {
+    count++;
+    countError();
+    Log::error("{}: {}, field '{}': expected {}, got {}", file, what, field, expected, describe(got));
+}
+
 GameObject* resolveObjectPath(GameObject* instanceRoot, const std::string& path) {
     Scene* scene = Scene::active();
     if (!scene) return nullptr;
@@ -43,8 +55,7 @@ const Json* FieldReader::raw(const char* key) const {
 void FieldReader::error(const char* key, const std::string& expected) {
     Content::countError();
     const Json* v = raw(key);
-    std::string got = v ? v->dump() : "nothing";
-    if (got.size() > 60) got = got.substr(0, 57) + "...";
+    std::string got = Content::describe(v);
     Log::error("{}: object '{}', field '{}.{}': expected {}, got {}", ctx_.file, ctx_.objectPath, component_, key,
                expected, got);
 }

@@ -94,6 +94,15 @@ namespace Content {
 // Content errors logged since start-up (tests check that shipped content has none).
 int errorCount();
 void countError();
+// A value found where something else was expected, for an error line: its JSON (cut short), or "nothing".
+std::string describe(const Json* got);
+// Collects one file's content errors; each is logged at once with the field's place in the file.
+struct Problems {
+    const std::string& file;
+    const char* what;  // "animation clip"
+    int count = 0;
+    void error(const std::string& field, const std::string& expected, const Json* got);
+};
 // Looks up an object by a content path (see FieldReader::readObject).
 GameObject* resolveObjectPath(GameObject* instanceRoot, const std::string& path);
 }  // namespace Content

@@ -505,6 +505,8 @@ Task GameController::offerContinueSequence() {
 
 void GameController::endRun() {
     recordRun();
+    // The end of a run is a quiet moment: fold the settings log into the store, so it never grows long.
+    Settings::store().checkpoint();
     startCoroutine(restartSequence(returnToTitleDelay));
 }
 
