@@ -19,7 +19,7 @@ DrawList::Item& DrawList::begin(const Texture* texture, int sortingOrder, float 
     int64_t zKey = static_cast<int64_t>(std::lround(std::clamp(-z, -1.0e6f, 1.0e6f) * 1000.0f));
     int64_t key = (static_cast<int64_t>(sortingOrder) << 32) + zKey;
     items_.push_back(Item{key, sequence_++, texture, static_cast<uint32_t>(vertices_.size()), 0,
-                          static_cast<uint32_t>(indices_.size()), 0});
+                          static_cast<uint32_t>(indices_.size()), 0, false});
     return items_.back();
 }
 
@@ -36,6 +36,7 @@ void DrawList::texturedQuad(const Texture* texture, const Vec2 (&c)[4], const Ve
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
     it.vertexCount = 4;
     it.indexCount = 6;
+    it.convex = true;
 }
 
 void DrawList::triangle(Vec2 a, Vec2 b, Vec2 c, Color color, int sortingOrder, float z) {
@@ -54,6 +55,7 @@ void DrawList::polygon(const Vec2* points, int count, Color color, int sortingOr
     }
     it.vertexCount = static_cast<uint32_t>(count);
     it.indexCount = static_cast<uint32_t>((count - 2) * 3);
+    it.convex = true;
 }
 
 void DrawList::triangles(const Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,

@@ -40,6 +40,7 @@ public:
         uint32_t sequence;
         const Texture* texture;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool convex = false;  // the vertices go round a convex polygon (quads, polygons)
     };
 
     void reset(const CameraView& view, RenderTarget* target);

@@ -100,6 +100,7 @@ void EngineConfig::declareFlags() {
     declare({"--screenshot-frame", "N", "the frame to write (default: the last)"});
     declare({"--size", "WxH", "headless drawing size (default 540x960)"});
     declare({"--render", "", "headless: draw every frame"});
+    declare({"--software", "", "draw the window without the GPU"});
     declare({"--report", "FILE", "write a JSON summary at exit"});
     declare({"--audio", "", "headless: open the audio device and run at real time"});
     declare({"--assets", "DIR", "the content folder"});
@@ -113,6 +114,7 @@ std::optional<EngineConfig> EngineConfig::fromCommandLine() {
     c.headless = CommandLine::has("--headless");
     Network::setOffline(CommandLine::has("--offline"));
     c.render = CommandLine::has("--render");
+    c.software = CommandLine::has("--software");
     c.audio = CommandLine::has("--audio");
     if (CommandLine::has("--frames")) {
         auto v = CommandLine::getInt("--frames");
@@ -255,7 +257,7 @@ bool Engine::openWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    window_target_ = RenderTarget::forWindow(window_);
+    window_target_ = RenderTarget::forWindow(window_, config_.software);
     if (!window_target_) {
         std::fprintf(stderr, "zorvane: cannot draw in the window (%s)\n", SDL_GetError());
         return false;
@@ -390,9 +392,13 @@ void Engine::runFrame(float dt) {
 void Engine::draw(RenderTarget& target) {
     PixelRect pf = target.playfield();
     Screen::setSize(pf.w, pf.h);
-    target.clear(Color::black());
+    std::vector<Camera*> cameras = Camera::allByDepth();
+    // Black shows only in the bars around the playfield, or where no camera clears.
+    bool playfieldCleared = !cameras.empty() && cameras.front()->clearFlags == Camera::ClearFlags::Color;
+    if (!playfieldCleared || pf.w != target.outputWidth() || pf.h != target.outputHeight())
+        target.clear(Color::black());
     static DrawList list;
-    for (Camera* cam : Camera::allByDepth()) {
+    for (Camera* cam : cameras) {
         if (cam->clearFlags == Camera::ClearFlags::Color) target.fillRect(pf, cam->backgroundColor.withAlpha(1));
         list.reset(cam->view(pf.w, pf.h), &target);
         for (Drawable* d : scene_->drawables())

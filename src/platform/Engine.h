@@ -35,6 +35,7 @@ struct EngineConfig {
     int width = 540;
     int height = 960;
     bool render = false;    // headless: draw every frame
+    bool software = false;  // windowed: draw without the GPU (a driver that misbehaves)
     std::string report;
     bool audio = false;     // headless: open the audio device and pace at real time
     std::string scene = "demo";

@@ -3,6 +3,7 @@
 #include "platform/Assets.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
+#include "platform/SpanRaster.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -19,24 +20,25 @@ constexpr int64_t TEXT_KEEP_FRAMES = 120;
 }
 
 RenderTarget::~RenderTarget() {
-    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture.sdl);
-    for (auto& [k, t] : images_)
-        if (t) SDL_DestroyTexture(t->sdl);
+    dropTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::unique_ptr<RenderTarget> RenderTarget::forWindow(SDL_Window* window) {
+std::unique_ptr<RenderTarget> RenderTarget::forWindow(SDL_Window* window, bool software) {
     std::unique_ptr<RenderTarget> t(new RenderTarget());
-    t->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        t->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!t->renderer_) {
-        Log::info("renderer: no accelerated renderer ({}), drawing in software", SDL_GetError());
-        t->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        t->software_ = true;
-    }
-    if (!t->renderer_) {
-        Log::error("renderer: cannot create a renderer: {}", SDL_GetError());
-        return nullptr;
+        // Without a GPU the frame is drawn on our own surface and copied to the window when presented:
+        // the same fast path as off-screen drawing.
+        if (software) Log::info("renderer: drawing in software, as asked");
+        else Log::info("renderer: no accelerated renderer ({}), drawing in software", SDL_GetError());
+        t->window_ = window;
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (!t->makeSurface(std::max(w, 1), std::max(h, 1))) return nullptr;
+        return t;
     }
     SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
     return t;
@@ -44,19 +46,37 @@ std::unique_ptr<RenderTarget> RenderTarget::forWindow(SDL_Window* window) {
 
 std::unique_ptr<RenderTarget> RenderTarget::offscreen(int width, int height) {
     std::unique_ptr<RenderTarget> t(new RenderTarget());
-    t->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!t->surface_) {
-        Log::error("renderer: cannot create a {}x{} surface: {}", width, height, SDL_GetError());
-        return nullptr;
-    }
-    t->renderer_ = SDL_CreateSoftwareRenderer(t->surface_);
-    if (!t->renderer_) {
-        Log::error("renderer: cannot create a software renderer: {}", SDL_GetError());
-        return nullptr;
-    }
-    t->software_ = true;
-    SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+    if (!t->makeSurface(width, height)) return nullptr;
     return t;
+}
+
+bool RenderTarget::makeSurface(int width, int height) {
+    // Textures belong to the renderer they were made for.
+    dropTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface_) {
+        Log::error("renderer: cannot create a {}x{} surface: {}", width, height, SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::error("renderer: cannot create a software renderer: {}", SDL_GetError());
+        return false;
+    }
+    software_ = true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void RenderTarget::dropTextures() {
+    for (auto& [k, e] : texts_) e.texture.release();
+    for (auto& [k, t] : images_)
+        if (t) t->release();
+    texts_.clear();
+    images_.clear();
 }
 
 int RenderTarget::outputWidth() const {
@@ -83,47 +103,8 @@ PixelRect RenderTarget::playfield() const {
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-void RenderTarget::clear(Color c) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), 255);
-    SDL_RenderClear(renderer_);
-}
-
-void RenderTarget::fillRect(const PixelRect& r, Color c) {
-    SDL_Rect rect{r.x, r.y, r.w, r.h};
-    uint8_t a = Color::toByte(c.a);
-    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), a);
-    // An opaque fill needs no blending; the software renderer's blended fill costs four times as much.
-    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &rect);
-    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-void RenderTarget::present() { SDL_RenderPresent(renderer_); }
-
-void RenderTarget::submit(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end) {
-    // xy_ already holds pixel positions for all of the list's vertices.
-    idx_.clear();
-    const auto& indices = list.indices();
-    for (const DrawList::Item* it = begin; it != end; ++it)
-        for (uint32_t i = 0; i < it->indexCount; i++)
-            idx_.push_back(static_cast<int>(it->firstVertex) + indices[it->firstIndex + i]);
-    if (idx_.empty()) return;
-    SDL_Texture* tex = begin->texture ? begin->texture->sdl : nullptr;
-    // Opaque untextured triangles need no blending: the software renderer blends each one through a
-    // temporary surface of its bounding box, at two to three times the cost of a plain fill.
-    bool opaque = !tex;
-    for (size_t i = 0; opaque && i < idx_.size(); i++)
-        opaque = (static_cast<uint32_t>(colors_[static_cast<size_t>(idx_[i])]) >> 24) == 255;
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), sizeof(float) * 2,
-                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(int), uv_.data(),
-                          sizeof(float) * 2, static_cast<int>(xy_.size() / 2), idx_.data(),
-                          static_cast<int>(idx_.size()), sizeof(int));
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
 namespace {
+// An SDL_Color's bytes (r, g, b, a) as one word.
 int packColor(const Color& c) {
     SDL_Color s{Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
     int out;
@@ -133,8 +114,98 @@ int packColor(const Color& c) {
 }
 }  // namespace
 
+PixelBuffer RenderTarget::pixels() const {
+    return {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
+}
+
+void RenderTarget::clear(Color c) {
+    if (window_) {
+        // The window was resized: draw the next frames at its new size.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (w > 0 && h > 0 && (w != surface_->w || h != surface_->h) && !makeSurface(w, h)) makeSurface(1, 1);
+    }
+    if (surface_) {
+        fillRect({0, 0, surface_->w, surface_->h}, c.withAlpha(1));
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void RenderTarget::fillRect(const PixelRect& r, Color c) {
+    if (surface_) {
+        // SDL's software fill writes past the cache, so the drawing after it would start from memory.
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+        SpanRaster(pixels(), 0, 0, surface_->w, surface_->h)
+            .fillRect(r.x, r.y, r.w, r.h, static_cast<uint32_t>(packColor(c)));
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        return;
+    }
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    uint8_t a = Color::toByte(c.a);
+    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), a);
+    // An opaque fill needs no blending; the software renderer's blended fill costs four times as much.
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderTarget::present() {
+    SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    bool shown = screen && SDL_BlitSurface(surface_, nullptr, screen, nullptr) == 0 &&
+                 SDL_UpdateWindowSurface(window_) == 0;
+    if (!shown && !presentFailed_) Log::warn("renderer: cannot show the frame in the window: {}", SDL_GetError());
+    presentFailed_ = !shown;
+}
+
+void RenderTarget::submit(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end) {
+    // xy_ already holds pixel positions for all of the list's vertices.
+    if (surface_) {
+        rasterise(list, begin, end);
+        return;
+    }
+    idx_.clear();
+    const auto& indices = list.indices();
+    for (const DrawList::Item* it = begin; it != end; ++it)
+        for (uint32_t i = 0; i < it->indexCount; i++)
+            idx_.push_back(static_cast<int>(it->firstVertex) + indices[it->firstIndex + i]);
+    if (idx_.empty()) return;
+    SDL_Texture* tex = begin->texture ? begin->texture->sdl : nullptr;
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), sizeof(float) * 2,
+                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(int), uv_.data(),
+                          sizeof(float) * 2, static_cast<int>(xy_.size() / 2), idx_.data(),
+                          static_cast<int>(idx_.size()), sizeof(int));
+}
+
+void RenderTarget::rasterise(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end) {
+    TexelBuffer texels;
+    if (const Texture* texture = begin->texture) {
+        SDL_Surface* t = texture->surface;
+        if (!t) return;
+        texels = {static_cast<const uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h, texture->whiteMask};
+    }
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    SpanRaster raster(pixels(), clip_.x, clip_.y, clip_.w, clip_.h);
+    const auto* colors = reinterpret_cast<const uint32_t*>(colors_.data());
+    for (const DrawList::Item* it = begin; it != end; ++it) {
+        size_t v = it->firstVertex;
+        // A polygon fills row by row as a whole, rather than as the thin slices of its fan.
+        if (it->convex && !begin->texture)
+            raster.convexPolygon(&xy_[2 * v], &colors[v], static_cast<int>(it->vertexCount));
+        else
+            raster.triangles(&xy_[2 * v], &colors[v], &uv_[2 * v], begin->texture ? &texels : nullptr,
+                             &list.indices()[it->firstIndex], static_cast<int>(it->indexCount));
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
 void RenderTarget::drawBatches(const DrawList& list, const PixelRect& vp) {
     SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
+    clip_ = vp;
     SDL_RenderSetClipRect(renderer_, &clip);
     const auto& items = list.items();
     // Consecutive items with the same texture go to SDL in one call.
@@ -194,15 +265,42 @@ const Texture* RenderTarget::text(const std::string& utf8, int pixelSize) {
     if (!font) return nullptr;
     SDL_Surface* surf = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surf) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
     TextEntry e;
-    e.texture = Texture{tex, surf->w, surf->h};
     e.lastUsed = frame_;
-    SDL_FreeSurface(surf);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (!makeTexture(surf, e.texture)) return nullptr;
     auto [ins, ok] = texts_.emplace(std::move(key), e);
     return &ins->second.texture;
+}
+
+bool RenderTarget::makeTexture(SDL_Surface* source, Texture& out) {
+    out.width = source->w;
+    out.height = source->h;
+    if (surface_) {
+        // Drawn by our own spans: the texels stay in memory, in the one format they read.
+        out.surface = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(source);
+        if (!out.surface) return false;
+        out.whiteMask = true;
+        for (int y = 0; y < out.surface->h && out.whiteMask; y++) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out.surface->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * out.surface->pitch);
+            for (int x = 0; x < out.surface->w && out.whiteMask; x++)
+                out.whiteMask = (row[x] >> 24) == 0 || (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
+        }
+        return true;
+    }
+    out.sdl = SDL_CreateTextureFromSurface(renderer_, source);
+    SDL_FreeSurface(source);
+    if (!out.sdl) return false;
+    SDL_SetTextureBlendMode(out.sdl, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Texture::release() {
+    if (sdl) SDL_DestroyTexture(sdl);
+    if (surface) SDL_FreeSurface(surface);
+    sdl = nullptr;
+    surface = nullptr;
 }
 
 const Texture* RenderTarget::image(const std::string& assetPath) {
@@ -215,14 +313,12 @@ const Texture* RenderTarget::image(const std::string& assetPath) {
         images_[assetPath] = nullptr;
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    auto t = std::make_unique<Texture>(Texture{tex, surf->w, surf->h});
-    SDL_FreeSurface(surf);
-    if (!tex) {
+    auto t = std::make_unique<Texture>();
+    if (!makeTexture(surf, *t)) {
+        Log::error("{}: picture cannot be used: {}", file, SDL_GetError());
         images_[assetPath] = nullptr;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const Texture* raw = t.get();
     images_[assetPath] = std::move(t);
     return raw;
@@ -233,7 +329,7 @@ void RenderTarget::endFrame() {
     if (frame_ % 30 != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
-            SDL_DestroyTexture(it->second.texture.sdl);
+            it->second.texture.release();
             it = texts_.erase(it);
         } else {
             ++it;

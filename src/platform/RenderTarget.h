@@ -1,11 +1,13 @@
 #pragma once
-// Where drawing goes: a window's renderer, or a software renderer on an XRGB8888 surface (headless runs,
-// screenshots). Owns the textures made for it (text, pictures), so that each target has its own.
+// Where drawing goes: a window's GPU renderer, or our own span rasteriser on an XRGB8888 surface
+// (headless runs, screenshots, windows without a GPU). Owns the textures made for it (text, pictures),
+// so that each target has its own.
 //
 // Sections: creation · frame · geometry · textures · pixels.
 
 #include "platform/DrawList.h"
 #include "platform/Math.h"
+#include "platform/SpanRaster.h"
 
 #include <cstdint>
 #include <list>
@@ -20,11 +22,16 @@ struct SDL_Window;
 
 namespace zv {
 
+// A picture or a text made for one target: a GPU texture, or its texels when the target draws in
+// software. Released by the target that made it.
 class Texture {
 public:
     SDL_Texture* sdl = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool whiteMask = false;  // software texels that are white but for their alpha (text)
     int width = 0;
     int height = 0;
+    void release();
 };
 
 struct PixelRect {
@@ -37,9 +44,10 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // A renderer for the window: accelerated with vsync, or software where there is no GPU.
-    static std::unique_ptr<RenderTarget> forWindow(SDL_Window* window);
-    // A software renderer on an XRGB8888 surface of w x h pixels: the same bytes on every machine.
+    // A renderer for the window: accelerated with vsync, or software drawing copied to the window
+    // where there is no GPU.
+    static std::unique_ptr<RenderTarget> forWindow(SDL_Window* window, bool software = false);
+    // Software drawing on an XRGB8888 surface of w x h pixels: the same bytes on every machine.
     static std::unique_ptr<RenderTarget> offscreen(int width, int height);
 
     // --- frame ---
@@ -81,9 +89,20 @@ private:
     template <typename ToPixels>
     void convert(const DrawList& list, ToPixels toPixels);
     void drawBatches(const DrawList& list, const PixelRect& viewport);
+    // (Re)creates the software surface and its renderer; cached textures are dropped.
+    bool makeSurface(int width, int height);
+    void dropTextures();
+    // Makes out from source (which it frees): for this target's renderer, or as texels to rasterise.
+    bool makeTexture(SDL_Surface* source, Texture& out);
+    // Draws a batch into surface_ with our own spans (software drawing).
+    void rasterise(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end);
+    PixelBuffer pixels() const;  // surface_'s, locked by the caller where it must be
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen only
+    SDL_Surface* surface_ = nullptr;  // software drawing: off-screen, or a window without a GPU
+    SDL_Window* window_ = nullptr;    // set when surface_ is copied to a window at present()
+    PixelRect clip_;
+    bool presentFailed_ = false;  // logged once until a frame is shown again
     bool software_ = false;
     int64_t frame_ = 0;
 
