@@ -196,6 +196,9 @@ void RenderTarget::rasterise(const DrawList& list, const DrawList::Item* begin, 
         // A polygon fills row by row as a whole, rather than as the thin slices of its fan.
         if (it->convex && !begin->texture)
             raster.convexPolygon(&xy_[2 * v], &colors[v], static_cast<int>(it->vertexCount));
+        else if (it->convex && it->vertexCount == 4 && colors[v] == colors[v + 1] && colors[v] == colors[v + 2] &&
+                 colors[v] == colors[v + 3] && raster.blit(&xy_[2 * v], &uv_[2 * v], colors[v], texels))
+            continue;
         else
             raster.triangles(&xy_[2 * v], &colors[v], &uv_[2 * v], begin->texture ? &texels : nullptr,
                              &list.indices()[it->firstIndex], static_cast<int>(it->indexCount));

@@ -48,10 +48,10 @@ inline uint32_t mul255(uint32_t x, uint32_t y) {
 // conversion, as coordinates may be huge. Without std::ceil, which is a call on plain x86-64.
 int firstCentre(float v, int lo, int hi) {
     float f = v - 0.5f;
-    if (!(f > static_cast<float>(lo))) return lo;  // also NaN
-    if (f >= static_cast<float>(hi)) return hi;
+    f = f > static_cast<float>(lo) ? f : static_cast<float>(lo);  // also NaN
+    f = f < static_cast<float>(hi) ? f : static_cast<float>(hi);
     int i = static_cast<int>(f);
-    return static_cast<float>(i) < f ? i + 1 : i;
+    return i + (static_cast<float>(i) < f);
 }
 
 struct Edge {
@@ -126,6 +126,56 @@ void SpanRaster::convexPolygon(const float* xy, const uint32_t* colors, int coun
     }
 }
 
+bool SpanRaster::blit(const float* xy, const float* uv, uint32_t color, const TexelBuffer& texture) {
+    if (!texture.texels || texture.width <= 0 || texture.height <= 0) return false;
+    for (int i = 0; i < 8; i++)
+        if (!std::isfinite(xy[i]) || !std::isfinite(uv[i])) return false;
+    auto same = [](float p, float q) { return std::abs(p - q) < 1e-3f; };
+    const float *p0 = xy, *p1 = xy + 2, *p2 = xy + 4, *p3 = xy + 6;
+    bool upright = (same(p0[1], p1[1]) && same(p1[0], p2[0]) && same(p2[1], p3[1]) && same(p3[0], p0[0])) ||
+                   (same(p0[0], p1[0]) && same(p1[1], p2[1]) && same(p2[0], p3[0]) && same(p3[1], p0[1]));
+    if (!upright) return false;
+    float area2 = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
+    if (!(std::abs(area2) > 1e-6f)) return false;
+    Vertex a{p0[0], p0[1], color, uv[0], uv[1]}, b{p1[0], p1[1], color, uv[2], uv[3]},
+        c{p2[0], p2[1], color, uv[4], uv[5]};
+    float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    Plane pu = plane(a, b, c, a.u * w, b.u * w, c.u * w, area2), pv = plane(a, b, c, a.v * h, b.v * h, c.v * h, area2);
+    // One texel a pixel, along the rows and down the columns (either way round).
+    if (!same(std::abs(pu.dx), 1) || !same(pu.dy, 0) || !same(pv.dx, 0) || !same(std::abs(pv.dy), 1)) return false;
+
+    Rgba k = unpack(color);
+    if (k.a == 0) return true;
+    float minX = std::min({p0[0], p1[0], p2[0]}), maxX = std::max({p0[0], p1[0], p2[0]});
+    float minY = std::min({p0[1], p1[1], p2[1]}), maxY = std::max({p0[1], p1[1], p2[1]});
+    int x0 = firstCentre(minX, clipX0_, clipX1_), x1 = firstCentre(maxX, clipX0_, clipX1_);
+    int y0 = firstCentre(minY, clipY0_, clipY1_), y1 = firstCentre(maxY, clipY0_, clipY1_);
+    if (x0 >= x1 || y0 >= y1) return true;
+    int stepX = pu.dx > 0 ? 1 : -1, stepY = pv.dy > 0 ? 1 : -1;
+    float xc = static_cast<float>(x0) + 0.5f, yc = static_cast<float>(y0) + 0.5f;
+    int tx0 = static_cast<int>(std::floor(pu.at(xc, yc))), ty = static_cast<int>(std::floor(pv.at(xc, yc)));
+    uint32_t rb = xrgb(k.r, 0, k.b), g = xrgb(0, k.g, 0);
+    for (int y = y0; y < y1; y++, ty += stepY) {
+        const uint32_t* src = texture.texels + static_cast<std::ptrdiff_t>(std::clamp(ty, 0, texture.height - 1)) *
+                                                   texture.pitch;
+        uint32_t* row = buf_.pixels + static_cast<std::ptrdiff_t>(y) * buf_.pitch;
+        int tx = tx0;
+        for (int x = x0; x < x1; x++, tx += stepX) {
+            uint32_t t = src[std::clamp(tx, 0, texture.width - 1)];
+            uint32_t ta = t >> 24;
+            if (ta == 0) continue;
+            uint32_t ca = k.a == 255 ? ta : mul255(k.a, ta);
+            if (texture.whiteMask) {
+                row[x] = ca == 255 ? (rb | g) : blend(row[x], rb * ca, g * ca, ca);
+                continue;
+            }
+            row[x] = blendPixel(row[x], mul255(k.r, (t >> 16) & 0xFF), mul255(k.g, (t >> 8) & 0xFF),
+                                mul255(k.b, t & 0xFF), ca);
+        }
+    }
+    return true;
+}
+
 template <typename Span>
 void SpanRaster::scan(const float* xy, int count, Span&& span) {
     if (clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
@@ -149,22 +199,29 @@ void SpanRaster::scan(const float* xy, int count, Span&& span) {
     // Rows whose centre (y + 0.5) lies in [top, bottom); columns likewise in [left, right).
     int y0 = firstCentre(Y(top), clipY0_, clipY1_);
     int y1 = firstCentre(Y(bottom), clipY0_, clipY1_);
+    // Which chain is on the left follows from the winding, and holds on every row of a convex polygon.
+    float area2 = 0;
+    for (int i = 0; i < count; i++) {
+        int j = (i + 1) % count;
+        area2 += X(i) * Y(j) - X(j) * Y(i);
+    }
+    int left = area2 > 0 ? 1 : 0;  // y grows downwards: a positive area goes clockwise on screen
     for (int y = y0; y < y1; y++) {
         float yc = static_cast<float>(y) + 0.5f;
         float xs[2];
         for (int k = 0; k < 2; k++) {
             Chain& c = chains[k];
             while (c.lowerY <= yc && c.at != bottom) {
-                int next = (c.at + c.step) % count;
+                int next = c.at + c.step;
+                if (next >= count) next -= count;
                 if (Y(next) > Y(c.at)) c.edge = Edge{X(c.at), Y(c.at), (X(next) - X(c.at)) / (Y(next) - Y(c.at))};
                 c.lowerY = Y(next);
                 c.at = next;
             }
             xs[k] = c.edge.at(yc);
         }
-        if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
-        int x0 = firstCentre(xs[0], clipX0_, clipX1_);
-        int x1 = firstCentre(xs[1], clipX0_, clipX1_);
+        int x0 = firstCentre(xs[left], clipX0_, clipX1_);
+        int x1 = firstCentre(xs[1 - left], clipX0_, clipX1_);
         if (x0 < x1) span(buf_.pixels + static_cast<std::ptrdiff_t>(y) * buf_.pitch, yc, x0, x1);
     }
 }

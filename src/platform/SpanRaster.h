@@ -41,6 +41,10 @@ public:
 
     // A convex polygon, points in order around it (either way): one span per row however many sides.
     void convexPolygon(const float* xy, const uint32_t* colors, int count);
+    // A picture on a quad (four corners in order, one tint) that is upright on the pixels at one texel
+    // a pixel, as interface text and labels are: copied row by row. False, drawing nothing, for any
+    // other quad, which then goes as triangles.
+    bool blit(const float* xy, const float* uv, uint32_t color, const TexelBuffer& texture);
     // A rectangle of pixels in one colour (clears, camera backgrounds).
     void fillRect(int x, int y, int w, int h, uint32_t color);
 

@@ -158,6 +158,32 @@ TEST(SpanRasterTest, PicturesSampleTheNearestTexelTintedByTheVertexColour) {
     EXPECT_EQ(general.px, fast.px);
 }
 
+TEST(SpanRasterTest, UprightPicturesAtOneTexelAPixelAreCopiedAsTrianglesWouldDrawThem) {
+    // A 5 x 3 picture of every kind of texel, at a fractional offset, the right way up and flipped.
+    const uint32_t texels[15] = {0xFFFF0000u, 0x80FFFFFFu, 0x00000000u, 0xFF00FF00u, 0x40FFFFFFu,
+                                 0xFFFFFFFFu, 0x10203040u, 0xC0112233u, 0xFF000000u, 0x01FFFFFFu,
+                                 0x80808080u, 0xFFFFFFFFu, 0x7F00FFFFu, 0x00FFFFFFu, 0xFF123456u};
+    TexelBuffer tex{texels, 5, 5, 3, false};
+    const uint32_t tint = rgba(200, 150, 100, 180), colors[4] = {tint, tint, tint, tint};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const float xy[8] = {2.3f, 1.6f, 7.3f, 1.6f, 7.3f, 4.6f, 2.3f, 4.6f};
+    const float uvs[][8] = {{0, 0, 1, 0, 1, 1, 0, 1}, {1, 0, 0, 0, 0, 1, 1, 1}, {0, 1, 1, 1, 1, 0, 0, 0}};
+    for (const auto& uv : uvs) {
+        Grid copied(10, 6), drawn(10, 6);
+        EXPECT_TRUE(copied.raster().blit(xy, uv, tint, tex));
+        drawn.raster().triangles(xy, colors, uv, &tex, idx, 6);
+        EXPECT_EQ(copied.px, drawn.px);
+        EXPECT_LT(copied.count(BACK), 60) << "something was drawn";
+    }
+    // Turned or scaled pictures are left to the triangles.
+    const float turned[8] = {2, 1, 7, 1.5f, 6.5f, 4.5f, 1.5f, 4};
+    const float twice[8] = {0, 0, 10, 0, 10, 6, 0, 6};
+    Grid g(10, 6);
+    EXPECT_FALSE(g.raster().blit(turned, uvs[0], tint, tex));
+    EXPECT_FALSE(g.raster().blit(twice, uvs[0], tint, tex));
+    EXPECT_EQ(g.count(BACK), 60);
+}
+
 TEST(SpanRasterTest, CornerColoursBlendAcrossTheShape) {
     // A horizontal strip from opaque red on the left to opaque green on the right (a trail's fade).
     Grid g(101, 1);
