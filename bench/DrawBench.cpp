@@ -1,6 +1,7 @@
 // Where the drawing time of a game frame goes: the frame drawn as the engine draws it, camera by camera
 // and then the interface, each pass timed on its own, with the pixels its triangles cover (the fill
-// work of the software renderer) and how many of them carry a colour gradient or a texture.
+// work of software drawing, which visits only those) and how many of them carry a colour gradient, a
+// texture or translucency.
 
 #include "BenchGame.h"
 
@@ -22,7 +23,7 @@ namespace zv::bench {
 namespace {
 
 struct Fill {
-    double pixels = 0, gradient = 0, textured = 0, translucent = 0, bounds = 0;
+    double pixels = 0, gradient = 0, textured = 0, translucent = 0;
     int triangles = 0;
 };
 
@@ -83,12 +84,6 @@ Fill measure(const DrawList& list, bool screenSpace, float canvasScale) {
             if (!same(a.color, b.color) || !same(a.color, c.color)) f.gradient += area;
             if (it.texture) f.textured += area;
             if (a.color.a < 1 || b.color.a < 1 || c.color.a < 1) f.translucent += area;
-            // The software renderer walks each triangle's bounding box, clipped to the playfield.
-            float bx0 = std::min({pa.x, pb.x, pc.x}), bx1 = std::max({pa.x, pb.x, pc.x});
-            float by0 = std::min({pa.y, pb.y, pc.y}), by1 = std::max({pa.y, pb.y, pc.y});
-            float cx0 = screenSpace ? 0 : -270, cy0 = screenSpace ? 0 : -480;
-            f.bounds += std::max(0.0f, std::min(bx1, cx0 + 540) - std::max(bx0, cx0)) *
-                        std::max(0.0f, std::min(by1, cy0 + 960) - std::max(by0, cy0));
         }
     }
     return f;
@@ -152,7 +147,6 @@ void drawnFrameByPass(benchmark::State& state) {
         state.counters[n + "grad_px"] = camFill[k].gradient;
         state.counters[n + "tex_px"] = camFill[k].textured;
         state.counters[n + "alpha_px"] = camFill[k].translucent;
-        state.counters[n + "box_px"] = camFill[k].bounds;
     }
     state.counters["gui_us"] = guiUs / static_cast<double>(frames);
     state.counters["gui_tris"] = guiFill.triangles;
