@@ -44,4 +44,4 @@ fuzz: setup
 # --- end performance and reliability ---
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-fuzz

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the game need.
+# Installs every Debian package the build, the tests, the benchmarks and the game need.
 # Idempotent, and silent when everything is already there.
 set -euo pipefail
 
@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libopenal-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb sox
+  xvfb sox python3 valgrind
 )
 
 missing=()

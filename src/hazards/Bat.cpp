@@ -3,7 +3,6 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
 #include "platform/Time.h"
 
 #include <cmath>
@@ -19,14 +18,10 @@ void Bat::load(FieldReader& r) {
     r.read("rangeY", rangeY);
 }
 
-void Bat::awake() { rigid_ = gameObject().getComponent<Rigidbody2D>(); }
-
 void Bat::start() {
     Vec3 p = transform().position();
     basePosition = {p.x, p.y, 0};
 }
-
-void Bat::update() { holdAnimationWhilePaused(); }
 
 void Bat::setRangeX(float range, float phase) {
     rangeX = range;
@@ -41,21 +36,10 @@ Vec2 Bat::offsetAt(float phase) const {
 }
 
 void Bat::fixedUpdate() {
-    if (isDestroyed || isRunPaused()) return;
+    if (!moving()) return;
     // With no width to cross the phase stands still rather than dividing by zero.
     if (rangeX != 0) t += speed / rangeX * Time::deltaTime();
-    Vec2 at = basePosition.xy() + offsetAt(t);
-    if (Rigidbody2D* b = rigid_.get()) b->movePosition(at);
-    else transform().setPosition(at);
-}
-
-void Bat::onCollide(const GameObject& other) {
-    if (!isDestroyed && other.compareTag("destroyer")) explode();
-}
-
-void Bat::explode() {
-    isDestroyed = true;
-    Spikes::explode();
+    moveTo(basePosition.xy() + offsetAt(t));
 }
 
 }  // namespace zv

@@ -3,7 +3,6 @@
 #include "audio/AudioManager.h"
 #include "hazards/CannonBall.h"
 #include "platform/Animator.h"
-#include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
@@ -15,7 +14,6 @@
 #include "platform/Time.h"
 #include "run/GameController.h"
 
-#include <vector>
 
 namespace zv {
 
@@ -55,12 +53,9 @@ void Cannon::startShooting() {
 }
 
 void Cannon::update() {
-    GameController* g = GameController::i;
-    bool paused = g && g->pauseGameState;
     // The charge-up stands still with the run, so a shot ordered before a pause fires after it.
-    if (Animator* a = animator.get())
-        if (a->enabled() == paused && !isDestroyed) a->setEnabled(!paused);
-    if (paused || isDestroyed) return;
+    holdWhilePaused(animator.get(), isDestroyed);
+    if (isRunPaused() || isDestroyed) return;
     timer += Time::deltaTime();
     if (timer >= sleepTime && sleepTime > 0) {
         startShooting();
@@ -88,15 +83,8 @@ void Cannon::shoot() {
 void Cannon::explode() {
     if (isDestroyed) return;
     isDestroyed = true;
-    std::vector<Collider2D*> colliders;
-    gameObject().getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(false);
-    if (Animator* a = animator.get()) a->setEnabled(false);
-    if (ParticleSystem* p = destroyedParticles.get())
-        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foreground);
-    if (GameObject* o = cannonSpriteGameObject.get()) o->setActive(false);
-    if (GameObject* o = destroyedParticleGameObject.get()) o->setActive(true);
-    gameObject().scene().destroy(&gameObject(), 1.5f);
+    holdWhilePaused(animator.get(), isDestroyed);
+    wreck(gameObject(), cannonSpriteGameObject.get(), destroyedParticleGameObject.get(), destroyedParticles.get());
 }
 
 }  // namespace zv

@@ -1,12 +1,27 @@
 #pragma once
 // What every hazard answers: the bomb, the clearing of obstacles and a helmet hit end it through explode().
+// Also the pieces of that end, and of standing still in a pause, that the hazards share.
 
 namespace zv {
+
+class Component;
+class GameObject;
+class ParticleSystem;
 
 class Explodable {
 public:
     virtual ~Explodable() = default;
     virtual void explode() = 0;
+
+protected:
+    // The common end of a hazard: every collider under root off at once (a wreck never kills), the
+    // picture swapped for its burst, whose particles take the palette's foreground colour, and root
+    // removed 1.5 s later. Any of the parts may be missing.
+    static void wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles);
+    // True while the run is paused: hazards and their animations stand still.
+    static bool isRunPaused();
+    // Runs an animation only while the run is not paused and the hazard is still standing.
+    static void holdWhilePaused(Component* animation, bool wrecked);
 };
 
 }  // namespace zv

@@ -1,15 +1,11 @@
 #include "hazards/Spikes.h"
 
 #include "platform/Animation.h"
-#include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
-#include "platform/Scene.h"
-#include "run/GameController.h"
 
-#include <vector>
 
 namespace zv {
 
@@ -23,30 +19,18 @@ void Spikes::loadSpikes(FieldReader& r) {
 
 void Spikes::load(FieldReader& r) { loadSpikes(r); }
 
-bool Spikes::isRunPaused() { return GameController::i && GameController::i->pauseGameState; }
-
 void Spikes::holdAnimationWhilePaused() {
     if (!animationLooked_) {
         animation_ = gameObject().getComponentInChildren<Animation>();
         animationLooked_ = true;
     }
-    Animation* a = animation_.get();
-    if (!a) return;
-    bool run = !isRunPaused() && !burst_;
-    if (a->enabled() != run) a->setEnabled(run);
+    holdWhilePaused(animation_.get(), burst_);
 }
 
 void Spikes::explode() {
     if (burst_) return;
     burst_ = true;
-    std::vector<Collider2D*> colliders;
-    gameObject().getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(false);
-    if (ParticleSystem* p = destroyParticleSystem.get())
-        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foreground);
-    if (GameObject* s = spriteGameObject.get()) s->setActive(false);
-    if (GameObject* p = particlesGameObject.get()) p->setActive(true);
-    gameObject().scene().destroy(&gameObject(), 1.5f);
+    wreck(gameObject(), spriteGameObject.get(), particlesGameObject.get(), destroyParticleSystem.get());
 }
 
 }  // namespace zv

@@ -26,8 +26,6 @@ public:
 
 protected:
     void loadSpikes(FieldReader& r);
-    // True while the run is paused: the creatures and their animations stand still.
-    static bool isRunPaused();
     // Holds the object's own animation (wings, pulses) while the run is paused or once burst.
     void holdAnimationWhilePaused();
 

@@ -14,7 +14,6 @@
 #include "run/GameController.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace zv {
 
@@ -88,11 +87,8 @@ void Volcano::updateBar() {
 }
 
 void Volcano::update() {
-    GameController* g = GameController::i;
-    bool paused = g && g->pauseGameState;
-    if (Animator* a = animator.get())
-        if (a->enabled() == paused && !isDestroyed) a->setEnabled(!paused);
-    if (paused || isDestroyed) return;
+    holdWhilePaused(animator.get(), isDestroyed);
+    if (isRunPaused() || isDestroyed) return;
     float dt = Time::deltaTime();
     if (eruptTimer == 0) {
         timer += dt;
@@ -113,16 +109,9 @@ void Volcano::update() {
 void Volcano::explode() {
     if (isDestroyed) return;
     isDestroyed = true;
-    std::vector<Collider2D*> colliders;
-    gameObject().getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(false);
-    if (Animator* a = animator.get()) a->setEnabled(false);
+    holdWhilePaused(animator.get(), isDestroyed);
     if (ParticleSystem* p = eruptParticles.get()) p->stop();
-    if (ParticleSystem* p = destroyedParticles.get())
-        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foreground);
-    if (GameObject* o = spriteGameObject.get()) o->setActive(false);
-    if (GameObject* o = destroyedParticleGameObject.get()) o->setActive(true);
-    gameObject().scene().destroy(&gameObject(), 1.5f);
+    wreck(gameObject(), spriteGameObject.get(), destroyedParticleGameObject.get(), destroyedParticles.get());
 }
 
 }  // namespace zv

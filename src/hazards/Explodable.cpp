@@ -1,0 +1,32 @@
+#include "hazards/Explodable.h"
+
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
+#include "run/GameController.h"
+
+#include <vector>
+
+namespace zv {
+
+void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles) {
+    std::vector<Collider2D*> colliders;
+    root.getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(false);
+    if (burstParticles && GameController::i)
+        burstParticles->setStartColor(GameController::i->getCurrentPalette().foreground);
+    if (picture) picture->setActive(false);
+    if (burst) burst->setActive(true);
+    root.scene().destroy(&root, 1.5f);
+}
+
+bool Explodable::isRunPaused() { return GameController::i && GameController::i->pauseGameState; }
+
+void Explodable::holdWhilePaused(Component* animation, bool wrecked) {
+    if (!animation) return;
+    bool run = !isRunPaused() && !wrecked;
+    if (animation->enabled() != run) animation->setEnabled(run);
+}
+
+}  // namespace zv
