@@ -75,18 +75,6 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
 
-class Collect : public b2QueryCallback {
-public:
-    explicit Collect(std::vector<b2Fixture*>& out) : out_(out) {}
-    bool ReportFixture(b2Fixture* f) override {
-        out_.push_back(f);
-        return true;
-    }
-
-private:
-    std::vector<b2Fixture*>& out_;
-};
-
 }  // namespace
 
 void PhysicsTriggerPass::run(PhysicsWorld& world, float dt) {
@@ -114,7 +102,7 @@ void PhysicsTriggerPass::query(PhysicsWorld& world, Collider2D& a, bool triggers
     };
     Motion ma = motion(a);
     found_.clear();
-    Collect collect(found_);
+    physics::CollectFixtures collect(found_);
     world.b2().QueryAABB(&collect, sweptBounds(a.fixture_, ma));
     for (b2Fixture* f : found_) {
         Collider2D* b = colliderOf(f);

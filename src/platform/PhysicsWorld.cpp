@@ -27,18 +27,6 @@ bool warnedNoWorld = false;
 constexpr int VELOCITY_ITERATIONS = 8;
 constexpr int POSITION_ITERATIONS = 3;
 
-class Collect : public b2QueryCallback {
-public:
-    explicit Collect(std::vector<b2Fixture*>& out) : out_(out) {}
-    bool ReportFixture(b2Fixture* f) override {
-        out_.push_back(f);
-        return true;
-    }
-
-private:
-    std::vector<b2Fixture*>& out_;
-};
-
 // Keeps the nearest hit.
 class Nearest : public b2RayCastCallback {
 public:
@@ -163,7 +151,7 @@ void PhysicsWorld::destroyFixture(b2Fixture* fixture) {
 
 void PhysicsWorld::wakeOverlapping(b2Body* body) {
     std::vector<b2Fixture*> found;
-    Collect collect(found);
+    physics::CollectFixtures collect(found);
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
@@ -371,7 +359,7 @@ void PhysicsWorld::deliver(const ContactEvent& e, bool sideA) {
 std::vector<Ref<Collider2D>> PhysicsWorld::overlapPoint(Vec2 point, bool includeTriggers) {
     syncTransforms();
     std::vector<b2Fixture*> found;
-    Collect collect(found);
+    physics::CollectFixtures collect(found);
     b2AABB box;
     box.lowerBound = toB2(point) - b2Vec2(b2_epsilon, b2_epsilon);
     box.upperBound = toB2(point) + b2Vec2(b2_epsilon, b2_epsilon);
@@ -389,7 +377,7 @@ namespace {
 std::vector<Ref<Collider2D>> overlapShape(b2World& world, const b2Shape& shape, const b2Transform& xf,
                                           bool includeTriggers) {
     std::vector<b2Fixture*> found;
-    Collect collect(found);
+    physics::CollectFixtures collect(found);
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
     world.QueryAABB(&collect, box);
