@@ -75,7 +75,10 @@ Plane plane(const V& a, const V& b, const V& c, float va, float vb, float vc, fl
     return p;
 }
 
-inline uint32_t channel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+// v within [lo, hi], and lo for NaN (std::clamp passes NaN through, and converting it is undefined).
+inline float within(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
+
+inline uint32_t channel(float v) { return static_cast<uint32_t>(within(v, 0.0f, 255.0f) + 0.5f); }
 
 }  // namespace
 
@@ -153,7 +156,9 @@ bool SpanRaster::blit(const float* xy, const float* uv, uint32_t color, const Te
     if (x0 >= x1 || y0 >= y1) return true;
     int stepX = pu.dx > 0 ? 1 : -1, stepY = pv.dy > 0 ? 1 : -1;
     float xc = static_cast<float>(x0) + 0.5f, yc = static_cast<float>(y0) + 0.5f;
-    int tx0 = static_cast<int>(std::floor(pu.at(xc, yc))), ty = static_cast<int>(std::floor(pv.at(xc, yc)));
+    // Far-off texels clamp to the edge anyway; the bound keeps the conversion defined.
+    auto texelIndex = [](float v) { return static_cast<int>(std::floor(within(v, -1.0e6f, 1.0e6f))); };
+    int tx0 = texelIndex(pu.at(xc, yc)), ty = texelIndex(pv.at(xc, yc));
     uint32_t rb = xrgb(k.r, 0, k.b), g = xrgb(0, k.g, 0);
     for (int y = y0; y < y1; y++, ty += stepY) {
         const uint32_t* src = texture.texels + static_cast<std::ptrdiff_t>(std::clamp(ty, 0, texture.height - 1)) *
@@ -259,7 +264,7 @@ void SpanRaster::triangle(const Vertex& a, const Vertex& b, const Vertex& c, con
         pv = plane(a, b, c, a.v * h, b.v * h, c.v * h, area2);
     }
     // Texel coordinates step in 16.16 fixed point along a span.
-    auto fixed = [](float v) { return static_cast<int64_t>(std::clamp(v, -1.0e9f, 1.0e9f) * 65536.0f); };
+    auto fixed = [](float v) { return static_cast<int64_t>(within(v, -1.0e9f, 1.0e9f) * 65536.0f); };
     auto texel = [texture](int64_t u, int64_t v) {
         int tx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, texture->width - 1));
         int ty = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, texture->height - 1));

@@ -117,6 +117,26 @@ TEST(SpanRasterTest, ClippingAndBadCoordinatesNeverWriteOutside) {
     Grid g(12, 12);
     SpanRaster(g.buffer(), 3, 4, 5, 2).triangles(shapes[0], colors, nullptr, nullptr, idx, 3);
     EXPECT_EQ(g.count(0xFF0000u), 10) << "the huge triangle fills exactly the clip";
+
+    // Texel coordinates and colour gradients that are not numbers (found by fuzzing: converting them
+    // was undefined) draw something defined, inside the clip.
+    const uint32_t texels[1] = {0xFFFFFFFFu};
+    TexelBuffer tex{texels, 1, 1, 1, false};
+    const float xy[6] = {0, 0, 12, 0, 0, 12}, nanUv[6] = {nan, 0, 1, inf, 0, 1};
+    const uint32_t spread[3] = {rgba(255, 0, 0, 255), rgba(0, 255, 0, 10), rgba(0, 0, 255, 128)};
+    const float sliver[6] = {0, 0, 12, 1e-6f, 0, 1e-6f};
+    Grid odd(12, 12);
+    SpanRaster oddRaster(odd.buffer(), 3, 4, 5, 2);
+    oddRaster.triangles(xy, colors, nanUv, &tex, idx, 3);
+    oddRaster.triangles(sliver, spread, nullptr, nullptr, idx, 3);
+    const float farQuad[8] = {1e30f, 1e30f, 1e30f + 1, 1e30f, 1e30f + 1, 1e30f + 1, 1e30f, 1e30f + 1};
+    const float quadUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    oddRaster.blit(farQuad, quadUv, colors[0], tex);
+    for (int y = 0; y < odd.h; y++)
+        for (int x = 0; x < odd.w; x++)
+            if (x < 3 || x >= 8 || y < 4 || y >= 6) {
+                EXPECT_EQ(odd.at(x, y), BACK) << x << "," << y;
+            }
 }
 
 TEST(SpanRasterTest, BlendsAsStraightAlphaAndFillsRectangles) {
