@@ -73,6 +73,36 @@ TEST(HeadlessRunner, BadCommandLinesAndScriptsExitWithStatusTwo) {
     EXPECT_NE(err.find("in.txt:4: unknown event 'jump'"), std::string::npos) << err;
 }
 
+// A real window on a virtual display, drawn by the GPU renderer SDL offers there and by our own
+// software drawing copied to the window (--software): both show the demo and stop cleanly.
+TEST(WindowedGame, DrawsInAWindowWithTheRendererAndInSoftware) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
+    for (const char* mode : {"", "--software"}) {
+        test::TempDir dir;
+        // The display's libraries (D-Bus, the GL driver) keep allocations at exit that LeakSanitizer
+        // would report; leaks of our own are the headless tests' and the soak's to find.
+        std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(ZORVANE_BINARY) + " --scene demo " + mode + " --frames 30 --data-dir " +
+                          dir.file("data") + " --screenshot " + dir.file("shot.png") + " 2>" + dir.file("err.txt") +
+                          " >/dev/null";
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << mode << ": " << cmd;
+        std::ifstream log(dir.file("data") + "/zorvane.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        EXPECT_EQ(text.str().find("cannot show the frame"), std::string::npos) << text.str();
+        if (*mode) {
+            EXPECT_NE(text.str().find("renderer: drawing in software, as asked"), std::string::npos);
+        }
+        SDL_Surface* img = IMG_Load(dir.file("shot.png").c_str());
+        ASSERT_NE(img, nullptr) << mode;
+        EXPECT_EQ(img->w, 540);
+        EXPECT_EQ(img->h, 960);
+        SDL_FreeSurface(img);
+    }
+}
+
 TEST(InputScriptTest, ParsesEveryEventAndRejectsMalformedLines) {
     InputScript s;
     ASSERT_TRUE(s.parse("3 right\n1 left\n2 down 10 20\n2 move 11.5 20\n2 up 12 20\n5 back\n", "t"));
