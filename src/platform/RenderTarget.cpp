@@ -51,21 +51,20 @@ std::unique_ptr<RenderTarget> RenderTarget::offscreen(int width, int height) {
 }
 
 bool RenderTarget::makeSurface(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        // What was there stays: a failed resize keeps drawing at the old size.
+        Log::error("renderer: cannot create a {}x{} software surface: {}", width, height, SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
     // Textures belong to the renderer they were made for.
     dropTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!surface_) {
-        Log::error("renderer: cannot create a {}x{} surface: {}", width, height, SDL_GetError());
-        return false;
-    }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        Log::error("renderer: cannot create a software renderer: {}", SDL_GetError());
-        return false;
-    }
+    surface_ = surface;
+    renderer_ = renderer;
     software_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
@@ -123,7 +122,11 @@ void RenderTarget::clear(Color c) {
         // The window was resized: draw the next frames at its new size.
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(window_, &w, &h);
-        if (w > 0 && h > 0 && (w != surface_->w || h != surface_->h) && !makeSurface(w, h)) makeSurface(1, 1);
+        bool resized = w > 0 && h > 0 && (w != surface_->w || h != surface_->h);
+        if (resized && !(w == failedW_ && h == failedH_) && !makeSurface(w, h)) {
+            failedW_ = w;  // tried once; not again every frame
+            failedH_ = h;
+        }
     }
     if (surface_) {
         fillRect({0, 0, surface_->w, surface_->h}, c.withAlpha(1));

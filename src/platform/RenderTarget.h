@@ -103,6 +103,7 @@ private:
     SDL_Window* window_ = nullptr;    // set when surface_ is copied to a window at present()
     PixelRect clip_;
     bool presentFailed_ = false;  // logged once until a frame is shown again
+    int failedW_ = 0, failedH_ = 0;  // a window size no surface could be made for
     bool software_ = false;
     int64_t frame_ = 0;
 
