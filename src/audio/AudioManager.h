@@ -44,6 +44,10 @@ public:
     void PlaySound(const std::string& name, float pitch);
     void PlaySoundWithDelay(const std::string& name, float delay, bool loop = false);
     void PlayOneShot(const std::string& name);
+    // PlayOneShot on the scene's audio manager, if it has one (scenes and tests without stay silent).
+    static void oneShot(const std::string& name) {
+        if (i) i->PlayOneShot(name);
+    }
     void StopSound(const std::string& name);
     void StopAllSounds();
     AudioSource* GetAudioSource(const std::string& name);

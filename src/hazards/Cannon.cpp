@@ -65,7 +65,7 @@ void Cannon::update() {
 
 void Cannon::shoot() {
     if (isDestroyed) return;
-    if (AudioManager::i) AudioManager::i->PlayOneShot("cannonball_shot");
+    AudioManager::oneShot("cannonball_shot");
     if (ParticleSystem* p = shootParticles.get()) p->play();
     if (!cannonBallPrefab) return;
     GameController* g = GameController::i;

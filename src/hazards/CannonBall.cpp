@@ -70,7 +70,7 @@ void CannonBall::explode() {
     for (Collider2D* c : colliders) c->setEnabled(false);
     if (Rigidbody2D* b = rigid_.get()) b->setVelocity({0, 0});
     if (Animator* a = animator.get()) a->setTrigger("explode");
-    if (AudioManager::i) AudioManager::i->PlayOneShot("cannonball_hit");
+    AudioManager::oneShot("cannonball_hit");
     gameObject().scene().destroy(&gameObject(), 0.5f);
 }
 

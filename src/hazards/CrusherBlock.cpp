@@ -153,7 +153,7 @@ void CrusherBlock::fixedUpdate() {
             bool muted = g ? g->muteInGameSound : true;
             // A crusher nobody has seen slams in silence and leaves the camera alone.
             if (isVisible && !muted) {
-                if (AudioManager::i) AudioManager::i->PlayOneShot("crushing_block");
+                AudioManager::oneShot("crushing_block");
                 if (CameraController* c = cam.get()) c->shakeTimer = c->shakeDuration;
             }
         }

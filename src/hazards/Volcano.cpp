@@ -69,7 +69,7 @@ void Volcano::endEruption() {
 }
 
 void Volcano::playEruptSound() {
-    if (AudioManager::i) AudioManager::i->PlayOneShot("vulcano_erupt");
+    AudioManager::oneShot("vulcano_erupt");
 }
 
 float Volcano::barFill() const {

@@ -101,10 +101,10 @@ void BoostButton::onClickForDiamonds() {
     DiamondsModel* wallet = DiamondsModel::i;
     int32_t cost = BoostModel::i->getBoostCost();
     if (!wallet || !wallet->haveDiamonds(cost)) {
-        if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+        AudioManager::oneShot("woosh");
         return;
     }
-    if (AudioManager::i) AudioManager::i->PlayOneShot("cash_register");
+    AudioManager::oneShot("cash_register");
     wallet->removeDiamonds(cost);
     if (GameController::i) GameController::i->startBoost();
     if (GameStats::i) GameStats::i->runUseBoost = true;

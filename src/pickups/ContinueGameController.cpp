@@ -75,7 +75,7 @@ void ContinueGameController::show() {
     counter = static_cast<float>(countdownValue);
     if (UiText* t = countdownText.get()) t->setText(std::to_string(countdownValue));
     if (UiImage* bar = progressBar.get()) bar->setFillAmount(1);
-    if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+    AudioManager::oneShot("woosh");
 }
 
 void ContinueGameController::hide() {
@@ -123,10 +123,10 @@ void ContinueGameController::withdraw() {
 void ContinueGameController::continueGameForDiamonds() {
     GameController* game = GameController::i;
     if (!game || !shown_) return;
-    if (AudioManager::i) AudioManager::i->PlayOneShot("cash_register");
-    if (AudioManager::i) AudioManager::i->PlayOneShot("click");
+    AudioManager::oneShot("cash_register");
+    AudioManager::oneShot("click");
     if (!game->canContinueForDiamonds()) {
-        if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+        AudioManager::oneShot("woosh");
         return;
     }
     hide();
@@ -137,7 +137,7 @@ void ContinueGameController::continueGameForDiamonds() {
 void ContinueGameController::continueGameForVideo() {
     GameController* game = GameController::i;
     if (!game || !shown_) return;
-    if (AudioManager::i) AudioManager::i->PlayOneShot("click");
+    AudioManager::oneShot("click");
     hide();
     game->continueGameForVideo();
 }

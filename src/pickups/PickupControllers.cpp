@@ -71,7 +71,7 @@ void MagnetController::onTriggerEnter(const Contact& c) {
     if (SquareController* sq = game->square.get()) sq->playPickupSound();
     if (GameStats::i) GameStats::i->runPickupMagnet += 1;
     if (Hand::i) Hand::i->takeItem(Hand::Items::Magnet);
-    if (AudioManager::i) AudioManager::i->PlayOneShot("magnet_pickup");
+    AudioManager::oneShot("magnet_pickup");
     collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
 }
 

@@ -43,7 +43,7 @@ void EffectsController::showConfetti() {
         p->stop();
         p->play();
     }
-    if (AudioManager::i) AudioManager::i->PlayOneShot("hooray");
+    AudioManager::oneShot("hooray");
 }
 
 void AutoDeactivate::load(FieldReader& r) { r.read("seconds", seconds); }

@@ -581,7 +581,7 @@ void GameController::pickupEye(GameObject& eye) {
 }
 
 void GameController::pickupHat(GameObject& hat) {
-    if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+    AudioManager::oneShot("woosh");
     collectPickup(hat.parent() && hat.parent() != &gameObject() ? *hat.parent() : hat);
     int32_t most = skillsModel ? skillsModel->getShieldDurability() : 0;
     // A helmet pickup adds a hit up to the shield skill's value, and never takes one away.
@@ -595,7 +595,7 @@ void GameController::pickupBomb(GameObject& bomb) {
     if (GameStats::i) GameStats::i->runPickupBomb += 1;
     if (Hand::i) Hand::i->takeItem(Hand::Items::Bomb);
     collectPickup(bomb.parent() && bomb.parent() != &gameObject() ? *bomb.parent() : bomb);
-    if (AudioManager::i) AudioManager::i->PlayOneShot("woosh");
+    AudioManager::oneShot("woosh");
 }
 
 void GameController::useBomb() {

@@ -31,7 +31,7 @@ void HelmetController::hide() {
 }
 
 void HelmetController::collideSound() {
-    if (AudioManager::i) AudioManager::i->PlayOneShot("collide_helmet_active");
+    AudioManager::oneShot("collide_helmet_active");
 }
 
 void HelmetController::destruct() {

@@ -32,7 +32,7 @@ void SquareController::update() {
         float bottom = cam->transform().position().y - cam->orthographicSize;
         if (s->transform().position().y < bottom) {
             isExploded = true;
-            if (AudioManager::i) AudioManager::i->PlayOneShot("explode");
+            AudioManager::oneShot("explode");
         }
     }
 }

@@ -31,12 +31,6 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(SquareSprite)
 
-namespace {
-void play(const char* name) {
-    if (AudioManager::i) AudioManager::i->PlayOneShot(name);
-}
-}  // namespace
-
 void SquareSprite::load(FieldReader& r) {
     r.readObject("boostAnimGameObject", boostAnimGameObject);
     r.readObject("trailContainerGameObject", trailContainerGameObject);
@@ -104,7 +98,7 @@ void SquareSprite::fall() {
         b->setGravityScale(8.0f);
         b->wakeUp();
     }
-    play("fall_game_over");
+    AudioManager::oneShot("fall_game_over");
 }
 
 void SquareSprite::setTrail(const Template* trailPrefab) {
@@ -135,7 +129,7 @@ bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); 
 void SquareSprite::destroyHelmet() {
     SkillsModel::shieldDurability -= 1;
     if (GameController::i) GameController::i->onDestroyHelmet();
-    play("collide_helmet_active");
+    AudioManager::oneShot("collide_helmet_active");
     // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
     if (SkillsModel::shieldDurability <= 0) {
         SkillsModel::shieldDurability = 0;
@@ -147,7 +141,7 @@ void SquareSprite::destroyHelmet() {
 void SquareSprite::startBoost() {
     if (BoxCollider2D* c = boxCollider.get()) c->setEnabled(false);
     if (TrailController* t = trailController.get()) t->startEmiting();
-    play("boost_start");
+    AudioManager::oneShot("boost_start");
     if (GameObject* o = boostAnimGameObject.get()) o->setActive(true);
 }
 
@@ -161,7 +155,7 @@ void SquareSprite::endBoost() {
 
 void SquareSprite::startMagnet() {
     if (ParticleSystem* p = magnetParticles.get()) p->play();
-    play("magnet");
+    AudioManager::oneShot("magnet");
 }
 
 void SquareSprite::endMagnet() {
@@ -190,12 +184,12 @@ void SquareSprite::vanish() {
     hideShield();
 }
 
-void SquareSprite::playExplodeSound() { play("explode"); }
-void SquareSprite::playZoomOutSound() { play("zoom_out"); }
-void SquareSprite::playScoreSound() { play("score"); }
-void SquareSprite::playBombSound() { play("bomb_active"); }
-void SquareSprite::playMainCheckpointSound() { play("main_checkpoint"); }
-void SquareSprite::playPickupSound() { play("pickup_diamond"); }
+void SquareSprite::playExplodeSound() { AudioManager::oneShot("explode"); }
+void SquareSprite::playZoomOutSound() { AudioManager::oneShot("zoom_out"); }
+void SquareSprite::playScoreSound() { AudioManager::oneShot("score"); }
+void SquareSprite::playBombSound() { AudioManager::oneShot("bomb_active"); }
+void SquareSprite::playMainCheckpointSound() { AudioManager::oneShot("main_checkpoint"); }
+void SquareSprite::playPickupSound() { AudioManager::oneShot("pickup_diamond"); }
 
 void SquareSprite::onCollisionEnter(const Contact&) {
     if (Animation* a = anim.get()) a->stop();
@@ -271,16 +265,16 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
             dieByExplosion(GameStats::DEATH_CAUSE_CRUSHER);
         }
     } else if (tag == "diamond") {
-        play("pickup_diamond");
+        AudioManager::oneShot("pickup_diamond");
         game->pickupDiamondAndDestroy(*c.other);
     } else if (tag == "eye") {
-        play("zoom_in");
+        AudioManager::oneShot("zoom_in");
         game->pickupEye(*c.other);
     } else if (tag == "bomb_pickup") {
-        play("bomb_pickup");
+        AudioManager::oneShot("bomb_pickup");
         game->pickupBomb(*c.other);
     } else if (tag == "hat_pickup") {
-        play("pickup_diamond");
+        AudioManager::oneShot("pickup_diamond");
         game->pickupHat(*c.other);
     }
 }
