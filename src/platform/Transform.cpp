@@ -11,12 +11,21 @@ const Transform* parentOf(const Transform& t) {
 }
 }  // namespace
 
-Vec3 Transform::position() const {
+Transform::Pose Transform::worldPose() const {
     const Transform* p = parentOf(*this);
-    if (!p) return localPosition_;
-    Vec2 world = p->transformPoint(localPosition_.xy());
-    return {world, p->position().z + localPosition_.z};
+    if (!p) return {localPosition_, localRotation_, localScale_};
+    Pose parent = p->worldPose();
+    return {{apply(parent, localPosition_.xy()), parent.position.z + localPosition_.z},
+            parent.rotation + localRotation_,
+            {parent.scale.x * localScale_.x, parent.scale.y * localScale_.y}};
 }
+
+Vec2 Transform::apply(const Pose& pose, Vec2 local) {
+    Vec2 scaled{local.x * pose.scale.x, local.y * pose.scale.y};
+    return pose.position.xy() + scaled.rotated(pose.rotation);
+}
+
+Vec3 Transform::position() const { return worldPose().position; }
 
 float Transform::rotation() const {
     const Transform* p = parentOf(*this);
@@ -36,8 +45,10 @@ void Transform::setPosition(Vec3 world) {
         setLocalPosition(world);
         return;
     }
-    Vec2 local = p->inverseTransformPoint(world.xy());
-    setLocalPosition({local, world.z - p->position().z});
+    Pose parent = p->worldPose();
+    Vec2 d = (world.xy() - parent.position.xy()).rotated(-parent.rotation);
+    Vec2 local{parent.scale.x != 0 ? d.x / parent.scale.x : 0.0f, parent.scale.y != 0 ? d.y / parent.scale.y : 0.0f};
+    setLocalPosition({local, world.z - parent.position.z});
 }
 
 void Transform::setRotation(float worldDegrees) {
@@ -45,16 +56,12 @@ void Transform::setRotation(float worldDegrees) {
     setLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
-Vec2 Transform::transformPoint(Vec2 local) const {
-    Vec2 s = lossyScale();
-    Vec2 scaled{local.x * s.x, local.y * s.y};
-    return position().xy() + scaled.rotated(rotation());
-}
+Vec2 Transform::transformPoint(Vec2 local) const { return apply(worldPose(), local); }
 
 Vec2 Transform::inverseTransformPoint(Vec2 world) const {
-    Vec2 s = lossyScale();
-    Vec2 d = (world - position().xy()).rotated(-rotation());
-    return {s.x != 0 ? d.x / s.x : 0.0f, s.y != 0 ? d.y / s.y : 0.0f};
+    Pose pose = worldPose();
+    Vec2 d = (world - pose.position.xy()).rotated(-pose.rotation);
+    return {pose.scale.x != 0 ? d.x / pose.scale.x : 0.0f, pose.scale.y != 0 ? d.y / pose.scale.y : 0.0f};
 }
 
 uint32_t Transform::version() const {

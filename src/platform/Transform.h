@@ -40,6 +40,14 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    struct Pose {
+        Vec3 position;
+        float rotation;
+        Vec2 scale;
+    };
+    // Position, rotation and scale in the world, in one walk up the parents.
+    Pose worldPose() const;
+    static Vec2 apply(const Pose& pose, Vec2 local);
     void touch() { version_++; }
 
     GameObject& owner_;
