@@ -337,6 +337,7 @@ void Engine::runFrame(float dt) {
         pumpEvents();
     }
     Time::beginFrame(dt);
+    if (RewardedVideo::update()) Input::beginFrame();
     Scene& s = *scene_;
     s.flush();
     s.startPass();
@@ -353,7 +354,6 @@ void Engine::runFrame(float dt) {
     }
 
     s.updatePass();
-    RewardedVideo::update();
     s.coroutinePass();
     // Before lateUpdate, so that trails sample this frame's tweened positions.
     tweens_->update(Time::deltaTime());

@@ -92,7 +92,7 @@ void showInterstitial() {
 
 bool isShowing() { return s.showing; }
 
-void update() {
+bool update() {
     if (s.showing) {
         s.shownFor += Time::deltaTime();
         // Headless videos wait for the script; a player watches or closes.
@@ -102,9 +102,10 @@ void update() {
                 finish(false);
             else if (Input::backReleased()) finish(false);
         }
-        return;
+        return true;
     }
     if (!s.ready && enabled() && Time::time() >= s.readyAt) setReady(true);
+    return false;
 }
 
 void drawOverlay() {

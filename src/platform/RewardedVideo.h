@@ -24,8 +24,9 @@ bool isShowing();
 bool enabled();
 void setEnabled(bool on);
 
-// Engine side.
-void update();
+// Engine side. Runs before the scene: while the video covers the screen it takes the frame's presses,
+// so the tap or back key that closes it never reaches the game underneath. True when it took them.
+bool update();
 void drawOverlay();
 void registerScriptVerb();
 void reset();
