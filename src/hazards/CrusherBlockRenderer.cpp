@@ -17,16 +17,17 @@ void CrusherBlockRenderer::load(FieldReader& r) { r.readComponent("crusherBlock"
 
 void CrusherBlockRenderer::awake() {
     if (!crusherBlock) crusherBlock = gameObject().getComponentInParent<CrusherBlock>();
+    sprite_ = gameObject().getComponent<SpriteRenderer>();
 }
 
 bool CrusherBlockRenderer::isVisibleToAnyCamera() const {
-    const SpriteRenderer* s = gameObject().getComponent<SpriteRenderer>();
+    const SpriteRenderer* s = sprite_.get();
     if (!s || !s->isActiveAndEnabled()) return false;
     Vec2 scale = transform().lossyScale();
     Vec2 half{std::abs(s->size.x * scale.x) * 0.5f, std::abs(s->size.y * scale.y) * 0.5f};
     Vec2 at = transform().position().xy();
-    for (const Camera* c : Camera::allByDepth()) {
-        if ((s->layer & c->cullingMask) == 0) continue;
+    for (const Camera* c : Camera::registered()) {
+        if (!c->isActiveAndEnabled() || (s->layer & c->cullingMask) == 0) continue;
         Vec2 d = at - c->transform().position().xy();
         // The cameras tilt by a few degrees at most: their unrotated box is close enough.
         if (std::abs(d.x) <= c->halfWidth() + half.x && std::abs(d.y) <= c->orthographicSize + half.y) return true;

@@ -8,6 +8,7 @@
 namespace zv {
 
 class CrusherBlock;
+class SpriteRenderer;
 
 class CrusherBlockRenderer : public Component {
     ZV_COMPONENT(CrusherBlockRenderer)
@@ -20,6 +21,9 @@ public:
     bool isVisibleToAnyCamera() const;
 
     Ref<CrusherBlock> crusherBlock;
+
+private:
+    Ref<SpriteRenderer> sprite_;
 };
 
 }  // namespace zv

@@ -93,9 +93,14 @@ void FloatingText::update() {
     age_ += Time::deltaTime();
     transform().translate({0, rise * Time::deltaTime(), 0});
     float a = std::max(0.0f, 1.0f - age_ / std::max(0.01f, lifetime));
-    std::vector<Drawable*> ds;
-    gameObject().getComponentsInChildren(ds);
-    for (Drawable* d : ds) d->setColor(d->color().withAlpha(a));
+    if (!drawablesFound_) {
+        std::vector<Drawable*> found;
+        gameObject().getComponentsInChildren(found);
+        drawables_.assign(found.begin(), found.end());
+        drawablesFound_ = true;
+    }
+    for (Ref<Drawable>& r : drawables_)
+        if (Drawable* d = r.get()) d->setColor(d->color().withAlpha(a));
     if (age_ >= lifetime) gameObject().scene().destroy(&gameObject());
 }
 

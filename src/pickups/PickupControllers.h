@@ -7,8 +7,11 @@
 #include "platform/Math.h"
 
 #include <optional>
+#include <vector>
 
 namespace zv {
+
+class Drawable;
 
 class Animation;
 
@@ -53,6 +56,9 @@ public:
 
 private:
     float age_ = 0;
+    // Its texts and pictures, found on the first frame (they live and go with it).
+    std::vector<Ref<Drawable>> drawables_;
+    bool drawablesFound_ = false;
 };
 
 // Plays "collect" (or hides) and removes its object: what a taken pickup does.

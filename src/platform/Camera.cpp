@@ -78,6 +78,8 @@ Camera* Camera::main() {
     return first;
 }
 
+const std::vector<Camera*>& Camera::registered() { return enabledCameras(); }
+
 std::vector<Camera*> Camera::allByDepth() {
     std::vector<Camera*> out;
     for (Camera* c : enabledCameras())

@@ -39,6 +39,9 @@ public:
     static Camera* main();
     // Enabled cameras in drawing order.
     static std::vector<Camera*> allByDepth();
+    // Every enabled camera (they register themselves), in no order and without a copy; check
+    // isActiveAndEnabled(). For per-frame questions such as "does any camera see this".
+    static const std::vector<Camera*>& registered();
 
 private:
     void unregister();

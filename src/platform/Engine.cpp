@@ -376,13 +376,13 @@ void Engine::runFrame(float dt) {
             screenshotTaken_ = target->savePng(config_.screenshot);
             if (screenshotTaken_) Log::info("screenshot: frame {} written to {}", frame_, config_.screenshot);
         }
-        if (config_.headless || window_target_) renderCpuUs_.push_back(microsSince(r0));
+        if (recordsFrames()) renderCpuUs_.push_back(microsSince(r0));
     } else {
         // The interface pass still runs: components keep their interface state (fades) there.
         Gui::beginFrame(nullptr);
         s.guiPass();
     }
-    frameCpuUs_.push_back(updateUs);
+    if (recordsFrames()) frameCpuUs_.push_back(updateUs);
 
     if (s.loadPending()) s.applyPendingLoad();
     if (!config_.headless) Dialog::showPendingNative();

@@ -93,6 +93,8 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RenderTarget> window_target_;
     std::unique_ptr<RenderTarget> offscreen_;
+    // Frame costs are kept for the report (and headless tools), not through a whole windowed session.
+    bool recordsFrames() const { return config_.headless || !config_.report.empty(); }
     std::unique_ptr<InputScript> script_;
     SDL_Window* window_ = nullptr;
     bool sdlStarted_ = false;

@@ -42,6 +42,7 @@ TTF_Font* atSize(int pixelSize) {
     if (!font) {
         if (!reported) Log::error("font: {} cannot be opened: {}", path(), TTF_GetError());
         reported = true;
+        f[pixelSize] = nullptr;  // not tried again for every text of every frame
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -50,7 +51,8 @@ TTF_Font* atSize(int pixelSize) {
 }
 
 void closeAll() {
-    for (auto& [size, font] : fonts()) TTF_CloseFont(font);
+    for (auto& [size, font] : fonts())
+        if (font) TTF_CloseFont(font);
     fonts().clear();
 }
 

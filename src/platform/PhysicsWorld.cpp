@@ -262,6 +262,9 @@ void PhysicsWorld::writeBack() {
         rb->syncedPosition_ = p;
         rb->syncedAngle_ = angle;
         rb->syncedVersion_ = t.version();
+        // The body carried its shapes along: they stand where they did relative to it, so the next
+        // step need not rebuild them.
+        for (Collider2D* c : rb->colliders_) c->syncedVersion_ = c->transform().version();
     }
 }
 

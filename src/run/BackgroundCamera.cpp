@@ -6,7 +6,6 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
-#include "run/GameController.h"
 
 #include <cmath>
 
@@ -24,24 +23,26 @@ Camera* backgroundCamera() {
 }
 }  // namespace
 
+void BackgroundCamera::awake() { camera_ = gameObject().getComponent<Camera>(); }
+
+// Its colour follows the palette through CameraController::setBackground.
 void BackgroundCamera::lateUpdate() {
     Camera* main = Camera::main();
-    if (main && main != gameObject().getComponent<Camera>()) {
+    if (main && main != camera_.get()) {
         Vec3 p = transform().position();
         transform().setPosition(Vec3{p.x, main->transform().position().y, p.z});
     }
-    if (GameController::i)
-        if (auto* cam = gameObject().getComponent<Camera>())
-            cam->backgroundColor = GameController::i->getCurrentPalette().background;
 }
 
 void BackgroundQuad::start() {
     depth_ = transform().position().z;
+    sprite_ = gameObject().getComponent<SpriteRenderer>();
     place(0.0f, 2.0f);
 }
 
 void BackgroundQuad::place(float fromViewport, float toViewport) {
-    Camera* cam = backgroundCamera();
+    if (!camera_) camera_ = backgroundCamera();
+    Camera* cam = camera_.get();
     if (!cam) return;
     Vec2 c = cam->transform().position().xy();
     float h = cam->orthographicSize, w = cam->halfWidth();
@@ -51,11 +52,14 @@ void BackgroundQuad::place(float fromViewport, float toViewport) {
 }
 
 void BackgroundQuad::lateUpdate() {
-    Camera* cam = backgroundCamera();
+    if (!camera_) camera_ = backgroundCamera();
+    Camera* cam = camera_.get();
     if (!cam) return;
     float extent = 0;
-    if (auto* s = gameObject().getComponent<SpriteRenderer>())
-        extent = std::max(s->size.x, s->size.y) * std::max(transform().lossyScale().x, transform().lossyScale().y);
+    if (SpriteRenderer* s = sprite_.get()) {
+        Vec2 scale = transform().lossyScale();
+        extent = std::max(s->size.x, s->size.y) * std::max(scale.x, scale.y);
+    }
     float bottom = cam->transform().position().y - cam->orthographicSize;
     // Dropped below the view: climb back above it, so the decorations recycle as the camera climbs.
     if (transform().position().y + extent < bottom) place(1.5f, 2.0f);

@@ -205,6 +205,10 @@ namespace {
 // Channels as the palettes keep them: whole 8-bit steps, truncated.
 float truncate8(float v) { return std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
 Color truncate8(Color c) { return {truncate8(c.r), truncate8(c.g), truncate8(c.b), truncate8(c.a)}; }
+ColorPalette truncate8(const ColorPalette& p) {
+    return {truncate8(p.background),       truncate8(p.backgroundObjects), truncate8(p.foreground),
+            truncate8(p.foregroundShadow), truncate8(p.foregroundAccent),  truncate8(p.foregroundDetails)};
+}
 Color towards(Color from, Color to, float t) {
     Color c = truncate8(Color::lerp(from, to, t));
     return {c.r, c.g, c.b, from.a};
@@ -212,17 +216,24 @@ Color towards(Color from, Color to, float t) {
 }  // namespace
 
 void GameController::updateMaterialsColors() {
+    PaletteMaterials& m = materials_;
+    if (!m.foreground)
+        m = {Materials::get("foreground"),         Materials::get("maskedForeground"),
+             Materials::get("foregroundShadow"),   Materials::get("foregroundAccent"),
+             Materials::get("foregroundDetails"),  Materials::get("background"),
+             Materials::get("backgroundObjects1"), Materials::get("backgroundObjects2"),
+             Materials::get("backgroundObjects3")};
     const ColorPalette& p = currentPalette;
-    Materials::get("foreground")->setColor(p.foreground);
-    Materials::get("maskedForeground")->setColor(p.foreground);
-    Materials::get("foregroundShadow")->setColor(p.foregroundShadow);
-    Materials::get("foregroundAccent")->setColor(p.foregroundAccent);
-    Materials::get("foregroundDetails")->setColor(p.foregroundDetails);
-    Materials::get("background")->setColor(p.background);
+    m.foreground->setColor(p.foreground);
+    m.maskedForeground->setColor(p.foreground);
+    m.foregroundShadow->setColor(p.foregroundShadow);
+    m.foregroundAccent->setColor(p.foregroundAccent);
+    m.foregroundDetails->setColor(p.foregroundDetails);
+    m.background->setColor(p.background);
     // Three depths of background decoration, fading towards the background.
-    Materials::get("backgroundObjects1")->setColor(p.backgroundObjects);
-    Materials::get("backgroundObjects2")->setColor(towards(p.backgroundObjects, p.background, 0.33f));
-    Materials::get("backgroundObjects3")->setColor(towards(p.backgroundObjects, p.background, 0.66f));
+    m.backgroundObjects1->setColor(p.backgroundObjects);
+    m.backgroundObjects2->setColor(towards(p.backgroundObjects, p.background, 0.33f));
+    m.backgroundObjects3->setColor(towards(p.backgroundObjects, p.background, 0.66f));
     if (cameraController) cameraController->setBackground(p.background);
 }
 
@@ -244,13 +255,7 @@ void GameController::updateCurrentPalete() {
     if (colorTimer >= BLEND_SECONDS) return;
     colorTimer += Time::deltaTime();
     float t = std::clamp(colorTimer / BLEND_SECONDS, 0.0f, 1.0f);
-    auto mix = [t](Color a, Color b) { return truncate8(Color::lerp(a, b, t)); };
-    currentPalette.background = mix(lastColorPalette.background, targetColorPalette.background);
-    currentPalette.backgroundObjects = mix(lastColorPalette.backgroundObjects, targetColorPalette.backgroundObjects);
-    currentPalette.foreground = mix(lastColorPalette.foreground, targetColorPalette.foreground);
-    currentPalette.foregroundShadow = mix(lastColorPalette.foregroundShadow, targetColorPalette.foregroundShadow);
-    currentPalette.foregroundAccent = mix(lastColorPalette.foregroundAccent, targetColorPalette.foregroundAccent);
-    currentPalette.foregroundDetails = mix(lastColorPalette.foregroundDetails, targetColorPalette.foregroundDetails);
+    currentPalette = truncate8(ColorPalette::lerp(lastColorPalette, targetColorPalette, t));
     updateMaterialsColors();
 }
 

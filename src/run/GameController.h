@@ -21,6 +21,7 @@
 namespace zv {
 
 class CameraController;
+class Material;
 class ContinueGameController;
 class DiamondsModel;
 class Fading;
@@ -243,6 +244,11 @@ private:
 
     LineGenerator generator_;
     std::string levelsFile_ = "content/levels.json";
+    // The materials the palette colours, looked up once (the table keeps them for the whole session).
+    struct PaletteMaterials {
+        Material *foreground = nullptr, *maskedForeground, *foregroundShadow, *foregroundAccent, *foregroundDetails,
+                 *background, *backgroundObjects1, *backgroundObjects2, *backgroundObjects3;
+    } materials_{};
     bool runRecorded_ = false;
     bool continueUsed_ = false;
     bool continueOffered_ = false;
