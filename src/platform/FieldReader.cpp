@@ -67,6 +67,13 @@ void FieldReader::read(const char* key, float& out) {
     else error(key, "a number");
 }
 
+void FieldReader::readAtLeast(const char* key, float& out, float lowest) {
+    float v = out;
+    read(key, v);
+    if (!(v >= lowest) || !std::isfinite(v)) error(key, fmt::format("a number of at least {}", lowest));
+    else out = v;
+}
+
 void FieldReader::read(const char* key, double& out) {
     const Json* v = raw(key);
     if (!v) return;

@@ -45,6 +45,8 @@ public:
     void read(const char* key, std::vector<float>& out);
     void read(const char* key, std::vector<int>& out);
     void read(const char* key, std::vector<std::string>& out);
+    // A number of at least lowest; anything else is a content error and out keeps its default.
+    void readAtLeast(const char* key, float& out, float lowest);
 
     template <typename E>
     void readEnum(const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names) {

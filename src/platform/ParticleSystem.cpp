@@ -38,12 +38,6 @@ void readRange(FieldReader& r, const char* key, Vec2& out, float lowest) {
     out = {std::min(got.x, got.y), std::max(got.x, got.y)};
 }
 
-void readAtLeast(FieldReader& r, const char* key, float& out, float lowest) {
-    float v = out;
-    r.read(key, v);
-    if (!(v >= lowest) || !std::isfinite(v)) r.error(key, fmt::format("a number of at least {}", lowest));
-    else out = v;
-}
 
 Vec2 rotate(Vec2 v, float degrees) { return degrees == 0.0f ? v : v.rotated(degrees); }
 
@@ -51,17 +45,17 @@ Vec2 rotate(Vec2 v, float degrees) { return degrees == 0.0f ? v : v.rotated(degr
 
 void ParticleSystem::load(FieldReader& r) {
     loadDrawable(r);
-    readAtLeast(r, "duration", duration, 0.001f);
+    r.readAtLeast("duration", duration, 0.001f);
     r.read("looping", looping_);
     r.read("playOnAwake", playOnAwake);
     readRange(r, "startLifetime", startLifetime, 0.001f);
     readRange(r, "startSpeed", startSpeed, 0.0f);
     readRange(r, "startSize", startSize, 0.0f);
-    readAtLeast(r, "endSizeFactor", endSizeFactor, 0.0f);
+    r.readAtLeast("endSizeFactor", endSizeFactor, 0.0f);
     r.read("startColor", startColor_);
-    readAtLeast(r, "endAlpha", endAlpha, 0.0f);
+    r.readAtLeast("endAlpha", endAlpha, 0.0f);
     r.read("gravity", gravity);
-    readAtLeast(r, "emissionRate", emissionRate, 0.0f);
+    r.readAtLeast("emissionRate", emissionRate, 0.0f);
     if (const Json* b = r.raw("bursts")) {
         bool ok = b->is_array();
         std::vector<Burst> list;
@@ -79,8 +73,8 @@ void ParticleSystem::load(FieldReader& r) {
     }
     r.readEnum("shape", shape, {{"cone", Shape::Cone}, {"circle", Shape::Circle}});
     r.read("angle", angle);
-    readAtLeast(r, "spread", spread, 0.0f);
-    readAtLeast(r, "radius", radius, 0.0f);
+    r.readAtLeast("spread", spread, 0.0f);
+    r.readAtLeast("radius", radius, 0.0f);
     r.readEnum("simulationSpace", space, {{"local", Space::Local}, {"world", Space::World}});
     int cap = maxParticles_;
     r.read("maxParticles", cap);
@@ -233,8 +227,7 @@ void ParticleSystem::draw(DrawList& list) {
     for (int i = 0; i < count_; i++) {
         const Particle& p = particles_[static_cast<size_t>(i)];
         float t = p.age / p.lifetime;
-        Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b,
-                (p.color.a + (endAlpha - p.color.a) * t) * tint.a};
+        Color c = p.color.withAlpha(p.color.a + (endAlpha - p.color.a) * t) * tint;
         float half = 0.5f * p.size * (1.0f + (endSizeFactor - 1.0f) * t);
         if (c.a <= 0.0f || half <= 0.0f) continue;
         Vec2 at = local ? origin.xy() + rotate(p.position, rot) : p.position;

@@ -42,7 +42,7 @@ void SpriteRenderer::load(FieldReader& r) {
 
 Color SpriteRenderer::drawnColor() const {
     Color m = material ? material->color() : Color::white();
-    return {m.r * tint_.r, m.g * tint_.g, m.b * tint_.b, m.a * tint_.a};
+    return m * tint_;
 }
 
 void SpriteRenderer::corners(Vec2 (&out)[4]) const {

@@ -26,7 +26,7 @@ void TextRenderer::load(FieldReader& r) {
 
 Color TextRenderer::drawnColor() const {
     Color m = material ? material->color() : Color::white();
-    return {m.r * tint_.r, m.g * tint_.g, m.b * tint_.b, m.a * tint_.a};
+    return m * tint_;
 }
 
 void TextRenderer::draw(DrawList& list) {

@@ -13,25 +13,16 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(TrailRenderer)
 
-namespace {
-void readAtLeast(FieldReader& r, const char* key, float& out, float lowest) {
-    float v = out;
-    r.read(key, v);
-    if (!(v >= lowest) || !std::isfinite(v)) r.error(key, fmt::format("a number of at least {}", lowest));
-    else out = v;
-}
-}  // namespace
-
 void TrailRenderer::load(FieldReader& r) {
     loadDrawable(r);
-    readAtLeast(r, "time", time, 0.001f);
-    readAtLeast(r, "minVertexDistance", minVertexDistance, 0.0f);
-    readAtLeast(r, "startWidth", startWidth, 0.0f);
-    readAtLeast(r, "endWidth", endWidth, 0.0f);
+    r.readAtLeast("time", time, 0.001f);
+    r.readAtLeast("minVertexDistance", minVertexDistance, 0.0f);
+    r.readAtLeast("startWidth", startWidth, 0.0f);
+    r.readAtLeast("endWidth", endWidth, 0.0f);
     r.read("startColor", startColor);
     r.read("endColor", endColor);
     r.read("emitting", emitting);
-    readAtLeast(r, "teleportDistance", teleportDistance, 0.0f);
+    r.readAtLeast("teleportDistance", teleportDistance, 0.0f);
     int n = maxPoints_;
     r.read("maxPoints", n);
     if (n < 2 || n > MAX_POINTS) r.error("maxPoints", fmt::format("a whole number from 2 to {}", MAX_POINTS));
@@ -121,7 +112,7 @@ void TrailRenderer::draw(DrawList& list) {
         float t = clamp01(static_cast<float>((now - strip_[static_cast<size_t>(i)].born) / span));
         float half = 0.5f * lerp(startWidth, endWidth, t);
         Color c = Color::lerp(startColor, endColor, t);
-        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        c = c * tint;
         Vec2 p = strip_[static_cast<size_t>(i)].position;
         vertices_[static_cast<size_t>(i * 2)] = {p + normal * half, c, {0, 0}};
         vertices_[static_cast<size_t>(i * 2 + 1)] = {p - normal * half, c, {0, 1}};

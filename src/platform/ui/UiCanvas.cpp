@@ -20,8 +20,6 @@ ZV_REGISTER_COMPONENT(UiCanvas)
 namespace {
 // Canvases alive: when the last goes (its scene ended), UiSystem forgets every handle it held.
 int liveCanvases = 0;
-
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
 UiCanvas::UiCanvas() { liveCanvases++; }
@@ -101,7 +99,7 @@ bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer,
     Color outerTint = ctx.tint;
     if (button) {
         ctx.button = button;
-        ctx.tint = multiply(ctx.tint, button->stateTint(ctx.interactable));
+        ctx.tint = ctx.tint * button->stateTint(ctx.interactable);
         hit(true);
     }
 

@@ -90,7 +90,7 @@ float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-Color UiPainter::tinted(Color c) const { return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a}; }
+Color UiPainter::tinted(Color c) const { return c * tint_; }
 
 void UiPainter::addPolygon(const Vec2* points, int count, const Gui::Rect& clip, Color c, const Gui::Rect& over,
                            const Gui::Rect& uv) {
