@@ -1,6 +1,7 @@
 // The audio manager in the game scene (silent device: every source still answers as if it played).
 
 #include "support/GameSceneFixture.h"
+#include "support/LogCapture.h"
 
 #include "audio/AudioManager.h"
 #include "audio/SoundModel.h"
@@ -47,15 +48,11 @@ TEST_F(AudioManagerTest, EverySoundTheGamePlaysIsListedAndLoads) {
 }
 
 TEST_F(AudioManagerTest, AnUnknownNameWarnsAndPlaysNothing) {
-    std::vector<std::string> lines;
-    Log::setCaptureSink([](Log::Level, std::string_view l, void* u) {
-        static_cast<std::vector<std::string>*>(u)->emplace_back(l);
-    }, &lines);
+    test::LogCapture log;
     am->PlaySound("no_such_sound");
     am->StopSound("no_such_sound");  // silently ignored
-    Log::setCaptureSink(nullptr, nullptr);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "AudioManager: Sound not found, no_such_sound");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "AudioManager: Sound not found, no_such_sound");
 }
 
 TEST_F(AudioManagerTest, TheSoundSwitchSilencesEffectsAtOnceAndIsKept) {

@@ -4,6 +4,7 @@
 
 #include "CrashValues.h"
 #include "support/HeadlessGame.h"
+#include "support/LogCapture.h"
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -160,22 +161,6 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreHoldsTheLastCompletedFlush) {
     EXPECT_GE(previous, KILLS) << "every child completed at least one flush";
 }
 
-// Log lines captured while a test runs.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::setCaptureSink([](Log::Level, std::string_view line, void* self) {
-            static_cast<LogCapture*>(self)->lines.emplace_back(line);
-        }, this);
-    }
-    ~LogCapture() { Log::setCaptureSink(nullptr, nullptr); }
-    bool has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
-
 // The game scene with the autoplayer in a run that nothing ends, its data where dataDir says.
 class PlayingGame {
 public:
@@ -212,7 +197,7 @@ void refusedThenAccepted(PlayingGame& game, int32_t k, const std::string& storeP
     GameController* gc = GameController::i;
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(gc->isGameStarted());
-    LogCapture log;
+    test::LogCapture log;
     // The game's own saves fail too while the disk refuses; the capture sees them, stderr need not.
     Log::setConsoleLevel(Log::Level::Off);
     refuse();

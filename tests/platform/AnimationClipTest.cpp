@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "platform/Tintable.h"
 #include "support/HeadlessGame.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +39,13 @@ protected:
     void SetUp() override {
         zv::Time::reset();
         zv::Log::setConsoleLevel(zv::Log::Level::Off);
-        zv::Log::setCaptureSink([](zv::Log::Level, std::string_view line, void* u) {
-            static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-        }, &logged);
         AnimationLibrary::clear();
         root = scene.createObject("Root");
         receiver = root->addComponent<Receiver>();
     }
     void TearDown() override {
         AnimationLibrary::clear();
-        zv::Log::setCaptureSink(nullptr, nullptr);
         zv::Log::setConsoleLevel(zv::Log::Level::Warn);
-    }
-    int linesWith(const std::string& text) const {
-        int n = 0;
-        for (auto& l : logged) n += l.find(text) != std::string::npos;
-        return n;
     }
     // Each operation in ops appends its name to calls.
     void record(std::initializer_list<const char*> ops) {
@@ -63,7 +55,7 @@ protected:
     zv::Scene scene;
     zv::GameObject* root = nullptr;
     Receiver* receiver = nullptr;
-    std::vector<std::string> logged;
+    zv::test::LogCapture logged;
     std::string calls;
 };
 
@@ -163,7 +155,7 @@ TEST_F(AnimationClipTest, AnEventNobodyReceivesWarnsOncePerClipAndOperation) {
     AnimationPlayback playback;
     playback.start(clip, *root);
     for (int i = 0; i < 10; i++) playback.advance(0.3);
-    EXPECT_EQ(linesWith("nobodyHome"), 1);
+    EXPECT_EQ(logged.count("nobodyHome"), 1);
 }
 
 TEST_F(AnimationClipTest, AMissingOrRemovedTargetIsHarmlessAndFoundAgainWhenItComesBack) {
@@ -193,7 +185,7 @@ TEST_F(AnimationClipTest, AMissingOrRemovedTargetIsHarmlessAndFoundAgainWhenItCo
     EXPECT_NEAR(tint->c.a, 0.5f, 1e-6);
     playback.start(clip, *root);
     playback.advance(0.1);
-    EXPECT_EQ(linesWith("Nope/Arm"), 1);
+    EXPECT_EQ(logged.count("Nope/Arm"), 1);
 }
 
 TEST_F(AnimationClipTest, AnOperationThatRemovesTheObjectEndsTheStep) {
@@ -243,8 +235,8 @@ TEST_F(AnimationClipTest, AMalformedClipIsAContentErrorNamingTheFieldAndPlaysAsE
         EXPECT_GE(zv::Content::errorCount(), errors + 1);
         EXPECT_TRUE(clip->empty());
         EXPECT_EQ(clip->duration(), 0.0f);
-        EXPECT_EQ(linesWith(std::string("animation 'bad'")), static_cast<int>(logged.size()));
-        EXPECT_EQ(linesWith(c.field), 1);
+        EXPECT_EQ(logged.count(std::string("animation 'bad'")), static_cast<int>(logged.size()));
+        EXPECT_EQ(logged.count(c.field), 1);
         // Playing it does nothing, and asks for nothing.
         AnimationPlayback playback;
         playback.start(clip, *root);
@@ -273,7 +265,7 @@ TEST_F(AnimationClipTest, ClipFilesLoadOnFirstUseAndABrokenOrMissingOneIsReporte
         auto clip = AnimationLibrary::clip(name);
         EXPECT_TRUE(clip->empty());
         EXPECT_EQ(AnimationLibrary::clip(name), clip);
-        EXPECT_EQ(linesWith(dir.file(std::string("animations/") + name + ".json") + ": animation clip"), 1);
+        EXPECT_EQ(logged.count(dir.file(std::string("animations/") + name + ".json") + ": animation clip"), 1);
     }
     EXPECT_EQ(zv::Content::errorCount(), errors + 2);
     zv::Assets::setRoot(previousRoot);

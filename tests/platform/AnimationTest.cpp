@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,6 @@ protected:
     void SetUp() override {
         zv::Time::reset();
         zv::Log::setConsoleLevel(zv::Log::Level::Off);
-        zv::Log::setCaptureSink([](zv::Log::Level, std::string_view line, void* u) {
-            static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-        }, &logged);
         AnimationLibrary::clear();
         // born grows the square from nothing in half a second; idle turns it once a second, for ever.
         AnimationLibrary::addClip("born", Json::parse(R"({"duration": 0.5,
@@ -58,7 +56,6 @@ protected:
     }
     void TearDown() override {
         AnimationLibrary::clear();
-        zv::Log::setCaptureSink(nullptr, nullptr);
         zv::Log::setConsoleLevel(zv::Log::Level::Warn);
     }
     void step(int frames, float dt = 1 / 60.f) {
@@ -70,18 +67,13 @@ protected:
     void record(std::initializer_list<const char*> ops) {
         for (const char* op : ops) receiver->on(op, [this, op] { calls += std::string(calls.empty() ? "" : " ") + op; });
     }
-    int linesWith(const std::string& text) const {
-        int n = 0;
-        for (auto& l : logged) n += l.find(text) != std::string::npos;
-        return n;
-    }
 
     zv::Scene scene;
     zv::GameObject* square = nullptr;
     Receiver* receiver = nullptr;
     Animation* anim = nullptr;
     std::string calls;
-    std::vector<std::string> logged;
+    zv::test::LogCapture logged;
 };
 
 TEST_F(AnimationTest, AQueuedClipStartsWhenTheCurrentOneEndsOrEndsItsLoop) {
@@ -127,7 +119,7 @@ TEST_F(AnimationTest, PlayReplacesAndStopForgetsTheQueue) {
     EXPECT_FALSE(anim->play("dance"));
     EXPECT_FALSE(anim->playQueued("dance"));
     EXPECT_TRUE(anim->isPlaying("born"));
-    EXPECT_EQ(linesWith("'dance'"), 1);
+    EXPECT_EQ(logged.count("'dance'"), 1);
 }
 
 TEST_F(AnimationTest, EventsCallTheOperationAtTheirFrameOnceAlsoOverLoopsAndBigFrames) {
@@ -199,7 +191,7 @@ TEST_F(AnimationTest, TemplateClipsPlayByTheirNamesAutomaticallyOnEnableAndDisab
     auto* starter = scene.instantiate("Starter", {});
     ASSERT_NE(starter, nullptr);
     EXPECT_TRUE(starter->getComponent<Animation>()->isPlaying("idle"));
-    EXPECT_EQ(linesWith("'idle'"), 0);
+    EXPECT_EQ(logged.count("'idle'"), 0);
     zv::Templates::clear();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,6 @@ protected:
     void SetUp() override {
         zv::Time::reset();
         zv::Log::setConsoleLevel(zv::Log::Level::Off);
-        zv::Log::setCaptureSink([](zv::Log::Level, std::string_view line, void* u) {
-            static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-        }, &logged);
         AnimationLibrary::clear();
         AnimationLibrary::addClip("idle", Json::parse(R"({"duration": 1, "loop": true,
             "curves": [ { "property": "position.x", "keys": [ { "t": 0, "v": 0 }, { "t": 1, "v": 1 } ] } ]})"));
@@ -82,7 +80,6 @@ protected:
     }
     void TearDown() override {
         AnimationLibrary::clear();
-        zv::Log::setCaptureSink(nullptr, nullptr);
         zv::Log::setConsoleLevel(zv::Log::Level::Warn);
     }
     // Frames of 1/60 s; visited gathers the states passed through, each once per stay.
@@ -94,11 +91,6 @@ protected:
                 visited.push_back(animator->currentStateName());
         }
     }
-    int linesWith(const std::string& text) const {
-        int n = 0;
-        for (auto& l : logged) n += l.find(text) != std::string::npos;
-        return n;
-    }
 
     zv::Scene scene;
     zv::GameObject* square = nullptr;
@@ -106,7 +98,7 @@ protected:
     Animator* animator = nullptr;
     int landings = 0;
     std::vector<std::string> visited;
-    std::vector<std::string> logged;
+    zv::test::LogCapture logged;
 };
 
 TEST_F(AnimatorTest, ATriggerStartsItsStateAndStaysSetUntilATransitionConsumesIt) {
@@ -209,17 +201,17 @@ TEST_F(AnimatorTest, AnyStateTransitionsAndPlayJumpAtOnce) {
     EXPECT_FALSE(animator->play("fly"));
     EXPECT_FALSE(animator->play("fly"));
     EXPECT_TRUE(animator->isInState("jump"));
-    EXPECT_EQ(linesWith("'fly'"), 1);
+    EXPECT_EQ(logged.count("'fly'"), 1);
 }
 
 TEST_F(AnimatorTest, UnknownParametersWarnOnceAndAreIgnored) {
     for (int i = 0; i < 3; i++) animator->setBool("flying", true);
     EXPECT_FALSE(animator->getBool("flying"));
     EXPECT_EQ(animator->getFloat("flying"), 0.0f);
-    EXPECT_EQ(linesWith("'flying'"), 1);
+    EXPECT_EQ(logged.count("'flying'"), 1);
     animator->setFloat("running", 1.0f);  // the wrong kind
     EXPECT_FALSE(animator->getBool("running"));
-    EXPECT_EQ(linesWith("'running'"), 1);
+    EXPECT_EQ(logged.count("'running'"), 1);
     EXPECT_EQ(animator->getInteger("lives"), 3);  // its default
     step(2);
     EXPECT_TRUE(animator->isInState("idle"));
@@ -293,8 +285,8 @@ TEST_F(AnimatorTest, AMalformedControllerIsAContentErrorNamingTheFieldAndRunsNot
         int errors = zv::Content::errorCount();
         auto controller = AnimationLibrary::addController("bad", Json::parse(c.json));
         EXPECT_GE(zv::Content::errorCount(), errors + 1);
-        EXPECT_EQ(linesWith("animator controller 'bad'"), static_cast<int>(logged.size()));
-        EXPECT_EQ(linesWith(c.field), 1);
+        EXPECT_EQ(logged.count("animator controller 'bad'"), static_cast<int>(logged.size()));
+        EXPECT_EQ(logged.count(c.field), 1);
         EXPECT_TRUE(controller->states().empty());
         animator->setController(controller);
         step(1);

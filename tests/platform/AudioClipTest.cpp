@@ -12,6 +12,7 @@
 #include "platform/Template.h"
 #include "platform/Time.h"
 #include "support/HeadlessGame.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,6 @@ class AudioClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setConsoleLevel(Log::Level::Off);
-        Log::setCaptureSink([](Log::Level, std::string_view line, void* u) {
-            static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-        }, &logged);
         previousRoot = Assets::root();
         Assets::setRoot(dir.path());
         std::filesystem::create_directories(dir.file("sounds"));
@@ -120,21 +118,15 @@ protected:
     void TearDown() override {
         AudioClipLibrary::clear();
         Assets::setRoot(previousRoot);
-        Log::setCaptureSink(nullptr, nullptr);
         Log::setConsoleLevel(Log::Level::Warn);
     }
     void sound(const std::string& name, const std::vector<uint8_t>& bytes) {
         writeFile(dir.file("sounds/" + name + ".wav"), bytes);
     }
-    int linesNaming(const std::string& text) const {
-        int n = 0;
-        for (auto& l : logged) n += l.find(text) != std::string::npos;
-        return n;
-    }
 
     test::TempDir dir;
     std::string previousRoot;
-    std::vector<std::string> logged;
+    test::LogCapture logged;
 };
 
 TEST_F(AudioClipTest, ReadsEveryEncodingTheGameAccepts) {
@@ -219,8 +211,8 @@ TEST_F(AudioClipTest, MissingOrMalformedFilesLogOnceAndGiveNoClip) {
         EXPECT_EQ(AudioClipLibrary::get("broken"), nullptr);
     }
     ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(linesNaming(dir.file("sounds/missing.wav")), 1);
-    EXPECT_EQ(linesNaming(dir.file("sounds/broken.wav")), 1);
+    EXPECT_EQ(logged.count(dir.file("sounds/missing.wav")), 1);
+    EXPECT_EQ(logged.count(dir.file("sounds/broken.wav")), 1);
     EXPECT_EQ(AudioClipLibrary::size(), 0u);
 }
 
@@ -264,7 +256,7 @@ TEST_F(AudioClipTest, TemplateSourcePlaysAClipFromDisk) {
     GameObject* mute = scene.instantiate("Mute", {});
     ASSERT_NE(mute, nullptr);
     EXPECT_FALSE(mute->getComponent<AudioSource>()->isPlaying());
-    EXPECT_EQ(linesNaming("absent.wav"), 1);
+    EXPECT_EQ(logged.count("absent.wav"), 1);
 
     // At pitch 2 the half-second clip lasts a quarter of a second.
     for (int i = 0; i < 12; i++) {

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,6 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setConsoleLevel(Log::Level::Off);
-        Log::setCaptureSink([](Log::Level, std::string_view line, void* u) {
-            static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-        }, &logged);
         Time::reset();
         AudioClipLibrary::clear();
         AudioDevice::init(AudioDevice::Mode::Silent);
@@ -48,7 +46,6 @@ protected:
     }
     void TearDown() override {
         AudioDevice::shutdown();
-        Log::setCaptureSink(nullptr, nullptr);
         Log::setConsoleLevel(Log::Level::Warn);
     }
     AudioSource* makeSource(const std::string& name) {
@@ -66,7 +63,7 @@ protected:
         }
     }
 
-    std::vector<std::string> logged;
+    test::LogCapture logged;
     Scene scene;
     std::shared_ptr<const AudioClip> beep;
     AudioSource* source = nullptr;
@@ -364,25 +361,21 @@ TEST_F(AudioLoopbackTest, SilentAndMixedRunsAnswerTheSame) {
 }
 
 TEST(AudioDeviceTest, DeviceModeOpensOrFallsBackToSilenceWithOneLine) {
-    std::vector<std::string> logged;
     Log::setConsoleLevel(Log::Level::Off);
-    Log::setCaptureSink([](Log::Level, std::string_view line, void* u) {
-        static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-    }, &logged);
+    test::LogCapture logged;
     Time::reset();
     bool open = AudioDevice::init(AudioDevice::Mode::Device);
     EXPECT_EQ(open, AudioDevice::isDeviceOpen());
     EXPECT_EQ(AudioDevice::mode(), open ? AudioDevice::Mode::Device : AudioDevice::Mode::Silent);
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].rfind(open ? "audio: playing on" : "audio: silent (", 0), 0u) << logged[0];
+    EXPECT_EQ(logged[0].text.rfind(open ? "audio: playing on" : "audio: silent (", 0), 0u) << logged[0].text;
 
     AudioDevice::shutdown();
     AudioDevice::shutdown();
     EXPECT_FALSE(AudioDevice::isDeviceOpen());
     logged.clear();
     AudioDevice::init(AudioDevice::Mode::Silent);
-    EXPECT_EQ(logged, std::vector<std::string>{"audio: silent (headless)"});
-    Log::setCaptureSink(nullptr, nullptr);
+    EXPECT_EQ(logged.texts(), std::vector<std::string>{"audio: silent (headless)"});
     Log::setConsoleLevel(Log::Level::Warn);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -229,28 +230,19 @@ TEST_F(SceneTest, TemplatesBuildNestedObjectsAndResolvePaths) {
 }
 
 TEST_F(SceneTest, ContentErrorsNameTheFileObjectAndFieldAndKeepDefaults) {
-    std::vector<std::string> lines;
-    Log::setCaptureSink([](Log::Level, std::string_view line, void* u) {
-        static_cast<std::vector<std::string>*>(u)->emplace_back(line);
-    }, &lines);
+    test::LogCapture log;
     int before = Content::errorCount();
     Templates::add(Json::parse(R"({"name": "Bad", "components": [
         {"type": "Probe", "speed": "fast"}, {"type": "NoSuchThing"}],
         "children": [{"template": "Missing"}]})"),
                    "bad.json");
     GameObject* bad = scene.instantiate("Bad", Vec3{});
-    Log::setCaptureSink(nullptr, nullptr);
     ASSERT_NE(bad, nullptr);
     EXPECT_FLOAT_EQ(bad->getComponent<Probe>()->speed, 1.0f);
     EXPECT_EQ(Content::errorCount() - before, 3);
-    auto has = [&](const std::string& s) {
-        for (auto& l : lines)
-            if (l.find(s) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("bad.json: object 'Bad', field 'Probe.speed': expected a number, got \"fast\""));
-    EXPECT_TRUE(has("component type 'NoSuchThing' is unknown"));
-    EXPECT_TRUE(has("template 'Missing' not found"));
+    EXPECT_TRUE(log.has("bad.json: object 'Bad', field 'Probe.speed': expected a number, got \"fast\""));
+    EXPECT_TRUE(log.has("component type 'NoSuchThing' is unknown"));
+    EXPECT_TRUE(log.has("template 'Missing' not found"));
     EXPECT_EQ(scene.instantiate("NotATemplate", Vec3{}), nullptr);
 }
 

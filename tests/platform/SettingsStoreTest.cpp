@@ -1,10 +1,11 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Log.h"
+#include "support/HeadlessGame.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -80,39 +81,10 @@ bool holds(const SettingsStore& store, const std::string& key, const SettingsSto
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The pid keeps a release and a sanitizer run of the same test apart.
-        dir_ = fs::temp_directory_path() / ("zorvane-settings-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        zv::Log::setCaptureSink(&SettingsStoreTest::capture, this);
-    }
-    void TearDown() override {
-        zv::Log::setCaptureSink(nullptr, nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    std::string file(const std::string& name = "prefs.sqlite3") const { return dir_.file(name); }
 
-    std::string file(const std::string& name = "prefs.sqlite3") const { return (dir_ / name).string(); }
-
-    // True when a line of this level contains every part.
-    bool logged(zv::Log::Level level, std::initializer_list<std::string> parts) const {
-        for (const auto& [l, line] : lines_) {
-            bool all = l == level;
-            for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-
-    fs::path dir_;
-    std::vector<std::pair<zv::Log::Level, std::string>> lines_;
-
-private:
-    static void capture(zv::Log::Level level, std::string_view line, void* self) {
-        static_cast<SettingsStoreTest*>(self)->lines_.emplace_back(level, std::string(line));
-    }
+    zv::test::TempDir dir_;
+    zv::test::LogCapture log_;
 };
 
 using zv::Log::Level;
@@ -158,8 +130,8 @@ TEST_F(SettingsStoreTest, EveryTypeSurvivesReopenStoredAsItsSqliteType) {
     ASSERT_TRUE(reopened.open(path));
     EXPECT_FALSE(reopened.hasPendingChanges());
     for (const auto& [key, value] : cases) EXPECT_TRUE(holds(reopened, key, value)) << "key '" << key << "'";
-    EXPECT_FALSE(logged(Level::Error, {""}));
-    EXPECT_FALSE(logged(Level::Warn, {""}));
+    EXPECT_FALSE(log_.has(Level::Error, {""}));
+    EXPECT_FALSE(log_.has(Level::Warn, {""}));
 }
 
 TEST_F(SettingsStoreTest, ChangesReachTheFileOnlyOnFlush) {
@@ -245,7 +217,7 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsItsChangesForTheNextOne) {
         const int errorsBefore = zv::Log::errorCount();
         EXPECT_FALSE(store.flush());
         EXPECT_EQ(zv::Log::errorCount(), errorsBefore + 1);
-        EXPECT_TRUE(logged(Level::Error, {path, c.message}));
+        EXPECT_TRUE(log_.has(Level::Error, {path, c.message}));
         EXPECT_TRUE(store.hasPendingChanges());
         if (c.lockedByAnotherConnection) {
             ASSERT_EQ(raw.exec("ROLLBACK"), SQLITE_OK);
@@ -322,7 +294,7 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsMovedAsideAndReplacedByAnEmptyOne) {
         if (c.corrupt1Taken) {
             EXPECT_EQ(readBytes(path + ".corrupt-1"), "older");
         }
-        EXPECT_TRUE(logged(Level::Warn, {path, aside, c.reason}));
+        EXPECT_TRUE(log_.has(Level::Warn, {path, aside, c.reason}));
 
         store.setInt("a", 1);
         ASSERT_TRUE(store.flush());
@@ -361,7 +333,7 @@ TEST_F(SettingsStoreTest, BadRowsAreSkippedAndLeftInTheFile) {
     EXPECT_EQ(store.getInt("good"), 5);
     for (const Row& r : rows) {
         EXPECT_FALSE(store.hasKey(r.key)) << r.key;
-        EXPECT_TRUE(logged(Level::Warn, {path, r.key, r.reason})) << r.key;
+        EXPECT_TRUE(log_.has(Level::Warn, {path, r.key, r.reason})) << r.key;
     }
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
 
@@ -399,12 +371,12 @@ TEST_F(SettingsStoreTest, ReadingAnotherTypeGivesTheDefault) {
         EXPECT_EQ(store.getFloat(c.key, -2.0f), c.asFloat) << c.key;
         EXPECT_EQ(store.getString(c.key, "default"), c.asText) << c.key;
     }
-    EXPECT_TRUE(logged(Level::Warn, {"NaN", "float"}));
+    EXPECT_TRUE(log_.has(Level::Warn, {"NaN", "float"}));
     EXPECT_TRUE(store.flush());
 }
 
 TEST_F(SettingsStoreTest, MissingFolderIsCreatedOrTheStoreFallsBackToMemory) {
-    const std::string nested = (dir_ / "a" / "b" / "prefs.sqlite3").string();
+    const std::string nested = (fs::path(dir_.path()) / "a" / "b" / "prefs.sqlite3").string();
     {
         SettingsStore store;
         EXPECT_TRUE(store.open(nested));
@@ -414,10 +386,10 @@ TEST_F(SettingsStoreTest, MissingFolderIsCreatedOrTheStoreFallsBackToMemory) {
     EXPECT_EQ(RawDb(nested).rows("SELECT value FROM prefs WHERE key = 'a'"), std::vector<std::string>{"1"});
 
     writeBytes(file("blocker"), "a file where a folder should be");
-    const std::string blocked = (dir_ / "blocker" / "prefs.sqlite3").string();
+    const std::string blocked = (fs::path(dir_.path()) / "blocker" / "prefs.sqlite3").string();
     SettingsStore store;
     EXPECT_FALSE(store.open(blocked));
-    EXPECT_TRUE(logged(Level::Error, {blocked}));
+    EXPECT_TRUE(log_.has(Level::Error, {blocked}));
     store.setInt("a", 2);
     EXPECT_EQ(store.getInt("a"), 2);
     EXPECT_TRUE(store.flush());

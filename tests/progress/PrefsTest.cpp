@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "progress/GameProgressManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,9 @@ protected:
         Prefs::autosave = true;
         zv::DateTime::setNowOverride(NOW);
         manager_ = std::make_unique<GameProgressManager>();
-        zv::Log::setCaptureSink(&PrefsTest::capture, this);
+        log_.clear();  // only what the test itself logs counts
     }
     void TearDown() override {
-        zv::Log::setCaptureSink(nullptr, nullptr);
         manager_.reset();
         zv::DateTime::setNowOverride(std::nullopt);
         Prefs::autosave = true;
@@ -43,12 +43,10 @@ protected:
     }
 
     const GameProgressManager& mirror() const { return *manager_; }
-    std::vector<std::string> warnings_;
+    std::vector<std::string> warnings() const { return log_.texts(zv::Log::Level::Warn); }
+    zv::test::LogCapture log_;
 
 private:
-    static void capture(zv::Log::Level level, std::string_view line, void* self) {
-        if (level == zv::Log::Level::Warn) static_cast<PrefsTest*>(self)->warnings_.emplace_back(line);
-    }
     std::unique_ptr<GameProgressManager> manager_;
 };
 
@@ -127,7 +125,7 @@ TEST_F(PrefsTest, EveryRowLoadsItsDefaultFromAnEmptyStore) {
     }
     EXPECT_EQ(Prefs::loadUnlockedCharacters(), std::vector<int32_t>{});
     EXPECT_EQ(Prefs::loadNotificationMessages(6), std::vector<bool>(6, false));
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(PrefsTest, EveryMirroredSaveLoadsBackAndReachesTheCloudCopyUnderItsFullKey) {
@@ -215,7 +213,7 @@ TEST_F(PrefsTest, ListsAreStoredAsTheirExactBase64Text) {
     const std::vector<bool> seen = {true, false, false, true, true, false, true, true, false};
     Prefs::saveNotificationMessages(seen);
     EXPECT_EQ(Prefs::loadNotificationMessages(6), seen);
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(PrefsTest, DamagedListsReadAsASafeListAndLogTheKey) {
@@ -248,10 +246,10 @@ TEST_F(PrefsTest, DamagedListsReadAsASafeListAndLogTheKey) {
     };
     for (const auto& c : cases) {
         store().openInMemory();
-        warnings_.clear();
+        log_.clear();
         c.plant();
         EXPECT_EQ(c.loadSize(), c.expectedSize) << c.key;
-        EXPECT_EQ(warnings_, std::vector<std::string>{c.warning}) << c.key;
+        EXPECT_EQ(warnings(), std::vector<std::string>{c.warning}) << c.key;
     }
 }
 

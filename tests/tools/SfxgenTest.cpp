@@ -6,6 +6,7 @@
 #include "sfxgen/Recipe.h"
 #include "sfxgen/Synth.h"
 #include "sfxgen/Wav.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -169,8 +170,8 @@ TEST(SfxgenTest, MalformedEntriesAreReportedAndSkipped) {
 }
 
 TEST(SfxgenTest, AnUnreadableRecipeFileIsAnError) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zorvane_sfxgen_test";
-    std::filesystem::create_directories(folder);
+    const test::TempDir dir;
+    const std::filesystem::path folder = dir.path();
     const std::string broken = (folder / "broken.json").string();
     std::ofstream(broken) << "{ \"sounds\": { \"a\": ";
     const std::string noSounds = (folder / "empty.json").string();
@@ -180,7 +181,6 @@ TEST(SfxgenTest, AnUnreadableRecipeFileIsAnError) {
         EXPECT_FALSE(loadRecipes(path, error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SfxgenTest, ChordTonesClimbThroughOctaves) {
