@@ -270,7 +270,10 @@ void GameController::updateZoom() {
     cameraFollowTimer += Time::deltaTime();
     if (cameraFollowTimer >= cameraController->zoomDuration()) {
         setZoom(false);
-        if (SquareController* sq = square.get()) sq->endCloud();
+        if (SquareController* sq = square.get()) {
+            sq->endCloud();
+            sq->playZoomOutSound();
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "audio/AudioManager.h"
+#include "platform/AudioSource.h"
 #include "run/SquareController.h"
 #include "run/SquareSprite.h"
 #include "run/CameraController.h"
@@ -60,6 +62,21 @@ TEST_F(GameSceneTest, ZoomReturnsLinearlyAndAnEmptyRemainderEndsAtOnce) {
     cam->zoomRemainedDuration = 0;  // nothing left: no division by zero, back to normal
     game->step(1);
     EXPECT_FLOAT_EQ(c->orthographicSize, cam->cameraSize);
+}
+
+TEST_F(GameSceneTest, TheEndOfTheZoomIsHeard) {
+    startRun();
+    climb(1);  // the run starts with the first move
+    ASSERT_TRUE(gc->isGameStarted());
+    cam->zoomDurationSeconds = 0.5f;
+    cam->zoomEnabled = true;
+    gc->cameraFollowTimer = 0;
+    game->step(20);
+    ASSERT_TRUE(gc->isZoomEnabled());
+    EXPECT_FALSE(AudioManager::i->GetAudioSource("zoom_out")->isPlaying());
+    game->step(20);
+    EXPECT_FALSE(gc->isZoomEnabled());
+    EXPECT_TRUE(AudioManager::i->GetAudioSource("zoom_out")->isPlaying());
 }
 
 TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
