@@ -65,9 +65,7 @@ void CannonBall::explode() {
     if (isDestroyed) return;
     isDestroyed = true;
     // Every collider, the near-miss zone too: a burst ball neither kills nor counts.
-    std::vector<Collider2D*> colliders;
-    gameObject().getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(false);
+    Collider2D::setAllEnabled(gameObject(), false);
     if (Rigidbody2D* b = rigid_.get()) b->setVelocity({0, 0});
     if (Animator* a = animator.get()) a->setTrigger("explode");
     AudioManager::oneShot("cannonball_hit");

@@ -168,9 +168,7 @@ void CrusherBlock::fixedUpdate() {
 }
 
 void CrusherBlock::setCollidersEnabled(bool enabled) {
-    std::vector<Collider2D*> colliders;
-    gameObject().getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(enabled);
+    Collider2D::setAllEnabled(gameObject(), enabled);
 }
 
 void CrusherBlock::safeOpen() {

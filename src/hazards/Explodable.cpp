@@ -11,9 +11,7 @@
 namespace zv {
 
 void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles) {
-    std::vector<Collider2D*> colliders;
-    root.getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(false);
+    Collider2D::setAllEnabled(root, false);
     if (burstParticles && GameController::i)
         burstParticles->setStartColor(GameController::i->getCurrentPalette().foreground);
     if (picture) picture->setActive(false);

@@ -7,16 +7,6 @@
 
 namespace zv::ObstacleDestroyer {
 
-namespace {
-// The Explodable on the object or one of its parents.
-Explodable* explodableAbove(GameObject& o) {
-    for (GameObject* at = &o; at; at = at->parent())
-        for (auto& c : at->components())
-            if (auto* e = dynamic_cast<Explodable*>(c.get())) return e;
-    return nullptr;
-}
-}  // namespace
-
 void destroyObstacle(std::string_view tag, GameObject& obstacle) {
     bool known = false;
     for (auto t : TAGS) known = known || t == tag;
@@ -25,7 +15,7 @@ void destroyObstacle(std::string_view tag, GameObject& obstacle) {
         if (Spikes* s = obstacle.getComponentInParent<Spikes>()) s->explode();
         return;
     }
-    if (Explodable* e = explodableAbove(obstacle)) e->explode();
+    if (Explodable* e = obstacle.getComponentInParent<Explodable>()) e->explode();
 }
 
 void destroyAllObstacles() {

@@ -26,9 +26,7 @@ ZV_REGISTER_COMPONENT(DiamondRushController)
 ZV_REGISTER_COMPONENT(FloatingText)
 
 void collectPickup(GameObject& pickup) {
-    std::vector<Collider2D*> colliders;
-    pickup.getComponentsInChildren(colliders, true);
-    for (Collider2D* c : colliders) c->setEnabled(false);
+    Collider2D::setAllEnabled(pickup, false);
     Animation* a = pickup.getComponentInChildren<Animation>();
     if (a && a->hasClip("collect")) {
         a->play("collect");

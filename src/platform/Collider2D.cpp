@@ -218,6 +218,12 @@ void Collider2D::removeShape(bool forget) {
     pointCount_ = 0;
 }
 
+void Collider2D::setAllEnabled(GameObject& root, bool enabled) {
+    std::vector<Collider2D*> colliders;
+    root.getComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->setEnabled(enabled);
+}
+
 void Collider2D::sync() {
     if (world_ && transform().version() != syncedVersion_) refresh();
 }

@@ -19,6 +19,8 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
+    // Every collider on root and below it, inactive objects' too, switched on or off at once.
+    static void setAllEnabled(GameObject& root, bool enabled);
     Collider2D();
     ~Collider2D() override;
 
