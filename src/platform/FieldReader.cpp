@@ -120,35 +120,13 @@ void FieldReader::read(const char* key, Vec3& out) {
     else error(key, "[x, y] or [x, y, z]");
 }
 
-namespace {
-bool parseHex(const std::string& s, Color& out) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    if (s[0] != '#') return false;
-    unsigned vals[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (s.size() - 1) / 2; i++) {
-        unsigned v = 0;
-        for (int k = 0; k < 2; k++) {
-            char c = s[1 + i * 2 + k];
-            v <<= 4;
-            if (c >= '0' && c <= '9') v |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= unsigned(c - 'A' + 10);
-            else return false;
-        }
-        vals[i] = v;
-    }
-    out = {vals[0] / 255.0f, vals[1] / 255.0f, vals[2] / 255.0f, vals[3] / 255.0f};
-    return true;
-}
-}  // namespace
 
 void FieldReader::read(const char* key, Color& out) {
     const Json* v = raw(key);
     if (!v) return;
     if (v->is_string()) {
-        Color c;
-        if (parseHex(v->get<std::string>(), c)) {
-            out = c;
+        if (auto c = Color::fromHex(v->get<std::string>())) {
+            out = *c;
             return;
         }
     } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {

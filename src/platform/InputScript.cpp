@@ -1,11 +1,11 @@
 #include "platform/InputScript.h"
 
 #include "platform/Input.h"
+#include "platform/Json.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -88,14 +88,12 @@ bool InputScript::parse(const std::string& text, const std::string& source) {
 }
 
 bool InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         error_ = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return parse(*text, path);
 }
 
 void InputScript::apply(long long frame) {

@@ -16,15 +16,21 @@ std::optional<Json> parseJson(const std::string& text, const std::string& what) 
     }
 }
 
-std::optional<Json> loadJsonFile(const std::string& path) {
+std::optional<std::string> readTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<Json> loadJsonFile(const std::string& path) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         Log::error("{}: cannot be read", path);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), path);
+    return parseJson(*text, path);
 }
 
 }  // namespace zv

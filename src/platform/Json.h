@@ -14,5 +14,7 @@ using Json = nlohmann::json;
 std::optional<Json> parseJson(const std::string& text, const std::string& what);
 // Reads and parses a file; a missing or malformed file logs its path and the error and returns nullopt.
 std::optional<Json> loadJsonFile(const std::string& path);
+// A whole file's bytes; nullopt (and no log line: the caller says what it was for) when it cannot be read.
+std::optional<std::string> readTextFile(const std::string& path);
 
 }  // namespace zv

@@ -14,28 +14,15 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "color=#RRGGBB" or "color=#RRGGBBAA", the value optionally in double quotes.
 bool colorTag(std::string_view tag, Color& out) {
     constexpr std::string_view name = "color=";
     if (tag.size() <= name.size() || !equalsIgnoringCase(tag.substr(0, name.size()), name)) return false;
     std::string_view v = tag.substr(name.size());
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9)) return false;
-    float channels[4] = {1, 1, 1, 1};
-    for (size_t i = 1, k = 0; i < v.size(); i += 2, k++) {
-        int hi = hexDigit(v[i]), lo = hexDigit(v[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        channels[k] = (hi * 16 + lo) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
+    std::optional<Color> c = Color::fromHex(v);
+    if (c) out = *c;
+    return c.has_value();
 }
 
 void append(std::vector<RichText::Run>& runs, std::string_view text, bool tinted, Color color) {
