@@ -147,7 +147,7 @@ std::optional<EngineConfig> EngineConfig::fromCommandLine() {
     c.screenshot = CommandLine::get("--screenshot").value_or("");
     c.report = CommandLine::get("--report").value_or("");
     c.assets = CommandLine::get("--assets").value_or("");
-    c.scene = CommandLine::get("--scene").value_or("game");
+    c.scene = CommandLine::get("--scene").value_or(c.scene);
     return c;
 }
 

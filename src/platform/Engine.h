@@ -38,7 +38,7 @@ struct EngineConfig {
     bool software = false;  // windowed: draw without the GPU (a driver that misbehaves)
     std::string report;
     bool audio = false;     // headless: open the audio device and pace at real time
-    std::string scene = "demo";
+    std::string scene = "game";
     std::string assets;     // empty: the built-in assets folder
 
     // Declares the platform's flags (before CommandLine::parse).
