@@ -1,15 +1,15 @@
 #include "BenchGame.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "run/AutoPlayer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
+#include "platform/core/Time.h"
+#include "dev/AutoPlayer.h"
 #include "run/GameController.h"
 #include "run/GameModel.h"
 #include "run/RunOptions.h"
-#include "run/RunReport.h"
+#include "dev/RunReport.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,11 +5,11 @@
 
 #include "BenchGame.h"
 
-#include "platform/Camera.h"
-#include "platform/Drawable.h"
-#include "platform/Gui.h"
-#include "platform/RenderTarget.h"
-#include "platform/Scene.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Drawable.h"
+#include "platform/render/Gui.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 #include "BenchGame.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "run/GameController.h"
 #include "run/GameModel.h"
 

@@ -2,12 +2,12 @@
 // table (LevelTable::fromJson) from any JSON. Malformed content is logged and left out, never thrown.
 // The game's own templates are loaded first, so that names in the input can resolve.
 
-#include "platform/Assets.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Template.h"
-#include "run/LevelTable.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Template.h"
+#include "track/LevelTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Fuzzes the scripted-input parser (InputScript::parse): any text is parsed or refused with an error that
 // names the line; a parsed script then plays its events without a crash.
 
-#include "platform/Dialog.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/Log.h"
+#include "platform/services/Dialog.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/core/Log.h"
 
 #include <cstdint>
 #include <string>

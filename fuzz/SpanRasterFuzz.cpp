@@ -3,7 +3,7 @@
 // outside the clip changes, and nothing is written around the buffer (guard rows and a wide pitch,
 // checked after each input; ASan watches the rest).
 
-#include "platform/SpanRaster.h"
+#include "platform/render/SpanRaster.h"
 
 #include <cstdint>
 #include <cstring>

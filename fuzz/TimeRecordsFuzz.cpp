@@ -1,8 +1,8 @@
 // Fuzzes the stored time records (TimeModel::TimeRecordWrapper::fromText): any text is read or refused
 // without a crash, and what is read writes back as JSON that reads the same.
 
-#include "pickups/TimeModel.h"
-#include "platform/Log.h"
+#include "scoring/TimeModel.h"
+#include "platform/core/Log.h"
 
 #include <cstdint>
 #include <string>

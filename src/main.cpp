@@ -1,8 +1,8 @@
 // Zorvane: the game's entry point. Flags, then the engine.
 
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "run/RunOptions.h"
 
 #include <cstdio>

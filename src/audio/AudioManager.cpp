@@ -1,15 +1,15 @@
 #include "audio/AudioManager.h"
 
 #include "audio/SoundModel.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "progress/Prefs.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 

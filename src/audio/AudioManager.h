@@ -3,8 +3,8 @@
 // in the scene, one music track per mode, with a small random variation of volume and pitch, and the
 // player's two switches (SoundModel).
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 #include "run/GameModel.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "audio/SoundModel.h"
 
 #include "audio/AudioManager.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "progress/Prefs.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's two switches, sound on or off and music on or off, kept in the settings store.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <optional>
 

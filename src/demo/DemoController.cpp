@@ -1,15 +1,15 @@
 #include "demo/DemoController.h"
 
-#include "platform/App.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/Material.h"
-#include "platform/Scene.h"
-#include "platform/Template.h"
-#include "platform/TextRenderer.h"
-#include "platform/Time.h"
+#include "platform/services/App.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/Gui.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/graphics/TextRenderer.h"
+#include "platform/core/Time.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // The platform's show-case scene: blocks built from a template by a timed sequence, a tilting camera, a
 // shared material changing colour, a world-space text, and a reload when the sequence ends.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // trail on a circling light, pooled boxes falling under physics onto a floor and returning to their pool.
 // It doubles as the soak of those facilities: the number of live objects must stay flat.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 #include "hazards/Bat.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Time.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // line. Walls mean nothing to it. It counts no near misses.
 
 #include "hazards/Creature.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace zv {
 

@@ -6,8 +6,8 @@
 // While the run is paused the timer and the animation stand still, so no shot is ordered or fired.
 
 #include "hazards/Explodable.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // object is the near-miss zone. A ball that leaves the track altogether is removed.
 
 #include "hazards/Explodable.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 #include <cstdint>
 

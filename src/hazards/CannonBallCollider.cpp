@@ -1,11 +1,11 @@
 #include "hazards/CannonBallCollider.h"
 
 #include "hazards/CannonBall.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Contact.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 // The ball's wall watcher, on its deadly collider: after the first 0.1 s of flight (so that the wall
 // beside its own cannon is passed) the first wall it enters bursts the ball.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
 #include "hazards/Creature.h"
 
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Time.h"
 
 namespace zv {
 

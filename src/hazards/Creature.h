@@ -4,7 +4,7 @@
 // "destroyer". Those that cross from wall to wall turn at a "border" through turnAway().
 
 #include "hazards/Spikes.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "hazards/CreatureCollider.h"
 
 #include "hazards/Creature.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Contact.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/GameObject.h"
 
 namespace zv {
 

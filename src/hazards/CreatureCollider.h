@@ -2,8 +2,8 @@
 // On a creature's deadly collider (tag "bat", "dragon" or "floater"): what it enters goes to the
 // creature above it, which turns at a wall or bursts at a destroyer.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

@@ -7,8 +7,8 @@
 // close and open on physics steps, which the pause does not stop.
 
 #include "hazards/Explodable.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 #include <cstdint>
 

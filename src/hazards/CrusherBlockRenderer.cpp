@@ -1,11 +1,11 @@
 #include "hazards/CrusherBlockRenderer.h"
 
 #include "hazards/CrusherBlock.h"
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/graphics/SpriteRenderer.h"
 
 #include <cmath>
 

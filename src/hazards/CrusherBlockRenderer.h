@@ -2,8 +2,8 @@
 // Tells its crusher when the picture on this object has first come into a camera's view, so that a
 // crusher nobody has seen slams in silence. Once seen, it stops looking.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 #include "hazards/CrusherColliderHelper.h"
 
 #include "hazards/CrusherBlock.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Contact.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The crusher's near-miss zone: passes the square's entries on to its crusher.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

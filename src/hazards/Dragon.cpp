@@ -2,13 +2,13 @@
 
 #include "hazards/NearMiss.h"
 
-#include "platform/Collider2D.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Contact.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "run/EffectsController.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Random.h"
+#include "effects/EffectsController.h"
 #include "run/GameController.h"
 
 namespace zv {

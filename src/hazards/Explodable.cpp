@@ -1,9 +1,9 @@
 #include "hazards/Explodable.h"
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/scene/Scene.h"
 #include "run/GameController.h"
 
 #include <vector>

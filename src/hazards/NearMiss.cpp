@@ -1,10 +1,10 @@
 #include "hazards/NearMiss.h"
 
-#include "platform/Collider2D.h"
-#include "platform/Contact.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
-#include "run/EffectsController.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "effects/EffectsController.h"
 #include "run/GameController.h"
 
 namespace zv::NearMiss {

@@ -2,8 +2,8 @@
 
 #include "hazards/Explodable.h"
 #include "hazards/Spikes.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace zv::ObstacleDestroyer {
 

@@ -1,10 +1,10 @@
 #include "hazards/Spikes.h"
 
-#include "platform/Animation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
+#include "platform/animation/Animation.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/graphics/ParticleSystem.h"
 
 
 namespace zv {

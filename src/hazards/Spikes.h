@@ -3,8 +3,8 @@
 // Also the base of every moving creature and of MovingSpikes, which share the burst.
 
 #include "hazards/Explodable.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

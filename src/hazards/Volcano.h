@@ -7,8 +7,8 @@
 // While the run is paused the timers, the bar and the animation stand still.
 
 #include "hazards/Explodable.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

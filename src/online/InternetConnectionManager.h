@@ -1,7 +1,7 @@
 #pragma once
 // The network's reachability, as the game asks it.
 
-#include "platform/Network.h"
+#include "platform/services/Network.h"
 
 namespace zv {
 

@@ -2,9 +2,9 @@
 // The components of the pickups that act by themselves: a diamond pulled by the magnet, the magnet and
 // the diamond-rush pickups that watch for the square, and the floating "+n" over a collected diamond.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
 
 #include <optional>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "pickups/TimedEffects.h"
 
-#include "pickups/SkillsModel.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/Time.h"
-#include "run/SquareController.h"
+#include "skills/SkillsModel.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/core/Time.h"
+#include "square/SquareController.h"
 
 #include <algorithm>
 

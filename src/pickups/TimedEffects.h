@@ -3,8 +3,8 @@
 // (diamonds on every brick of new lines). Each timer is set to the skill's duration, counted down by the
 // frame time (paused or not) and kept within [0, duration].
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 
 namespace zv {
 

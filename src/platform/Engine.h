@@ -6,8 +6,8 @@
 // at most MAX_FIXED_STEPS a frame) · update · timed sequences · tweens · lateUpdate · flush · draw the
 // cameras · interface pass · present · scene load if one was asked for.
 
-#include "platform/Json.h"
-#include "platform/Scene.h"
+#include "platform/core/Json.h"
+#include "platform/scene/Scene.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "progress/DiamondsModel.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Time.h"
 #include "progress/Prefs.h"
 
 #include <cfenv>

@@ -2,7 +2,7 @@
 // The diamond wallet: the player's balance, stored under "diamonds", and the balance as shown, which
 // counts towards the true one at 1,000 diamonds a second instead of jumping.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <cstdint>
 #include <optional>

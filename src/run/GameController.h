@@ -5,13 +5,13 @@
 //
 // Sections: registration and fields · track queries · moves and line advance · run commands · frame work.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "run/ColorPalette.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "camera/ColorPalette.h"
 #include "run/GameModel.h"
-#include "run/LevelTable.h"
-#include "run/LineConfig.h"
-#include "run/LineGenerator.h"
+#include "track/LevelTable.h"
+#include "track/LineConfig.h"
+#include "track/LineGenerator.h"
 
 #include <array>
 #include <memory>

@@ -3,8 +3,8 @@
 // gameMode is static: it survives scene reloads and tells a new scene whether to show the menu or to
 // start a run at once.
 
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 #include <cstdint>
 #include <string>

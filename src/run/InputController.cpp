@@ -1,16 +1,16 @@
 #include "run/InputController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiSystem.h"
-#include "pickups/Hand.h"
+#include "hud/Hand.h"
 #include "progress/Prefs.h"
 #include "run/GameController.h"
-#include "run/SquareController.h"
+#include "square/SquareController.h"
 
 namespace zv {
 

@@ -3,9 +3,9 @@
 // horizontal swipes (Swipe mode), and the two move keys in either mode. Holds the input buffer of moves
 // asked for while the square was still in the air, and the switch that gives and takes control.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 #include <deque>

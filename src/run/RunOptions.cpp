@@ -1,14 +1,14 @@
 #include "run/RunOptions.h"
 
 #include "audio/AudioManager.h"
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "progress/Prefs.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "run/AutoPlayer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "dev/AutoPlayer.h"
 #include "run/GameModel.h"
-#include "run/RunReport.h"
-#include "run/TrackDump.h"
+#include "dev/RunReport.h"
+#include "dev/TrackDump.h"
 
 #include <cstdio>
 

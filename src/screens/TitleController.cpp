@@ -1,9 +1,9 @@
 #include "screens/TitleController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/Localisation.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/render/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/services/Localisation.h"
 #include "run/GameController.h"
 #include "run/InputController.h"
 

@@ -3,7 +3,7 @@
 // A click on a mode or the keys 1 to 3 start one; Tab (or a click on the controls line) switches
 // between tap and swipe control.
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace zv {
 

@@ -5,9 +5,9 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SoundModel.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
 #include "progress/Prefs.h"
 
 #include <gtest/gtest.h>

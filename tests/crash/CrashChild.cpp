@@ -13,10 +13,10 @@
 
 #include "CrashValues.h"
 
-#include "platform/CommandLine.h"
+#include "platform/core/CommandLine.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
 #include "progress/Prefs.h"
 #include "run/RunOptions.h"
 

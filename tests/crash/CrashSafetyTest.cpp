@@ -6,15 +6,15 @@
 #include "support/HeadlessGame.h"
 #include "support/LogCapture.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
 #include "progress/Prefs.h"
-#include "run/AutoPlayer.h"
+#include "dev/AutoPlayer.h"
 #include "run/GameController.h"
 #include "run/GameModel.h"
 #include "run/RunOptions.h"
-#include "run/RunReport.h"
+#include "dev/RunReport.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // pages of the log), and a Prefs value. All of them follow from k, so one read tells which batch is on
 // disk and whether it is whole.
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "progress/Prefs.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // a clear error, or play safely. The same inputs are seeds of the fuzz corpus, where the sanitizers
 // also check them.
 
-#include "pickups/TimeModel.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
+#include "scoring/TimeModel.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 
 #include <gtest/gtest.h>
 

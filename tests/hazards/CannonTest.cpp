@@ -6,13 +6,13 @@
 #include "hazards/Cannon.h"
 #include "hazards/CannonBall.h"
 #include "hazards/CannonBallCollider.h"
-#include "pickups/GameStats.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Template.h"
+#include "scoring/GameStats.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "run/GameController.h"
-#include "run/SquareController.h"
+#include "square/SquareController.h"
 
 #include <gtest/gtest.h>
 

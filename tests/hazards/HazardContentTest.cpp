@@ -4,13 +4,13 @@
 #include "support/HeadlessGame.h"
 
 #include "hazards/Explodable.h"
-#include "platform/AnimationLibrary.h"
-#include "platform/Collider2D.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "run/GameController.h"
-#include "run/PlatformDestroyer.h"
+#include "track/PlatformDestroyer.h"
 
 #include <gtest/gtest.h>
 

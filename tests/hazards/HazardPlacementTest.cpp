@@ -9,12 +9,12 @@
 #include "hazards/CrusherBlock.h"
 #include "hazards/Dragon.h"
 #include "hazards/Volcano.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Json.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
 #include "run/GameController.h"
-#include "run/TrackDump.h"
+#include "dev/TrackDump.h"
 
 #include <gtest/gtest.h>
 

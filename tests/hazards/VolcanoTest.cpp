@@ -4,13 +4,13 @@
 #include "support/GameSceneFixture.h"
 
 #include "hazards/Volcano.h"
-#include "pickups/GameStats.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Template.h"
+#include "scoring/GameStats.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "run/GameController.h"
-#include "run/SquareController.h"
+#include "square/SquareController.h"
 
 #include <gtest/gtest.h>
 

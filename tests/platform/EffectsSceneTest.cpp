@@ -3,8 +3,8 @@
 
 #include "support/HeadlessGame.h"
 
-#include "platform/AudioDevice.h"
-#include "platform/TweenManager.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/scene/TweenManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 
 #include "support/HeadlessGame.h"
 
-#include "platform/Camera.h"
-#include "platform/Dialog.h"
-#include "platform/Input.h"
-#include "platform/InputScript.h"
-#include "platform/Json.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/services/Dialog.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/core/Json.h"
+#include "platform/store/Settings.h"
+#include "platform/core/Time.h"
 
 #include <gtest/gtest.h>
 

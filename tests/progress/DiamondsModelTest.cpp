@@ -1,9 +1,9 @@
 // The wallet: balance, saturation at 0, the counting display, halves to even.
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Settings.h"
+#include "platform/core/Time.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
 

@@ -1,8 +1,8 @@
 #include "progress/Prefs.h"
 
-#include "platform/DateTime.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
 #include "progress/GameProgressManager.h"
 #include "support/LogCapture.h"
 

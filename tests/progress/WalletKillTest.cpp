@@ -3,7 +3,7 @@
 
 #include "support/HeadlessGame.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The track's vocabulary: formats, geometry, levels by line, and the shuffle.
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "run/GameController.h"
 #include "run/GameModel.h"
 

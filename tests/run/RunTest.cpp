@@ -3,15 +3,15 @@
 
 #include "support/GameSceneFixture.h"
 
-#include "pickups/GameStats.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
+#include "scoring/GameStats.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Random.h"
+#include "platform/store/Settings.h"
 #include "progress/Prefs.h"
 #include "run/GameController.h"
 #include "run/InputController.h"
-#include "run/SquareController.h"
+#include "square/SquareController.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "support/HeadlessGame.h"
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

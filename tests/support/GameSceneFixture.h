@@ -5,7 +5,7 @@
 #include "support/HeadlessGame.h"
 
 #include "run/GameController.h"
-#include "run/SquareController.h"
+#include "square/SquareController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/HeadlessGame.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <atomic>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Captures every log line, with its level, from construction until the object goes.
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // without clipping, rendering is repeatable, loops join without a click, bad entries are reported and
 // skipped, and the WAV bytes are what the game's AudioClip reads.
 
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 #include "sfxgen/Recipe.h"
 #include "sfxgen/Synth.h"
 #include "sfxgen/Wav.h"

@@ -4,7 +4,7 @@
 // colour tag, or a closing tag with nothing open, is shown as it is written; a tag left open colours the
 // rest of the text.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <functional>
 #include <string>

@@ -4,9 +4,9 @@
 // (pressed while held with the pointer on it, greyed when not interactable). Reachable by keyboard and
 // gamepad through UiSystem's focus; the focused one shows an outline.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
 
 #include <functional>
 #include <string>

@@ -9,9 +9,9 @@
 //
 // Widgets outside any UiCanvas are neither drawn nor given input (they log a warning once).
 
-#include "platform/Component.h"
-#include "platform/Gui.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/render/Gui.h"
+#include "platform/core/Math.h"
 #include "platform/ui/UiFrame.h"
 
 namespace zv {

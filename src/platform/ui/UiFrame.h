@@ -3,8 +3,8 @@
 // out in) and the map from that space onto the canvas (scales about pivots, scroll offsets).
 // Canvas units, origin top-left, y down.
 
-#include "platform/Gui.h"
-#include "platform/Math.h"
+#include "platform/render/Gui.h"
+#include "platform/core/Math.h"
 
 #include <algorithm>
 

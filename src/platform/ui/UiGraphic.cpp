@@ -1,6 +1,6 @@
 #include "platform/ui/UiGraphic.h"
 
-#include "platform/FieldReader.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/UiCanvas.h"
 
 namespace zv {

@@ -2,8 +2,8 @@
 // Base of the widgets that draw (UiImage, UiText): a colour, and whether the rect takes the pointer.
 // Their UiCanvas calls paint in hierarchy order; they draw nothing by themselves.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
 #include "platform/ui/UiFrame.h"
 
 namespace zv {

@@ -1,8 +1,8 @@
 #include "platform/ui/UiGroup.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
 
 namespace zv {
 

@@ -6,10 +6,10 @@
 //
 //   popup->getComponent<UiGroup>()->fade(0, 0.25f).onComplete([h = popup->handle()] { h->setActive(false); });
 
-#include "platform/Component.h"
-#include "platform/Easing.h"
-#include "platform/Tintable.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Easing.h"
+#include "platform/scene/Tintable.h"
+#include "platform/scene/Tween.h"
 
 namespace zv {
 

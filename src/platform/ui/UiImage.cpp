@@ -1,8 +1,8 @@
 #include "platform/ui/UiImage.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/RenderTarget.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/render/RenderTarget.h"
 
 namespace zv {
 

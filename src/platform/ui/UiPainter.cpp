@@ -1,6 +1,6 @@
 #include "platform/ui/UiPainter.h"
 
-#include "platform/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/UiFrame.h"
 
 #include <vector>

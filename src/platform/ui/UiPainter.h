@@ -3,8 +3,8 @@
 // rectangle (a scroll view's viewport) and tinted, added to the Gui list at the canvas's order.
 // Canvas units, y down. Uses scratch buffers kept between frames, so drawing does not allocate once warm.
 
-#include "platform/Gui.h"
-#include "platform/Math.h"
+#include "platform/render/Gui.h"
+#include "platform/core/Math.h"
 
 #include <cstdint>
 

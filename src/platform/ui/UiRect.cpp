@@ -1,9 +1,9 @@
 #include "platform/ui/UiRect.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiScrollView.h"
 

@@ -13,9 +13,9 @@
 // object's transform localScale scales the rect and everything under it about the pivot; the
 // transform's position and rotation are not used.
 
-#include "platform/Component.h"
-#include "platform/Gui.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/render/Gui.h"
+#include "platform/core/Math.h"
 #include "platform/ui/UiFrame.h"
 
 namespace zv {

@@ -1,9 +1,9 @@
 #include "platform/ui/UiScrollView.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
 
 namespace zv {
 

@@ -6,8 +6,8 @@
 //
 // Offsets are in the viewport's own units (canvas units unless scaled), 0 at the top.
 
-#include "platform/Component.h"
-#include "platform/Gui.h"
+#include "platform/scene/Component.h"
+#include "platform/render/Gui.h"
 
 #include <cstdint>
 

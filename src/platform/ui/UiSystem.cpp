@@ -1,8 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiScrollView.h"
 

@@ -15,9 +15,9 @@
 // above any full-screen raycast target). Enter or Space (gamepad A) clicks the focused button. The
 // focus outline shows from the first navigation key until the pointer is used again.
 
-#include "platform/Gui.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
+#include "platform/render/Gui.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "platform/ui/UiText.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/Localisation.h"
-#include "platform/RenderTarget.h"
-#include "platform/Screen.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/services/Localisation.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiPainter.h"
 
 namespace zv {

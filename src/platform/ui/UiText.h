@@ -3,7 +3,7 @@
 // alignment, colour tags (RichText), wrapping at the rect's width, and text from a localisation key
 // (looked up again when the language changes). Does not take the pointer unless raycastTarget is set.
 
-#include "platform/Gui.h"
+#include "platform/render/Gui.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiGraphic.h"
 

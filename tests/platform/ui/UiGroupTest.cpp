@@ -2,7 +2,7 @@
 
 #include "UiTestScene.h"
 
-#include "platform/TweenManager.h"
+#include "platform/scene/TweenManager.h"
 #include "platform/ui/UiGroup.h"
 
 namespace zv::test {

@@ -3,8 +3,8 @@
 
 #include "UiTestScene.h"
 
-#include "platform/Font.h"
-#include "platform/RenderTarget.h"
+#include "platform/render/Font.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiText.h"

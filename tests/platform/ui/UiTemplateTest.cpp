@@ -3,10 +3,10 @@
 
 #include "UiTestScene.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/FieldReader.h"
-#include "platform/Localisation.h"
-#include "platform/Template.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/services/Localisation.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiText.h"

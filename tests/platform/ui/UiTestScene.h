@@ -3,14 +3,14 @@
 // run as the engine runs them without a render target, and helpers to build widgets and read what the
 // frame drew.
 
-#include "platform/DrawList.h"
-#include "platform/GameObject.h"
-#include "platform/Gui.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/render/DrawList.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/Gui.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"

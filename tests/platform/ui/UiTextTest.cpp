@@ -2,8 +2,8 @@
 
 #include "UiTestScene.h"
 
-#include "platform/Font.h"
-#include "platform/Localisation.h"
+#include "platform/render/Font.h"
+#include "platform/services/Localisation.h"
 #include "platform/ui/UiText.h"
 
 namespace zv::test {

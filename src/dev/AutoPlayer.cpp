@@ -1,0 +1,67 @@
+#include "dev/AutoPlayer.h"
+
+#include "screens/ContinueGameController.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Random.h"
+#include "run/GameController.h"
+#include "run/InputController.h"
+#include "square/SquareController.h"
+#include "screens/TitleController.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(AutoPlayer)
+
+namespace {
+// The slot a move reaches on the line above.
+int32_t target(int32_t line, int32_t slot, bool right) {
+    bool odd = line % 2 != 0;
+    if (right) return odd ? slot : slot + 1;
+    return odd ? slot - 1 : slot;
+}
+
+// How many lines ahead a path of walkable bricks goes from (line, slot), up to depth.
+int depthOfPath(const GameController& g, int32_t line, int32_t slot, int depth) {
+    if (depth == 0) return 0;
+    int best = 0;
+    for (bool right : {false, true}) {
+        int32_t s = target(line, slot, right);
+        if (g.isHarmlessBrick(line + 1, s)) best = std::max(best, 1 + depthOfPath(g, line + 1, s, depth - 1));
+    }
+    return best;
+}
+}  // namespace
+
+int AutoPlayer::chooseMove(const GameController& g) {
+    int32_t line = g.currentLine, slot = g.currentX;
+    int bestDir = 0, bestDepth = -1;
+    for (bool right : {false, true}) {
+        int32_t s = target(line, slot, right);
+        if (!g.isHarmlessBrick(line + 1, s)) continue;
+        int d = depthOfPath(g, line + 1, s, 4);
+        if (d > bestDepth) {
+            bestDepth = d;
+            bestDir = right ? 1 : -1;
+        }
+    }
+    return bestDir;
+}
+
+void AutoPlayer::update() {
+    GameController* g = GameController::i;
+    InputController* input = InputController::i;
+    if (!g) return;
+    if (GameModel::isUndefinedGame() || !g->square.isValid()) return;
+    if (payForContinues)
+        if (ContinueGameController* offer = ContinueGameController::i; offer && offer->isShown() && g->canContinueForDiamonds())
+            offer->continueGameForDiamonds();
+    if (g->isGameOver() || g->isGamePaused() || !input || !input->isInputReceiver()) return;
+    SquareController* sq = g->square.get();
+    if (!sq->canMove() || !input->inputBuffer.empty()) return;
+    int dir = chooseMove(*g);
+    if (skill < 1.0f && Random::value() > skill) dir = Random::value() < 0.5f ? -1 : 1;
+    if (dir < 0) input->moveLeft();
+    else if (dir > 0) input->moveRight();
+}
+
+}  // namespace zv

@@ -1,0 +1,29 @@
+#pragma once
+// --dump-track: every generated line as one JSON object a line, for checking the generator's guarantees
+// from outside the game.
+
+#include "track/LineConfig.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zv {
+
+class TrackDump {
+public:
+    static TrackDump& instance();
+    // Opens the file (replacing it); false, after a log line, when it cannot be written.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    // A new run begins: lines written from now on carry its number.
+    void beginRun() { run_++; }
+    void write(const LineConfig& line, int32_t level, const char* hazard);
+
+private:
+    ~TrackDump();
+    std::FILE* file_ = nullptr;
+    int run_ = 0;
+};
+
+}  // namespace zv

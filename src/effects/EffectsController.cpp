@@ -1,0 +1,63 @@
+#include "effects/EffectsController.h"
+
+#include "audio/AudioManager.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectPool.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/core/Time.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(EffectsController)
+ZV_REGISTER_COMPONENT(AutoDeactivate)
+ZV_REGISTER_COMPONENT(AutoDestroy)
+
+EffectsController* EffectsController::i = nullptr;
+
+EffectsController::~EffectsController() {
+    if (i == this) i = nullptr;
+}
+
+void EffectsController::load(FieldReader& r) {
+    r.readTemplate("nearMissSparklePrefab", nearMissSparklePrefab);
+    r.readComponent("confettiParticles", confettiParticles);
+}
+
+void EffectsController::awake() {
+    i = this;
+    if (nearMissSparklePrefab)
+        nearMissSparklePool = ObjectPool::create("NearMissSparkle", *nearMissSparklePrefab, 3, &gameObject());
+}
+
+void EffectsController::nearMissSparkle(Vec3 position) {
+    if (ObjectPool* pool = nearMissSparklePool.get()) pool->spawn(position + Vec3{0, 1, 0});
+}
+
+void EffectsController::showConfetti() {
+    if (ParticleSystem* p = confettiParticles.get()) {
+        p->clear();
+        p->stop();
+        p->play();
+    }
+    AudioManager::oneShot("hooray");
+}
+
+void AutoDeactivate::load(FieldReader& r) { r.read("seconds", seconds); }
+void AutoDeactivate::onEnable() { left_ = seconds; }
+void AutoDeactivate::update() {
+    left_ -= Time::deltaTime();
+    if (left_ <= 0) gameObject().setActive(false);
+}
+
+}  // namespace zv
+
+namespace zv {
+
+void AutoDestroy::load(FieldReader& r) { r.read("seconds", seconds); }
+void AutoDestroy::start() { gameObject().scene().destroy(&gameObject(), seconds); }
+
+}  // namespace zv

@@ -1,0 +1,62 @@
+#include "lava/Lava.h"
+
+#include "scoring/GameStats.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Time.h"
+#include "run/GameController.h"
+#include "run/RunOptions.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(Lava)
+
+Lava* Lava::i = nullptr;
+
+Lava::~Lava() {
+    if (i == this) i = nullptr;
+}
+
+void Lava::load(FieldReader& r) {
+    r.read("maxLavaDistance", maxLavaDistance);
+    r.read("speed", speed);
+}
+
+void Lava::awake() { i = this; }
+
+void Lava::update() {
+    if (GameController::i) speed = GameController::i->getCurrentLevel().lavaSpeed;
+}
+
+void Lava::fixedUpdate() {
+    GameController* game = GameController::i;
+    GameObject* t = target.get();
+    if (game && game->isPlaying() && t && !game->isBoosting()) {
+        Vec3 p = transform().position();
+        float d = t->transform().position().y - p.y;
+        if (d > maxLavaDistance) {
+            transform().setPosition(Vec3{p.x, t->transform().position().y - maxLavaDistance, p.z});
+        } else if (d < 0.2f) {
+            // Under the development aid the lava waits at the square's feet.
+            if (!RunOptions::god) {
+                game->explodeSquare();
+                GameStats::setDeathCause(GameStats::DEATH_CAUSE_LAVA);
+            }
+        } else {
+            transform().setPosition(Vec3{p.x, p.y + speed * Time::fixedDeltaTime(), p.z});
+        }
+    }
+    // The lava tilts with the view.
+    if (Camera* cam = Camera::main()) transform().setRotation(cam->transform().rotation());
+}
+
+void Lava::resetPosition() {
+    GameObject* t = target.get();
+    if (!t) return;
+    Vec3 p = transform().position();
+    transform().setPosition(Vec3{p.x, t->transform().position().y - maxLavaDistance, p.z});
+}
+
+}  // namespace zv

@@ -1,9 +1,0 @@
-#include "platform/Network.h"
-
-namespace zv::Network {
-namespace {
-bool offline = false;
-}
-bool isOnline() { return !offline; }
-void setOffline(bool off) { offline = off; }
-}  // namespace zv::Network

@@ -1,0 +1,87 @@
+#include "platform/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <memory>
+
+namespace zv::Log {
+namespace {
+
+struct State {
+    std::shared_ptr<spdlog::sinks::stderr_sink_mt> console;
+    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::shared_ptr<spdlog::logger> logger;
+    std::atomic<int> warnings{0};
+    std::atomic<int> errors{0};
+    Sink capture = nullptr;
+    void* captureUser = nullptr;
+
+    State() {
+        console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        console->set_pattern("%v");
+        logger = std::make_shared<spdlog::logger>("zorvane", console);
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void write(Level level, std::string_view line) {
+    State& s = state();
+    if (s.capture) s.capture(level, line, s.captureUser);
+    switch (level) {
+        case Level::Info: s.logger->info("{}", line); break;
+        case Level::Warn: s.warnings++; s.logger->warn("warning: {}", line); break;
+        case Level::Error: s.errors++; s.logger->error("error: {}", line); break;
+        case Level::Off: break;
+    }
+}
+
+spdlog::level::level_enum toSpd(Level level) {
+    switch (level) {
+        case Level::Info: return spdlog::level::info;
+        case Level::Warn: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
+        case Level::Off: return spdlog::level::off;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+void info(std::string_view line) { write(Level::Info, line); }
+void warn(std::string_view line) { write(Level::Warn, line); }
+void error(std::string_view line) { write(Level::Error, line); }
+
+void openFile(const std::string& path) {
+    State& s = state();
+    try {
+        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %v");
+        auto& sinks = s.logger->sinks();
+        if (s.file) std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.file));
+        s.file = file;
+        sinks.push_back(file);
+    } catch (const spdlog::spdlog_ex& e) {
+        warn("log: cannot open {}: {}", path, e.what());
+    }
+}
+
+void setConsoleLevel(Level level) { state().console->set_level(toSpd(level)); }
+
+int warningCount() { return state().warnings; }
+int errorCount() { return state().errors; }
+
+void setCaptureSink(Sink sink, void* user) {
+    state().capture = sink;
+    state().captureUser = user;
+}
+
+}  // namespace zv::Log

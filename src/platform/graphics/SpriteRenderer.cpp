@@ -1,0 +1,123 @@
+#include "platform/graphics/SpriteRenderer.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Material.h"
+#include "platform/render/RenderTarget.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(SpriteRenderer)
+
+void SpriteRenderer::load(FieldReader& r) {
+    loadDrawable(r);
+    r.readEnum("shape", shape,
+               {{"rect", Shape::Rect}, {"circle", Shape::Circle}, {"triangle", Shape::Triangle},
+                {"diamond", Shape::Diamond}, {"polygon", Shape::Polygon}, {"image", Shape::Image}});
+    r.read("size", size);
+    r.read("pivot", pivot);
+    r.read("flipX", flipX);
+    r.read("image", image);
+    if (!image.empty() && !r.has("shape")) shape = Shape::Image;
+    std::string materialName;
+    r.read("material", materialName);
+    if (!materialName.empty()) material = Materials::get(materialName);
+    if (const Json* pts = r.raw("points")) {
+        bool ok = pts->is_array() && pts->size() >= 3;
+        std::vector<Vec2> tmp;
+        if (ok)
+            for (auto& p : *pts) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                    ok = false;
+                    break;
+                }
+                tmp.push_back({p[0].get<float>(), p[1].get<float>()});
+            }
+        if (ok) points = std::move(tmp);
+        else r.error("points", "a list of at least three [x, y] points");
+    }
+    if (shape == Shape::Polygon && points.size() < 3) r.error("points", "at least three points for a polygon");
+}
+
+Color SpriteRenderer::drawnColor() const {
+    Color m = material ? material->color() : Color::white();
+    return m * tint_;
+}
+
+void SpriteRenderer::corners(Vec2 (&out)[4]) const {
+    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    float x1 = x0 + size.x, y1 = y0 + size.y;
+    const Transform& t = transform();
+    out[0] = t.transformPoint({x0, y0});
+    out[1] = t.transformPoint({x1, y0});
+    out[2] = t.transformPoint({x1, y1});
+    out[3] = t.transformPoint({x0, y1});
+}
+
+void SpriteRenderer::draw(DrawList& list) {
+    Color c = drawnColor();
+    if (c.a <= 0.0f) return;
+    const Transform& t = transform();
+    Vec3 pos = t.position();
+    Vec2 s = t.lossyScale();
+    float extent = (std::abs(size.x * s.x) + std::abs(size.y * s.y));
+    if (!list.view().mayShow(pos.xy(), extent)) return;
+    float z = pos.z;
+    float ox = (0.5f - pivot.x) * size.x, oy = (0.5f - pivot.y) * size.y;  // centre of the box, local
+    switch (shape) {
+        case Shape::Rect: {
+            Vec2 q[4];
+            corners(q);
+            list.quad(q, c, sortingOrder, z);
+            break;
+        }
+        case Shape::Image: {
+            const Texture* tex = list.target() && !image.empty() ? list.target()->image(image) : nullptr;
+            Vec2 q[4];
+            corners(q);
+            if (!tex) {
+                list.quad(q, c, sortingOrder, z);
+                break;
+            }
+            Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            if (flipX) {
+                std::swap(uv[0], uv[1]);
+                std::swap(uv[2], uv[3]);
+            }
+            list.texturedQuad(tex, q, uv, c, sortingOrder, z);
+            break;
+        }
+        case Shape::Circle: {
+            constexpr int N = 32;
+            Vec2 pts[N];
+            for (int i = 0; i < N; i++) {
+                float a = 2.0f * PI * i / N;
+                pts[i] = t.transformPoint({ox + std::cos(a) * size.x * 0.5f, oy + std::sin(a) * size.y * 0.5f});
+            }
+            list.polygon(pts, N, c, sortingOrder, z);
+            break;
+        }
+        case Shape::Triangle: {
+            list.triangle(t.transformPoint({ox - size.x * 0.5f, oy - size.y * 0.5f}),
+                          t.transformPoint({ox + size.x * 0.5f, oy - size.y * 0.5f}),
+                          t.transformPoint({ox, oy + size.y * 0.5f}), c, sortingOrder, z);
+            break;
+        }
+        case Shape::Diamond: {
+            Vec2 q[4] = {t.transformPoint({ox, oy - size.y * 0.5f}), t.transformPoint({ox + size.x * 0.5f, oy}),
+                         t.transformPoint({ox, oy + size.y * 0.5f}), t.transformPoint({ox - size.x * 0.5f, oy})};
+            list.quad(q, c, sortingOrder, z);
+            break;
+        }
+        case Shape::Polygon: {
+            if (points.size() < 3 || points.size() > 64) break;
+            Vec2 pts[64];
+            for (size_t i = 0; i < points.size(); i++) pts[i] = t.transformPoint(points[i]);
+            list.polygon(pts, static_cast<int>(points.size()), c, sortingOrder, z);
+            break;
+        }
+    }
+}
+
+}  // namespace zv

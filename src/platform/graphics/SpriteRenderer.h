@@ -1,0 +1,37 @@
+#pragma once
+// A flat shape or a picture in the world: rectangle, circle, triangle, diamond, a convex polygon, or a
+// PNG. Its colour is its material's colour (shared, see Material.h) times its own tint.
+
+#include "platform/graphics/Drawable.h"
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Material;
+
+class SpriteRenderer : public Drawable {
+    ZV_COMPONENT(SpriteRenderer)
+public:
+    enum class Shape { Rect, Circle, Triangle, Diamond, Polygon, Image };
+
+    void load(FieldReader& r) override;
+    void draw(DrawList& list) override;
+
+    // The colour drawn: material colour times tint.
+    Color drawnColor() const;
+
+    Shape shape = Shape::Rect;
+    Vec2 size{1, 1};
+    Vec2 pivot{0.5f, 0.5f};         // 0..1 of size; the object's position sits here
+    std::vector<Vec2> points;       // Polygon: local points, in order around it
+    std::string image;              // Image: asset path of a PNG
+    Material* material = nullptr;   // shared; may be null (then the tint alone)
+    bool flipX = false;
+
+private:
+    void corners(Vec2 (&out)[4]) const;
+};
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+#include "platform/input/Input.h"
+
+#include <array>
+
+namespace zv::Input {
+namespace {
+struct State {
+    bool pointerDown = false, pointerHeld = false, pointerUp = false;
+    Vec2 pointer{};
+    float wheel = 0;
+    std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
+    bool padLeft = false, padRight = false, padBack = false;
+};
+State s;
+size_t idx(Key k) { return static_cast<size_t>(k); }
+}  // namespace
+
+bool pointerDown() { return s.pointerDown; }
+bool pointerHeld() { return s.pointerHeld; }
+bool pointerUp() { return s.pointerUp; }
+Vec2 pointerPosition() { return s.pointer; }
+float wheel() { return s.wheel; }
+
+bool keyDown(Key k) { return s.down[idx(k)]; }
+bool keyHeld(Key k) { return s.held[idx(k)]; }
+bool keyUp(Key k) { return s.up[idx(k)]; }
+
+bool backReleased() { return keyUp(Key::Escape) || keyUp(Key::Backspace) || keyUp(Key::AcBack) || s.padBack; }
+bool backPressed() { return keyDown(Key::Escape) || keyDown(Key::Backspace) || keyDown(Key::AcBack) || s.padBack; }
+bool moveLeftPressed() { return keyDown(Key::Left) || keyDown(Key::A) || s.padLeft; }
+bool moveRightPressed() { return keyDown(Key::Right) || keyDown(Key::D) || s.padRight; }
+
+void beginFrame() {
+    s.pointerDown = false;
+    s.pointerUp = false;
+    s.wheel = 0;
+    s.down.fill(false);
+    s.up.fill(false);
+    s.padLeft = s.padRight = s.padBack = false;
+}
+
+void pointerPress(Vec2 p) {
+    s.pointer = p;
+    if (!s.pointerHeld) s.pointerDown = true;
+    s.pointerHeld = true;
+}
+void pointerMove(Vec2 p) { s.pointer = p; }
+void pointerRelease(Vec2 p) {
+    s.pointer = p;
+    if (s.pointerHeld) s.pointerUp = true;
+    s.pointerHeld = false;
+}
+void keyPress(Key k) {
+    if (!s.held[idx(k)]) s.down[idx(k)] = true;
+    s.held[idx(k)] = true;
+}
+void keyRelease(Key k) {
+    if (s.held[idx(k)]) s.up[idx(k)] = true;
+    s.held[idx(k)] = false;
+}
+void addWheel(float amount) { s.wheel += amount; }
+void gamepadMove(bool left) { (left ? s.padLeft : s.padRight) = true; }
+void gamepadBack() { s.padBack = true; }
+void reset() { s = State{}; }
+
+}  // namespace zv::Input

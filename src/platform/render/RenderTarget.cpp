@@ -1,0 +1,373 @@
+#include "platform/render/RenderTarget.h"
+
+#include "platform/core/Assets.h"
+#include "platform/render/Font.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpanRaster.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+constexpr int64_t TEXT_KEEP_FRAMES = 120;
+}
+
+RenderTarget::~RenderTarget() {
+    dropTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::forWindow(SDL_Window* window, bool software) {
+    std::unique_ptr<RenderTarget> t(new RenderTarget());
+    if (!software)
+        t->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!t->renderer_) {
+        // Without a GPU the frame is drawn on our own surface and copied to the window when presented:
+        // the same fast path as off-screen drawing.
+        if (software) Log::info("renderer: drawing in software, as asked");
+        else Log::info("renderer: no accelerated renderer ({}), drawing in software", SDL_GetError());
+        t->window_ = window;
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        if (!t->makeSurface(std::max(w, 1), std::max(h, 1))) return nullptr;
+        return t;
+    }
+    SDL_SetRenderDrawBlendMode(t->renderer_, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+std::unique_ptr<RenderTarget> RenderTarget::offscreen(int width, int height) {
+    std::unique_ptr<RenderTarget> t(new RenderTarget());
+    if (!t->makeSurface(width, height)) return nullptr;
+    return t;
+}
+
+bool RenderTarget::makeSurface(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        // What was there stays: a failed resize keeps drawing at the old size.
+        Log::error("renderer: cannot create a {}x{} software surface: {}", width, height, SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    // Textures belong to the renderer they were made for.
+    dropTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+    software_ = true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void RenderTarget::dropTextures() {
+    for (auto& [k, e] : texts_) e.texture.release();
+    for (auto& [k, t] : images_)
+        if (t) t->release();
+    texts_.clear();
+    images_.clear();
+}
+
+int RenderTarget::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int RenderTarget::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+PixelRect RenderTarget::playfield() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // 9:16, as large as fits.
+    int pw = w, ph = static_cast<int>(std::lround(w * 16.0 / 9.0));
+    if (ph > h) {
+        ph = h;
+        pw = static_cast<int>(std::lround(h * 9.0 / 16.0));
+    }
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+namespace {
+// An SDL_Color's bytes (r, g, b, a) as one word.
+int packColor(const Color& c) {
+    SDL_Color s{Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
+    int out;
+    static_assert(sizeof(out) == sizeof(s));
+    std::memcpy(&out, &s, sizeof(out));
+    return out;
+}
+}  // namespace
+
+PixelBuffer RenderTarget::pixels() const {
+    return {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
+}
+
+void RenderTarget::clear(Color c) {
+    if (window_) {
+        // The window was resized: draw the next frames at its new size.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        bool resized = w > 0 && h > 0 && (w != surface_->w || h != surface_->h);
+        if (resized && !(w == failedW_ && h == failedH_) && !makeSurface(w, h)) {
+            failedW_ = w;  // tried once; not again every frame
+            failedH_ = h;
+        }
+    }
+    if (surface_) {
+        fillRect({0, 0, surface_->w, surface_->h}, c.withAlpha(1));
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void RenderTarget::fillRect(const PixelRect& r, Color c) {
+    if (surface_) {
+        // SDL's software fill writes past the cache, so the drawing after it would start from memory.
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+        SpanRaster(pixels(), 0, 0, surface_->w, surface_->h)
+            .fillRect(r.x, r.y, r.w, r.h, static_cast<uint32_t>(packColor(c)));
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        return;
+    }
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    uint8_t a = Color::toByte(c.a);
+    SDL_SetRenderDrawColor(renderer_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), a);
+    // An opaque fill needs no blending; the software renderer's blended fill costs four times as much.
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderTarget::present() {
+    SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    bool shown = screen && SDL_BlitSurface(surface_, nullptr, screen, nullptr) == 0 &&
+                 SDL_UpdateWindowSurface(window_) == 0;
+    if (!shown && !presentFailed_) Log::warn("renderer: cannot show the frame in the window: {}", SDL_GetError());
+    presentFailed_ = !shown;
+}
+
+void RenderTarget::submit(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end) {
+    // xy_ already holds pixel positions for all of the list's vertices.
+    if (surface_) {
+        rasterise(list, begin, end);
+        return;
+    }
+    idx_.clear();
+    const auto& indices = list.indices();
+    for (const DrawList::Item* it = begin; it != end; ++it)
+        for (uint32_t i = 0; i < it->indexCount; i++)
+            idx_.push_back(static_cast<int>(it->firstVertex) + indices[it->firstIndex + i]);
+    if (idx_.empty()) return;
+    SDL_Texture* tex = begin->texture ? begin->texture->sdl : nullptr;
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), sizeof(float) * 2,
+                          reinterpret_cast<const SDL_Color*>(colors_.data()), sizeof(int), uv_.data(),
+                          sizeof(float) * 2, static_cast<int>(xy_.size() / 2), idx_.data(),
+                          static_cast<int>(idx_.size()), sizeof(int));
+}
+
+void RenderTarget::rasterise(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end) {
+    TexelBuffer texels;
+    if (const Texture* texture = begin->texture) {
+        SDL_Surface* t = texture->surface;
+        if (!t) return;
+        texels = {static_cast<const uint32_t*>(t->pixels), t->pitch / 4, t->w, t->h, texture->whiteMask};
+    }
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+    SpanRaster raster(pixels(), clip_.x, clip_.y, clip_.w, clip_.h);
+    const auto* colors = reinterpret_cast<const uint32_t*>(colors_.data());
+    for (const DrawList::Item* it = begin; it != end; ++it) {
+        size_t v = it->firstVertex;
+        // A polygon fills row by row as a whole, rather than as the thin slices of its fan.
+        if (it->convex && !begin->texture)
+            raster.convexPolygon(&xy_[2 * v], &colors[v], static_cast<int>(it->vertexCount));
+        else if (it->convex && it->vertexCount == 4 && colors[v] == colors[v + 1] && colors[v] == colors[v + 2] &&
+                 colors[v] == colors[v + 3] && raster.blit(&xy_[2 * v], &uv_[2 * v], colors[v], texels))
+            continue;
+        else
+            raster.triangles(&xy_[2 * v], &colors[v], &uv_[2 * v], begin->texture ? &texels : nullptr,
+                             &list.indices()[it->firstIndex], static_cast<int>(it->indexCount));
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void RenderTarget::drawBatches(const DrawList& list, const PixelRect& vp) {
+    SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
+    clip_ = vp;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const auto& items = list.items();
+    // Consecutive items with the same texture go to SDL in one call.
+    size_t start = 0;
+    for (size_t i = 1; i <= items.size(); i++) {
+        if (i == items.size() || items[i].texture != items[start].texture) {
+            if (start < items.size()) submit(list, &items[start], &items[0] + i);
+            start = i;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+template <typename ToPixels>
+void RenderTarget::convert(const DrawList& list, ToPixels toPixels) {
+    const auto& verts = list.vertices();
+    xy_.resize(verts.size() * 2);
+    uv_.resize(verts.size() * 2);
+    colors_.resize(verts.size());
+    for (size_t i = 0; i < verts.size(); i++) {
+        Vec2 p = toPixels(verts[i].position);
+        xy_[i * 2] = p.x;
+        xy_[i * 2 + 1] = p.y;
+        uv_[i * 2] = verts[i].uv.x;
+        uv_[i * 2 + 1] = verts[i].uv.y;
+        colors_[i] = packColor(verts[i].color);
+    }
+}
+
+void RenderTarget::draw(const DrawList& list, const PixelRect& vp) {
+    const CameraView& v = list.view();
+    float ppu = vp.h / (2.0f * v.halfHeight);
+    float cx = vp.x + vp.w * 0.5f, cy = vp.y + vp.h * 0.5f;
+    float c = std::cos(-v.rotation * DEG2RAD), s = std::sin(-v.rotation * DEG2RAD);
+    convert(list, [&](Vec2 w) {
+        float dx = w.x - v.center.x, dy = w.y - v.center.y;
+        return Vec2{cx + (dx * c - dy * s) * ppu, cy - (dx * s + dy * c) * ppu};
+    });
+    drawBatches(list, vp);
+}
+
+void RenderTarget::drawScreen(const DrawList& list, const PixelRect& vp, float canvasScale) {
+    convert(list, [&](Vec2 p) { return Vec2{vp.x + p.x * canvasScale, vp.y + p.y * canvasScale}; });
+    drawBatches(list, vp);
+}
+
+const Texture* RenderTarget::text(const std::string& utf8, int pixelSize) {
+    if (utf8.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 6, 512);
+    std::string key = std::to_string(pixelSize) + '\x1f' + utf8;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.texture;
+    }
+    TTF_Font* font = Font::atSize(pixelSize);
+    if (!font) return nullptr;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return nullptr;
+    TextEntry e;
+    e.lastUsed = frame_;
+    if (!makeTexture(surf, e.texture)) return nullptr;
+    auto [ins, ok] = texts_.emplace(std::move(key), e);
+    return &ins->second.texture;
+}
+
+bool RenderTarget::makeTexture(SDL_Surface* source, Texture& out) {
+    out.width = source->w;
+    out.height = source->h;
+    if (surface_) {
+        // Drawn by our own spans: the texels stay in memory, in the one format they read.
+        out.surface = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(source);
+        if (!out.surface) return false;
+        out.whiteMask = true;
+        for (int y = 0; y < out.surface->h && out.whiteMask; y++) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out.surface->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * out.surface->pitch);
+            for (int x = 0; x < out.surface->w && out.whiteMask; x++)
+                out.whiteMask = (row[x] >> 24) == 0 || (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
+        }
+        return true;
+    }
+    out.sdl = SDL_CreateTextureFromSurface(renderer_, source);
+    SDL_FreeSurface(source);
+    if (!out.sdl) return false;
+    SDL_SetTextureBlendMode(out.sdl, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void Texture::release() {
+    if (sdl) SDL_DestroyTexture(sdl);
+    if (surface) SDL_FreeSurface(surface);
+    sdl = nullptr;
+    surface = nullptr;
+}
+
+const Texture* RenderTarget::image(const std::string& assetPath) {
+    auto it = images_.find(assetPath);
+    if (it != images_.end()) return it->second.get();
+    std::string file = Assets::path(assetPath);
+    SDL_Surface* surf = IMG_Load(file.c_str());
+    if (!surf) {
+        Log::error("{}: picture cannot be read: {}", file, IMG_GetError());
+        images_[assetPath] = nullptr;
+        return nullptr;
+    }
+    auto t = std::make_unique<Texture>();
+    if (!makeTexture(surf, *t)) {
+        Log::error("{}: picture cannot be used: {}", file, SDL_GetError());
+        images_[assetPath] = nullptr;
+        return nullptr;
+    }
+    const Texture* raw = t.get();
+    images_[assetPath] = std::move(t);
+    return raw;
+}
+
+void RenderTarget::endFrame() {
+    frame_++;
+    if (frame_ % 30 != 0) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
+            it->second.texture.release();
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Surface* RenderTarget::readPixels() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!out) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out->pixels, out->pitch) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool RenderTarget::savePng(const std::string& path) const {
+    SDL_Surface* s = readPixels();
+    if (!s) {
+        Log::error("screenshot: cannot read the pixels: {}", SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::error("screenshot: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,123 @@
+#pragma once
+// Where drawing goes: a window's GPU renderer, or our own span rasteriser on an XRGB8888 surface
+// (headless runs, screenshots, windows without a GPU). Owns the textures made for it (text, pictures),
+// so that each target has its own.
+//
+// Sections: creation · frame · geometry · textures · pixels.
+
+#include "platform/render/DrawList.h"
+#include "platform/core/Math.h"
+#include "platform/render/SpanRaster.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace zv {
+
+// A picture or a text made for one target: a GPU texture, or its texels when the target draws in
+// software. Released by the target that made it.
+class Texture {
+public:
+    SDL_Texture* sdl = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool whiteMask = false;  // software texels that are white but for their alpha (text)
+    int width = 0;
+    int height = 0;
+    void release();
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class RenderTarget {
+public:
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // A renderer for the window: accelerated with vsync, or software drawing copied to the window
+    // where there is no GPU.
+    static std::unique_ptr<RenderTarget> forWindow(SDL_Window* window, bool software = false);
+    // Software drawing on an XRGB8888 surface of w x h pixels: the same bytes on every machine.
+    static std::unique_ptr<RenderTarget> offscreen(int width, int height);
+
+    // --- frame ---
+    int outputWidth() const;
+    int outputHeight() const;
+    // The largest 9:16 rectangle centred in the output (the playfield; bars around it).
+    PixelRect playfield() const;
+    void clear(Color c);
+    void fillRect(const PixelRect& r, Color c);
+    void present();
+
+    // --- geometry ---
+    // Draws a sorted list: world space through its view onto the pixel rectangle.
+    void draw(const DrawList& list, const PixelRect& viewport);
+    // Draws a list whose coordinates are already pixels of the viewport, y down (interface drawing).
+    void drawScreen(const DrawList& list, const PixelRect& viewport, float canvasScale);
+
+    // --- textures ---
+    // White text on transparent, to be tinted by the vertex colour; cached, evicted when unused.
+    const Texture* text(const std::string& utf8, int pixelSize);
+    // A PNG from the assets folder; nullptr (logged once) when it cannot be read.
+    const Texture* image(const std::string& assetPath);
+    // Drops cached texts not used for a while; the engine calls it once a frame.
+    void endFrame();
+
+    // --- pixels ---
+    // The output's pixels as an XRGB8888 surface (caller frees with SDL_FreeSurface).
+    SDL_Surface* readPixels() const;
+    // Writes the output as a PNG. False, after a log line, on failure.
+    bool savePng(const std::string& path) const;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+
+private:
+    RenderTarget() = default;
+    void submit(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end);
+    // Fills the scratch arrays with the list's vertices in pixels.
+    template <typename ToPixels>
+    void convert(const DrawList& list, ToPixels toPixels);
+    void drawBatches(const DrawList& list, const PixelRect& viewport);
+    // (Re)creates the software surface and its renderer; cached textures are dropped.
+    bool makeSurface(int width, int height);
+    void dropTextures();
+    // Makes out from source (which it frees): for this target's renderer, or as texels to rasterise.
+    bool makeTexture(SDL_Surface* source, Texture& out);
+    // Draws a batch into surface_ with our own spans (software drawing).
+    void rasterise(const DrawList& list, const DrawList::Item* begin, const DrawList::Item* end);
+    PixelBuffer pixels() const;  // surface_'s, locked by the caller where it must be
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // software drawing: off-screen, or a window without a GPU
+    SDL_Window* window_ = nullptr;    // set when surface_ is copied to a window at present()
+    PixelRect clip_;
+    bool presentFailed_ = false;  // logged once until a frame is shown again
+    int failedW_ = 0, failedH_ = 0;  // a window size no surface could be made for
+    bool software_ = false;
+    int64_t frame_ = 0;
+
+    struct TextEntry {
+        Texture texture;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> images_;
+    // Scratch for SDL_RenderGeometry, kept to avoid allocation per frame.
+    std::vector<float> xy_;
+    std::vector<int> colors_;
+    std::vector<float> uv_;
+    std::vector<int> idx_;
+};
+
+}  // namespace zv

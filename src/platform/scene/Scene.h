@@ -1,0 +1,166 @@
+#pragma once
+// The scene: owns every object, runs the lifecycle passes, the timed sequences, and reloads.
+//
+// Sections: object table and handles · creation and removal · passes (called by the engine) ·
+// timed sequences · reload.
+//
+// Creation and removal never change the update lists in the middle of a pass: a new object is awoken at
+// once but joins the passes at the next flush; a removed object tests invalid at once (its handles fail,
+// it gets no more callbacks) and is destroyed at the next flush.
+
+#include "platform/scene/Coroutine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Drawable;
+class Template;
+struct ObjectSpec;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that handles resolve against: the most recently constructed one still alive.
+    static Scene* active();
+
+    // --- object table ---
+    GameObject* resolve(ObjectId id) const;
+    size_t objectCount() const { return liveCount_; }
+
+    // --- creation and removal ---
+    // An empty object at the top level, or under parent.
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // An object built from a template (with its components, children and fields), at a world position,
+    // at the top level or as a child of parent. Returns nullptr, after a log line, for an unknown template.
+    GameObject* instantiate(const Template& t, Vec3 position, GameObject* parent = nullptr);
+    GameObject* instantiate(const std::string& templateName, Vec3 position, GameObject* parent = nullptr);
+    // Removes the object and its children, now or after delay seconds of game time.
+    void destroy(GameObject* object, float delay = 0.0f);
+    void destroy(ObjectHandle handle, float delay = 0.0f) { destroy(handle.get(), delay); }
+    // Keeps a top-level object (and its children) alive through reloads.
+    void keepAcrossReloads(GameObject* object);
+    // Top-level objects by name; the first match, or nullptr.
+    GameObject* findRoot(std::string_view name) const;
+    // An object by path from the top level ("Game/Camera"), or nullptr.
+    GameObject* findPath(std::string_view path) const;
+    const std::vector<GameObject*>& liveObjects() const { return live_; }
+    // Active objects with the tag, in creation order (those created this frame included).
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+
+    // --- passes, in frame order; the engine and the test fixture call these ---
+    void startPass();
+    void fixedUpdatePass();
+    void updatePass();
+    void coroutinePass();
+    void lateUpdatePass();
+    void guiPass();
+    void broadcastApplicationPause(bool paused);
+    void broadcastApplicationQuit();
+    // Applies queued creations and removals (and timed removals that are due).
+    void flush();
+    // Runs the whole frame's scene work in order (without physics or drawing).
+    void frame();
+
+    const std::vector<Drawable*>& drawables() const { return drawables_; }
+
+    // --- timed sequences ---
+    // by, when given, lets cancelCoroutinesOf(component) end the sequences that component started.
+    CoroutineHandle startCoroutine(GameObject& owner, Task task, const Component* by = nullptr);
+    bool isCoroutineRunning(CoroutineHandle h) const;
+    void cancelCoroutine(CoroutineHandle h);
+    void cancelCoroutinesOf(const GameObject& owner);
+    void cancelCoroutinesOf(const Component& by);
+    size_t runningCoroutines() const;
+
+    // --- reload ---
+    // Builds the scene named (assets/scenes/<name>.json) at the end of this frame, after removing
+    // every object not kept across reloads.
+    void requestLoad(std::string sceneName);
+    bool loadPending() const { return !pendingLoad_.empty(); }
+    // Performs a requested load now (the engine calls it at the end of the frame). Returns true if one ran.
+    bool applyPendingLoad();
+    // Builds a scene file's objects into this scene. False, after a log line, when it cannot be read.
+    bool build(const std::string& sceneName);
+    const std::string& currentSceneName() const { return sceneName_; }
+    int loadCount() const { return loadCount_; }
+
+    // Called for every component when it is attached to a live object (physics registers bodies here).
+    using ComponentHook = std::function<void(Component&)>;
+    void setAttachHook(ComponentHook hook) { attachHook_ = std::move(hook); }
+
+private:
+    friend class GameObject;
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct TimedRemoval {
+        ObjectHandle object;
+        double at;
+    };
+    struct Sequence {
+        Task::Handle handle;
+        ObjectHandle owner;
+        const Component* by = nullptr;
+        uint32_t generation = 1;
+        bool active = false;
+        bool cancelled = false;
+        double resumeAt = 0;
+        int64_t resumeFrame = 0;
+        uint64_t suspendedInPass = 0;
+    };
+
+    struct BuildContext {
+        std::vector<std::function<void()>> deferred;
+        std::vector<GameObject*> built;
+    };
+    GameObject* buildSpec(const ObjectSpec& spec, GameObject* parent, GameObject* instanceRoot, BuildContext& bc,
+                          int depth, const std::string& path);
+    void addSpecComponents(GameObject* o, const ObjectSpec& spec, GameObject* instanceRoot, BuildContext& bc,
+                           const std::string& path);
+    GameObject* allocate(std::string name);
+    void goLive(GameObject* object);
+    void awakeObject(GameObject* object);
+    void markRemoved(GameObject* object);
+    void finalize(GameObject* object);
+    void onComponentAttached(GameObject& object, Component& component);
+    void afterResume(uint32_t index);
+    void releaseSequence(uint32_t index);
+    void reapCancelledSequences();
+    template <typename F>
+    void forEachActiveComponent(F&& f);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<GameObject*> live_;      // in the passes
+    std::vector<GameObject*> joining_;   // created, awoken, joining at the next flush
+    std::vector<GameObject*> removing_;  // removal requested, destroyed at the next flush
+    std::vector<TimedRemoval> timedRemovals_;
+    std::vector<Drawable*> drawables_;
+    size_t liveCount_ = 0;
+
+    std::vector<Sequence> sequences_;
+    std::vector<uint32_t> freeSequences_;
+    int runningSequence_ = -1;
+    uint64_t passCounter_ = 0;
+
+    std::string pendingLoad_;
+    std::string sceneName_;
+    int loadCount_ = 0;
+    ComponentHook attachHook_;
+    Scene* previousActive_ = nullptr;
+};
+
+}  // namespace zv

@@ -1,0 +1,146 @@
+#include "platform/scene/Template.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/core/Log.h"
+
+#include <filesystem>
+
+namespace zv {
+
+namespace {
+
+std::optional<Vec3> readVec3(const Json& v) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return std::nullopt;
+    for (auto& e : v)
+        if (!e.is_number()) return std::nullopt;
+    return Vec3{v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+}
+
+void contentError(const std::string& file, const std::string& path, const std::string& what) {
+    Content::countError();
+    Log::error("{}: object '{}': {}", file, path, what);
+}
+
+}  // namespace
+
+ObjectSpec parseObjectSpec(const Json& j, const std::string& file, const std::string& path) {
+    ObjectSpec spec;
+    spec.file = file;
+    if (!j.is_object()) {
+        contentError(file, path, "expected an object ({...})");
+        return spec;
+    }
+    if (auto it = j.find("template"); it != j.end()) {
+        if (it->is_string()) spec.templateName = *it;
+        else contentError(file, path, "field 'template': expected a template name (text)");
+    }
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string()) spec.name = *it;
+        else contentError(file, path, "field 'name': expected text");
+    }
+    if (spec.name.empty()) spec.name = spec.templateName.empty() ? "Object" : spec.templateName;
+    std::string here = path.empty() ? spec.name : path + "/" + spec.name;
+
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (it->is_string()) spec.tag = it->get<std::string>();
+        else contentError(file, here, "field 'tag': expected text");
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (it->is_boolean()) spec.active = it->get<bool>();
+        else contentError(file, here, "field 'active': expected true or false");
+    }
+    if (auto it = j.find("position"); it != j.end()) {
+        if (auto v = readVec3(*it)) spec.position = *v;
+        else contentError(file, here, "field 'position': expected [x, y] or [x, y, z]");
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        if (it->is_number()) spec.rotation = it->get<float>();
+        else contentError(file, here, "field 'rotation': expected degrees (a number)");
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        if (it->is_number()) spec.scale = Vec2{it->get<float>(), it->get<float>()};
+        else if (auto v = readVec3(*it)) spec.scale = v->xy();
+        else contentError(file, here, "field 'scale': expected a number or [x, y]");
+    }
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) {
+            contentError(file, here, "field 'components': expected a list");
+        } else {
+            for (auto& c : *it) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    contentError(file, here, "a component: expected an object with a \"type\" text");
+                    continue;
+                }
+                std::string type = c["type"];
+                if (!ComponentRegistry::contains(type)) {
+                    contentError(file, here, "component type '" + type + "' is unknown");
+                    continue;
+                }
+                spec.components.push_back({type, c});
+            }
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) contentError(file, here, "field 'children': expected a list");
+        else
+            for (auto& ch : *it) spec.children.push_back(parseObjectSpec(ch, file, here));
+    }
+    return spec;
+}
+
+namespace Templates {
+namespace {
+std::map<std::string, std::unique_ptr<Template>>& table() {
+    static std::map<std::string, std::unique_ptr<Template>> t;
+    return t;
+}
+}  // namespace
+
+const Template* add(const Json& j, const std::string& file) {
+    std::string name;
+    if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"];
+    if (name.empty()) name = std::filesystem::path(file).stem().string();
+    auto t = std::make_unique<Template>(name, parseObjectSpec(j, file, ""));
+    const Template* raw = t.get();
+    table()[name] = std::move(t);
+    return raw;
+}
+
+int loadDirectory(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        Log::error("templates: folder {} not found", dir);
+        return 0;
+    }
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());  // the same order on every machine
+    int loaded = 0;
+    for (auto& f : files) {
+        auto j = loadJsonFile(f.string());
+        if (!j) {
+            Content::countError();
+            continue;
+        }
+        std::string name = j->is_object() && j->contains("name") && (*j)["name"].is_string()
+                               ? (*j)["name"].get<std::string>()
+                               : f.stem().string();
+        if (table().count(name)) Log::warn("templates: {} redefines template '{}'", f.string(), name);
+        add(*j, f.string());
+        loaded++;
+    }
+    return loaded;
+}
+
+const Template* find(const std::string& name) {
+    auto it = table().find(name);
+    return it == table().end() ? nullptr : it->second.get();
+}
+
+void clear() { table().clear(); }
+size_t count() { return table().size(); }
+
+}  // namespace Templates
+}  // namespace zv

@@ -1,0 +1,36 @@
+#include "platform/services/App.h"
+
+#include "platform/scene/Scene.h"
+
+#include <SDL2/SDL.h>
+
+namespace zv::App {
+namespace {
+int fps = 60;
+bool quitting = false;
+bool headless = false;
+std::string data;
+}  // namespace
+
+void setTargetFrameRate(int f) { fps = f > 0 ? f : 60; }
+int targetFrameRate() { return fps; }
+void keepScreenOn(bool on) {
+    if (headless) return;
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+void quit() { quitting = true; }
+bool quitRequested() { return quitting; }
+void resetQuit() { quitting = false; }
+void loadScene(const std::string& name) {
+    if (Scene* s = Scene::active()) s->requestLoad(name);
+}
+bool isHeadless() { return headless; }
+const std::string& dataDir() { return data; }
+void setHeadless(bool h) { headless = h; }
+void setDataDir(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    data = std::move(dir);
+}
+
+}  // namespace zv::App

@@ -1,0 +1,442 @@
+#include "platform/store/SettingsStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
+
+// Owns one prepared statement; finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return rc_ == SQLITE_OK; }
+    int prepareResult() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    std::string text(int column) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+const char* typeName(const SettingsStore::Value& v) {
+    switch (v.index()) {
+        case 0: return "int";
+        case 1: return "float";
+        default: return "text";
+    }
+}
+
+// Floats compare by bits so that setting -0.0 over 0.0 is still written.
+bool sameValue(const SettingsStore::Value& a, const SettingsStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+// Turns one row into a value; on failure says why in `why`.
+std::optional<SettingsStore::Value> rowValue(const Statement& row, std::string& why) {
+    sqlite3_stmt* s = row.get();
+    const std::string type = row.text(1);
+    const int storage = sqlite3_column_type(s, 2);
+    if (type == "int") {
+        if (storage != SQLITE_INTEGER) {
+            why = "type int but the value is not an integer";
+            return std::nullopt;
+        }
+        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            why = fmt::format("int value {} is out of the 32-bit range", v);
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(v);
+    }
+    if (type == "float") {
+        if (storage != SQLITE_FLOAT) {
+            why = "type float but the value is not a real number";
+            return std::nullopt;
+        }
+        const double v = sqlite3_column_double(s, 2);
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+            why = fmt::format("float value {} is out of the 32-bit range", v);
+            return std::nullopt;
+        }
+        return static_cast<float>(v);
+    }
+    if (type == "text") {
+        if (storage != SQLITE_TEXT) {
+            why = "type text but the value is not text";
+            return std::nullopt;
+        }
+        return row.text(2);
+    }
+    why = fmt::format("unknown type '{}'", type);
+    return std::nullopt;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() { close(); }
+
+bool SettingsStore::open(const std::string& path) {
+    close();
+    std::string why;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec) {
+        why = fmt::format("cannot create the folder {}: {}", folder.string(), ec.message());
+    } else if (openFile(path, why)) {
+        return true;
+    }
+    Log::error("settings: cannot use {} ({}); settings will not be saved this session", path, why);
+    openInMemory();
+    return false;
+}
+
+void SettingsStore::openInMemory() {
+    close();
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK || sqlite3_exec(db_, CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Without even a memory database, values still live in values_; flush() then reports false.
+        Log::error("settings: cannot open an in-memory store: {}", db_ ? sqlite3_errmsg(db_) : "out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+void SettingsStore::close() {
+    if (db_) {
+        // Closing must not silently drop settings the game changed but never flushed.
+        const size_t unsaved = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
+        if (unsaved > 0 && !flush()) Log::warn("settings: {} unsaved change(s) to {} lost on close", unsaved, where());
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+    values_.clear();
+    pending_.clear();
+    pendingDeleteAll_ = false;
+}
+
+bool SettingsStore::openFile(const std::string& path, std::string& why) {
+    path_ = path;
+    // A second attempt runs on the fresh file left after moving a corrupt one aside.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            break;
+        }
+        // inspect() only reads, so a store moved aside keeps the bytes it had.
+        Health health = inspect(why);
+        if (health == Health::Good) health = configure(why);
+        if (health == Health::Good) health = loadAll(why);
+        if (health == Health::Good) {
+            if (sqlite3_db_readonly(db_, "main") == 1) Log::warn("settings: {} is read-only; changes will not be saved", path);
+            return true;
+        }
+        if (health != Health::Corrupt || attempt > 0 || !moveAside(why)) break;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    path_.clear();
+    values_.clear();
+    return false;
+}
+
+SettingsStore::Health SettingsStore::inspect(std::string& why) {
+    const auto failed = [&](int rc) {
+        why = sqlite3_errmsg(db_);
+        return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
+    };
+    {
+        Statement check(db_, "PRAGMA integrity_check");
+        if (!check.prepared()) return failed(check.prepareResult());
+        std::string report;
+        int rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+            // A few lines are enough to say what is wrong; the file itself is kept.
+            if (++rows <= 3) report += (report.empty() ? "" : "; ") + check.text(0);
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+        if (report != "ok") {
+            // SQLite's report spans lines; the log wants one.
+            for (size_t at; (at = report.find('\n')) != std::string::npos;) report.replace(at, 1, "; ");
+            why = "integrity check failed: " + report;
+            return Health::Corrupt;
+        }
+    }
+
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull;
+        int pk;
+    };
+    static constexpr Column EXPECTED[] = {{"key", "TEXT", 0, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
+    Statement info(db_, "PRAGMA table_info(prefs)");
+    if (!info.prepared()) return failed(info.prepareResult());
+    int columns = 0;
+    bool matches = true;
+    std::string found;
+    int rc;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+        const std::string name = info.text(1);
+        const std::string type = info.text(2);
+        found += fmt::format("{}{}{}{}", found.empty() ? "" : ", ", name, type.empty() ? "" : " ", type);
+        if (columns >= 3) {
+            matches = false;
+        } else {
+            const Column& want = EXPECTED[columns];
+            matches = matches && name == want.name && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
+                      sqlite3_column_int(info.get(), 3) == want.notNull && sqlite3_column_int(info.get(), 5) == want.pk;
+        }
+        ++columns;
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (columns > 0) {
+        if (matches && columns == 3) return Health::Good;
+        why = fmt::format("table prefs has columns ({}), expected (key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", found);
+        return Health::Corrupt;
+    }
+
+    // No prefs table: a new, empty file is fine, but another program's database is not ours to extend.
+    Statement objects(db_, "SELECT count(*) FROM sqlite_master");
+    if (!objects.prepared()) return failed(objects.prepareResult());
+    rc = sqlite3_step(objects.get());
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (sqlite3_column_int(objects.get(), 0) > 0) {
+        why = "it holds a database without a prefs table";
+        return Health::Corrupt;
+    }
+    return Health::Good;
+}
+
+SettingsStore::Health SettingsStore::configure(std::string& why) {
+    {
+        Statement journal(db_, "PRAGMA journal_mode=WAL");
+        const int rc = journal.prepared() ? sqlite3_step(journal.get()) : journal.prepareResult();
+        if (rc != SQLITE_ROW) {
+            why = sqlite3_errmsg(db_);
+            return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
+        }
+        // Another process holding the file can keep it out of WAL; the store still works, only slower.
+        if (sqlite3_stricmp(journal.text(0).c_str(), "wal") != 0)
+            Log::warn("settings: {} stays in journal mode '{}' instead of WAL", path_, journal.text(0));
+    }
+    // The automatic checkpoint is off so that a flush never stalls a frame: checkpoint() does it at quiet moments.
+    const int rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && sqlite3_exec(db_, CREATE_TABLE, nullptr, nullptr, nullptr) == SQLITE_OK) return Health::Good;
+    why = sqlite3_errmsg(db_);
+    return isCorruption(sqlite3_errcode(db_)) ? Health::Corrupt : Health::Unusable;
+}
+
+SettingsStore::Health SettingsStore::loadAll(std::string& why) {
+    values_.clear();
+    Statement rows(db_, "SELECT key, type, value FROM prefs");
+    int rc = rows.prepared() ? SQLITE_OK : rows.prepareResult();
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        // A bad row is skipped, not fatal: it stays in the file and the good rows still load.
+        std::string problem;
+        if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) {
+            Log::warn("settings: {}: skipped a row without a key (left in the file)", path_);
+        } else if (auto value = rowValue(rows, problem)) {
+            values_.emplace(rows.text(0), std::move(*value));
+        } else {
+            Log::warn("settings: {}: skipped key '{}': {} (left in the file)", path_, rows.text(0), problem);
+        }
+    }
+    if (rc == SQLITE_DONE) return Health::Good;
+    why = sqlite3_errmsg(db_);
+    values_.clear();
+    return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
+}
+
+bool SettingsStore::moveAside(std::string& why) {
+    // No checkpoint on close: the corrupt file and its WAL are kept exactly as they were.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    values_.clear();
+
+    static constexpr const char* COMPANIONS[] = {"-wal", "-shm"};
+    const auto taken = [](const std::string& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(p, ec));
+    };
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = fmt::format("{}.corrupt-{}", path_, n);
+        if (!taken(aside) && !taken(aside + COMPANIONS[0]) && !taken(aside + COMPANIONS[1])) break;
+    }
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        why = fmt::format("it is unreadable ({}) and cannot be moved aside to {}: {}", why, aside, ec.message());
+        return false;
+    }
+    for (const char* suffix : COMPANIONS) {
+        const std::string from = path_ + suffix;
+        if (!taken(from)) continue;
+        fs::rename(from, aside + suffix, ec);
+        // A stale WAL left beside a fresh file would be replayed into it, so this is fatal too.
+        if (ec) {
+            why = fmt::format("it is unreadable ({}); moved it to {} but cannot move {}: {}", why, aside, from, ec.message());
+            return false;
+        }
+    }
+    Log::warn("settings: {} is unreadable ({}); moved it aside to {} and started with empty settings", path_, why, aside);
+    return true;
+}
+
+std::string SettingsStore::where() const { return path_.empty() ? std::string("the in-memory settings store") : path_; }
+
+int32_t SettingsStore::getInt(const std::string& key, int32_t defaultValue) const {
+    const auto it = values_.find(key);
+    const int32_t* v = it == values_.end() ? nullptr : std::get_if<int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float SettingsStore::getFloat(const std::string& key, float defaultValue) const {
+    const auto it = values_.find(key);
+    const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+bool SettingsStore::hasKey(const std::string& key) const { return values_.contains(key); }
+
+void SettingsStore::set(const std::string& key, Value value) {
+    const auto it = values_.find(key);
+    // values_ is what the file holds after the next flush, so an unchanged value needs no write.
+    if (it != values_.end() && sameValue(it->second, value)) return;
+    values_[key] = value;
+    pending_[key] = std::move(value);
+}
+
+void SettingsStore::setInt(const std::string& key, int32_t value) { set(key, value); }
+
+void SettingsStore::setFloat(const std::string& key, float value) {
+    // SQLite stores NaN as NULL, which would not read back as a float.
+    if (std::isnan(value)) {
+        Log::warn("settings: ignored NaN for key '{}' in {}; it keeps its previous value", key, where());
+        return;
+    }
+    set(key, value);
+}
+
+void SettingsStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+
+void SettingsStore::deleteKey(const std::string& key) {
+    values_.erase(key);
+    // Written even for keys not in memory, so a skipped bad row can be removed too.
+    pending_[key] = std::nullopt;
+}
+
+void SettingsStore::deleteAll() {
+    values_.clear();
+    pending_.clear();
+    pendingDeleteAll_ = true;
+}
+
+bool SettingsStore::hasPendingChanges() const { return pendingDeleteAll_ || !pending_.empty(); }
+
+bool SettingsStore::flush() {
+    if (!hasPendingChanges()) return true;
+    const size_t count = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
+    if (!db_) {
+        Log::error("settings: cannot save {} change(s): no store is open", count);
+        return false;
+    }
+    std::string failure;
+    if (writePending(failure)) {
+        pending_.clear();
+        pendingDeleteAll_ = false;
+        return true;
+    }
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::error("settings: could not save {}: {}; {} change(s) kept for the next save", where(), failure, count);
+    return false;
+}
+
+bool SettingsStore::writePending(std::string& failure) {
+    const auto fail = [&] {
+        failure = sqlite3_errmsg(db_);
+        return false;
+    };
+    // IMMEDIATE takes the write lock up front; with no busy timeout a locked file fails at once rather than stall.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (pendingDeleteAll_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+
+    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
+    if (!upsert.prepared() || !remove.prepared()) return fail();
+    for (const auto& [key, change] : pending_) {
+        sqlite3_stmt* s = change ? upsert.get() : remove.get();
+        sqlite3_reset(s);
+        int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (change) {
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, typeName(*change), -1, SQLITE_STATIC);
+            if (rc == SQLITE_OK) {
+                if (const int32_t* i = std::get_if<int32_t>(&*change)) {
+                    rc = sqlite3_bind_int(s, 3, *i);
+                } else if (const float* f = std::get_if<float>(&*change)) {
+                    rc = sqlite3_bind_double(s, 3, static_cast<double>(*f));
+                } else {
+                    const std::string& text = std::get<std::string>(*change);
+                    rc = sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                }
+            }
+        }
+        if (rc != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) return fail();
+    }
+    if (simulateWriteFailure_) {
+        failure = "simulated write failure (database or disk is full)";
+        return false;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    return true;
+}
+
+void SettingsStore::checkpoint() {
+    if (!db_ || path_.empty()) return;
+    if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::warn("settings: checkpoint of {} failed: {}", path_, sqlite3_errmsg(db_));
+}
+
+}  // namespace zv

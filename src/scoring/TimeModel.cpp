@@ -1,0 +1,99 @@
+#include "scoring/TimeModel.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "progress/Prefs.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(TimeModel)
+
+Json TimeModel::TimeRecordWrapper::toJson() const {
+    Json arr = Json::array();
+    for (auto& r : records) arr.push_back({{"line", r.line}, {"time", r.time}});
+    return Json{{"records", arr}};
+}
+
+bool TimeModel::TimeRecordWrapper::fromText(const std::string& text, TimeRecordWrapper& out) {
+    out.records.clear();
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::exception&) {
+        return false;
+    }
+    if (!j.is_object()) return false;
+    auto it = j.find("records");
+    if (it == j.end() || !it->is_array()) return true;  // "{}": no records
+    for (auto& e : *it) {
+        if (!e.is_object() || !e.contains("line") || !e.contains("time") || !e["line"].is_number_integer() ||
+            !e["time"].is_number())
+            continue;
+        // A line beyond an int or a time beyond a float is as malformed as a missing one: narrowed, it
+        // would become another line, or an infinite time that writes back as null.
+        const Json& line = e["line"];
+        bool lineFits = line.is_number_unsigned() ? line.get<uint64_t>() <= INT32_MAX
+                                                  : line.get<int64_t>() >= INT32_MIN && line.get<int64_t>() <= INT32_MAX;
+        double time = e["time"].get<double>();
+        if (!lineFits || !(std::abs(time) <= FLT_MAX)) continue;
+        out.records.push_back({line.get<int32_t>(), static_cast<float>(time)});
+    }
+    return true;
+}
+
+void TimeModel::start() { loadTimeRecords(); }
+
+void TimeModel::setTimeRecord(int32_t lineNumber, float time) {
+    changedSinceLoad_ = true;
+    for (auto& r : timeRecords)
+        if (r.line == lineNumber) {
+            r.time = time;
+            return;
+        }
+    timeRecords.push_back({lineNumber, time});
+}
+
+void TimeModel::setTimeForMainCheckpoint(int32_t lineNumber, float time) {
+    mainCheckpointsTime[lineNumber] = {lineNumber, time};
+}
+
+float TimeModel::getTimeRecord(int32_t lineNumber) const {
+    for (auto& r : timeRecords)
+        if (r.line == lineNumber) return r.time;
+    return 0.0f;
+}
+
+float TimeModel::getMainCheckpointTime(int32_t lineNumber) const {
+    auto it = mainCheckpointsTime.find(lineNumber);
+    return it == mainCheckpointsTime.end() ? 0.0f : it->second.time;
+}
+
+void TimeModel::loadTimeRecords() {
+    if (loaded_) return;
+    loaded_ = true;
+    timeRecords.clear();
+    std::string text = Prefs::loadTimeRecords();
+    TimeRecordWrapper w;
+    if (!TimeRecordWrapper::fromText(text, w)) {
+        Log::warn("time records: stored text \"time_records\" is not valid JSON; read as no records, kept until a new "
+                  "record is set");
+        storedTextUnreadable_ = true;
+    }
+    for (auto& r : w.records) setTimeRecord(r.line, r.time);
+    changedSinceLoad_ = false;
+}
+
+void TimeModel::saveTimerRecords() {
+    // An unreadable stored text stays until this run actually sets a record.
+    if (storedTextUnreadable_ && !changedSinceLoad_) return;
+    TimeRecordWrapper w;
+    w.records = timeRecords;
+    Prefs::saveTimeRecords(w.toJson().dump());
+    storedTextUnreadable_ = false;
+}
+
+}  // namespace zv

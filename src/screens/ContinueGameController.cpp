@@ -1,0 +1,145 @@
+#include "screens/ContinueGameController.h"
+
+#include "audio/AudioManager.h"
+#include "online/InternetConnectionManager.h"
+#include "scoring/GameStats.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/services/RewardedVideo.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "run/GameController.h"
+
+#include <cmath>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(ContinueGameController)
+
+ContinueGameController* ContinueGameController::i = nullptr;
+
+ContinueGameController::~ContinueGameController() {
+    if (i == this) i = nullptr;
+    if (listener_) RewardedVideo::removeListener(listener_);
+}
+
+void ContinueGameController::load(FieldReader& r) {
+    r.read("countdownValue", countdownValue);
+    r.readObject("videoButton", videoButton);
+    r.readObject("diamondsButton", diamondsButton);
+    r.readComponent("diamondsText", diamondsText);
+    r.readComponent("countdownText", countdownText);
+    r.readComponent("progressBar", progressBar);
+    r.read("colorPositive", colorPositive);
+    r.read("colorNegative", colorNegative);
+    if (countdownValue < 1) {
+        r.error("countdownValue", "at least 1 second");
+        countdownValue = 5;
+    }
+}
+
+void ContinueGameController::awake() {
+    i = this;
+    for (auto [button, action] : {std::pair{videoButton, &ContinueGameController::continueGameForVideo},
+                                  std::pair{diamondsButton, &ContinueGameController::continueGameForDiamonds}}) {
+        if (GameObject* o = button.get())
+            if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, action = action] { (this->*action)(); };
+    }
+    gameObject().setActive(false);
+}
+
+void ContinueGameController::onDestroy() {
+    if (listener_) RewardedVideo::removeListener(listener_);
+    listener_ = 0;
+}
+
+void ContinueGameController::show() {
+    GameController* game = GameController::i;
+    if (!game) return;
+    shown_ = true;
+    gameObject().setActive(true);
+    UpdateButtonViews(RewardedVideo::isReady());
+    if (!listener_) {
+        ObjectHandle self = handle();
+        listener_ = RewardedVideo::addListener([self](bool ready) {
+            if (GameObject* o = self.get())
+                if (auto* c = o->getComponent<ContinueGameController>()) c->UpdateButtonViews(ready);
+        });
+    }
+    if (UiText* t = diamondsText.get()) t->setText(std::to_string(game->getContinueCost()));
+    setupBuyButtonColor();
+    counter = static_cast<float>(countdownValue);
+    if (UiText* t = countdownText.get()) t->setText(std::to_string(countdownValue));
+    if (UiImage* bar = progressBar.get()) bar->setFillAmount(1);
+    AudioManager::oneShot("woosh");
+}
+
+void ContinueGameController::hide() {
+    shown_ = false;
+    // The countdown stops with the offer, so the results never appear over a revived run.
+    counter = 0;
+    if (listener_) RewardedVideo::removeListener(listener_);
+    listener_ = 0;
+    gameObject().setActive(false);
+}
+
+void ContinueGameController::UpdateButtonViews(bool isAdReady) {
+    bool video = isAdReady && InternetConnectionManager::IsInternetConnectionAvailable();
+    if (GameObject* v = videoButton.get()) v->setActive(video);
+    if (GameObject* d = diamondsButton.get()) d->setActive(!video);
+}
+
+void ContinueGameController::setupBuyButtonColor() {
+    GameController* game = GameController::i;
+    GameObject* d = diamondsButton.get();
+    if (!game || !d) return;
+    if (auto* img = d->getComponent<UiImage>()) img->color = game->canContinueForDiamonds() ? colorPositive : colorNegative;
+}
+
+void ContinueGameController::update() {
+    if (!shown_) return;
+    if (Input::backReleased()) {
+        onBackButtonHandler();
+        return;
+    }
+    if (counter <= 0) return;
+    counter -= Time::deltaTime();
+    if (UiText* t = countdownText.get())
+        t->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, counter)))));
+    if (UiImage* bar = progressBar.get()) bar->setFillAmount(counter / static_cast<float>(countdownValue));
+    if (counter <= 0) withdraw();
+}
+
+void ContinueGameController::withdraw() {
+    if (!shown_) return;
+    hide();
+    if (GameController::i) GameController::i->endRun();
+}
+
+void ContinueGameController::continueGameForDiamonds() {
+    GameController* game = GameController::i;
+    if (!game || !shown_) return;
+    AudioManager::oneShot("cash_register");
+    AudioManager::oneShot("click");
+    if (!game->canContinueForDiamonds()) {
+        AudioManager::oneShot("woosh");
+        return;
+    }
+    hide();
+    game->continueGameForDiamonds();
+    if (GameStats::i) GameStats::i->runContinueGameUsed = GameStats::CONTINUE_USED_DIAMONDS;
+}
+
+void ContinueGameController::continueGameForVideo() {
+    GameController* game = GameController::i;
+    if (!game || !shown_) return;
+    AudioManager::oneShot("click");
+    hide();
+    game->continueGameForVideo();
+}
+
+}  // namespace zv

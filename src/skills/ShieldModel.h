@@ -1,0 +1,45 @@
+#pragma once
+// Helmets in stock (stored under "shield_count").
+
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace zv {
+
+class ShieldModel : public Component {
+    ZV_COMPONENT(ShieldModel)
+public:
+    void load(FieldReader& r) override;
+    int32_t getShieldCount();
+    bool haveShields() { return getShieldCount() > 0; }
+    void addShield(int32_t amount);
+    void removeShield(int32_t amount) { addShield(-amount); }
+    int32_t getShieldCost() const { return shieldCost; }
+
+    std::optional<int32_t> shieldCount;
+    int32_t shieldCost = 50;
+};
+
+// Free boosts owned (stored under "boost_count") and the diamond price of one more.
+class BoostModel : public Component {
+    ZV_COMPONENT(BoostModel)
+public:
+    static BoostModel* i;
+    ~BoostModel() override;
+    void load(FieldReader& r) override;
+    void awake() override;
+
+    int32_t getBoostCount();
+    void addBoost(int32_t amount);
+    void removeBoost(int32_t amount) { addBoost(-amount); }
+    bool haveBoosts() { return getBoostCount() > 0; }
+    int32_t getBoostCost() const { return boostCost; }
+
+    std::optional<int32_t> boostCount;
+    int32_t boostCost = 50;
+    int32_t initialBoosts = 3;
+};
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+#pragma once
+// The logical square: the object the moves displace by exact steps (±3, +4), its safe position, and the
+// boost flight. Its visible body is a SquareSprite child built from a template for each life.
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/core/Math.h"
+
+#include <optional>
+#include <string>
+
+namespace zv {
+
+class SquareSprite;
+class Template;
+
+class SquareController : public Component {
+    ZV_COMPONENT(SquareController)
+public:
+    void load(FieldReader& r) override;
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+
+    void moveLeft();
+    void moveRight();
+    bool canMove() const;
+    bool isIdle() const { return canMove(); }
+
+    // Builds the body for a life: -2 keeps the current one, -1 picks a random character.
+    void setSquarePrefab(int id, bool playBornAnimation);
+    void setTrailPrefab(const Template* trailPrefab);
+    void wearShield(const Template* shieldPrefab);
+    void hideShield();
+    bool isWearingShield() const;
+
+    void resetLastPosition();
+    Vec3 getLastPosition() const { return lastPosition; }
+    // A continue: a fresh body at the safe position.
+    void reanimate();
+
+    void startBoost(int lines, float xPos);
+    void endBoost();
+    bool isBoosting() const { return boostTarget.has_value(); }
+    void updateBoost(float deltaTime);
+
+    void startMagnet();
+    void endMagnet();
+    void endCloud();
+    void fall();
+
+    void playExplodeSound();
+    void playZoomOutSound();
+    void playScoreSound();
+    void playBombSound();
+    void playMainCheckpointSound();
+    void playPickupSound();
+
+    SquareSprite* sprite() const { return squareSprite.get(); }
+
+    const Template* squareSpritePrefab = nullptr;
+    const Template* trailPrefab = nullptr;  // the trail every life wears (until trails can be chosen)
+    Ref<SquareSprite> squareSprite;
+    Vec3 lastPosition;
+    std::optional<Vec3> boostTarget;
+    float boostSpeed = 30.0f;
+    float boostLineProgress = 0;
+    bool isExploded = false;
+    Vec3 startPosition;
+};
+
+}  // namespace zv

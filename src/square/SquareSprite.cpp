@@ -1,0 +1,282 @@
+#include "square/SquareSprite.h"
+
+#include "audio/AudioManager.h"
+#include "hazards/CannonBall.h"
+#include "hazards/CrusherBlock.h"
+#include "hazards/Spikes.h"
+#include "hazards/Volcano.h"
+#include "scoring/GameStats.h"
+#include "skills/SkillsModel.h"
+#include "platform/animation/Animation.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/graphics/SpriteRenderer.h"
+#include "platform/scene/Template.h"
+#include "square/CloudEffect.h"
+#include "run/GameController.h"
+#include "run/RunOptions.h"
+#include "square/HelmetController.h"
+#include "square/TrailController.h"
+
+#include <algorithm>
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(SquareSprite)
+
+void SquareSprite::load(FieldReader& r) {
+    r.readObject("boostAnimGameObject", boostAnimGameObject);
+    r.readObject("trailContainerGameObject", trailContainerGameObject);
+    r.readObject("helmetContainerGameObject", helmetContainerGameObject);
+    r.readComponent("spriteRenderer", spriteRenderer);
+    r.readComponent("magnetParticles", magnetParticles);
+    r.readComponent("cloudEffect", cloudEffect);
+    std::vector<std::string> dust;
+    r.read("particlesGameObjects", dust);
+    for (auto& path : dust) {
+        Json one = Json::object({{"p", path}});
+        ContentContext ctx = r.context();
+        FieldReader sub(one, ctx, "SquareSprite.particlesGameObjects");
+        particlesGameObjects.emplace_back();
+        sub.readObject("p", particlesGameObjects.back());
+    }
+    r.read("maxJumpPitch", maxJumpPitch);
+    r.read("minJumpPitch", minJumpPitch);
+    r.read("jumpPitchGain", jumpPitchGain);
+    r.read("jumpPitchResetTime", jumpPitchResetTime);
+    jumpPitch = minJumpPitch;
+}
+
+void SquareSprite::awake() {
+    rigid = gameObject().getComponent<Rigidbody2D>();
+    boxCollider = gameObject().getComponent<BoxCollider2D>();
+    anim = gameObject().getComponent<Animation>();
+    if (Animation* a = anim.get()) a->playQueued("idle");
+}
+
+void SquareSprite::update() {
+    GameController* game = GameController::i;
+    float now = game ? game->getRunTimer() : 0.0f;
+    if (lastJumpTime < now - jumpPitchResetTime) jumpPitch = minJumpPitch;
+}
+
+bool SquareSprite::canMove() const {
+    Animation* a = anim.get();
+    return a && a->isPlaying("idle");
+}
+
+void SquareSprite::jumpSound() {
+    GameController* game = GameController::i;
+    lastJumpTime = game ? game->getRunTimer() : 0.0f;
+    jumpPitch = std::clamp(jumpPitch + jumpPitchGain, minJumpPitch, maxJumpPitch);
+    if (AudioManager::i) AudioManager::i->PlaySound("character_jump", jumpPitch);
+}
+
+void SquareSprite::jump(const char* clip) {
+    jumpSound();
+    if (Animation* a = anim.get()) {
+        a->play(clip);
+        a->playQueued("idle");
+    }
+    if (TrailController* t = trailController.get()) t->onJump();
+}
+
+void SquareSprite::jumpLeft() { jump("jump_left"); }
+void SquareSprite::jumpRight() { jump("jump_right"); }
+
+void SquareSprite::fall() {
+    if (Rigidbody2D* b = rigid.get()) {
+        b->setBodyType(BodyType::Dynamic);
+        b->setAngularDrag(1.0f);
+        b->setGravityScale(8.0f);
+        b->wakeUp();
+    }
+    AudioManager::oneShot("fall_game_over");
+}
+
+void SquareSprite::setTrail(const Template* trailPrefab) {
+    if (TrailController* t = trailController.get()) gameObject().scene().destroy(&t->gameObject());
+    trailController.reset();
+    GameObject* mount = trailContainerGameObject.get();
+    if (!trailPrefab || !mount) return;
+    GameObject* o = gameObject().scene().instantiate(*trailPrefab, mount->transform().position(), mount);
+    if (o) trailController = o->getComponent<TrailController>();
+}
+
+void SquareSprite::wearShield(const Template* shieldPrefab) {
+    if (helmetController.get() || !shieldPrefab) return;
+    GameObject* mount = helmetContainerGameObject.get();
+    if (!mount) return;
+    GameObject* o = gameObject().scene().instantiate(*shieldPrefab, mount->transform().position(), mount);
+    if (!o) return;
+    o->transform().setRotation(mount->transform().rotation());
+    helmetController = o->getComponent<HelmetController>();
+}
+
+void SquareSprite::hideShield() {
+    if (HelmetController* h = helmetController.get()) h->hide();
+}
+
+bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); }
+
+void SquareSprite::destroyHelmet() {
+    SkillsModel::shieldDurability -= 1;
+    if (GameController::i) GameController::i->onDestroyHelmet();
+    AudioManager::oneShot("collide_helmet_active");
+    // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
+    if (SkillsModel::shieldDurability <= 0) {
+        SkillsModel::shieldDurability = 0;
+        if (HelmetController* h = helmetController.get()) h->destruct();
+        helmetController.reset();
+    }
+}
+
+void SquareSprite::startBoost() {
+    if (BoxCollider2D* c = boxCollider.get()) c->setEnabled(false);
+    if (TrailController* t = trailController.get()) t->startEmiting();
+    AudioManager::oneShot("boost_start");
+    if (GameObject* o = boostAnimGameObject.get()) o->setActive(true);
+}
+
+void SquareSprite::endBoost() {
+    if (BoxCollider2D* c = boxCollider.get()) c->setEnabled(true);
+    if (TrailController* t = trailController.get()) t->endEmiting();
+    if (GameObject* o = boostAnimGameObject.get()) o->setActive(false);
+    if (Animation* a = anim.get()) a->play("idle");
+    if (AudioManager::i) AudioManager::i->StopSound("boost_start");
+}
+
+void SquareSprite::startMagnet() {
+    if (ParticleSystem* p = magnetParticles.get()) p->play();
+    AudioManager::oneShot("magnet");
+}
+
+void SquareSprite::endMagnet() {
+    if (ParticleSystem* p = magnetParticles.get()) p->stop();
+}
+
+void SquareSprite::endCloud() {
+    if (CloudEffect* c = cloudEffect.get()) c->hide();
+}
+
+void SquareSprite::hideCloud() { endCloud(); }
+
+void SquareSprite::playBornAnimation() {
+    if (Animation* a = anim.get()) {
+        a->play("born");
+        a->playQueued("idle");
+    }
+}
+
+void SquareSprite::vanish() {
+    if (TrailController* t = trailController.get()) t->endEmiting();
+    if (SpriteRenderer* s = spriteRenderer.get()) s->setColor(Color{1, 1, 1, 0});
+    std::vector<SpriteRenderer*> all;
+    gameObject().getComponentsInChildren(all);
+    for (SpriteRenderer* s : all) s->setColor(s->color().withAlpha(0));
+    hideShield();
+}
+
+void SquareSprite::playExplodeSound() { AudioManager::oneShot("explode"); }
+void SquareSprite::playZoomOutSound() { AudioManager::oneShot("zoom_out"); }
+void SquareSprite::playScoreSound() { AudioManager::oneShot("score"); }
+void SquareSprite::playBombSound() { AudioManager::oneShot("bomb_active"); }
+void SquareSprite::playMainCheckpointSound() { AudioManager::oneShot("main_checkpoint"); }
+void SquareSprite::playPickupSound() { AudioManager::oneShot("pickup_diamond"); }
+
+void SquareSprite::onCollisionEnter(const Contact&) {
+    if (Animation* a = anim.get()) a->stop();
+}
+
+void SquareSprite::dieByExplosion(const char* deathCause) {
+    if (RunOptions::god) return;  // the development aid: nothing kills
+    hideCloud();
+    if (GameController* game = GameController::i) game->explodeSquare();
+    GameStats::setDeathCause(deathCause);
+}
+
+void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
+    GameController* game = GameController::i;
+    if (!game || game->isGameOver()) return;
+    Spikes* hazard = contact.other->getComponentInParent<Spikes>();
+    // A wreck never kills, nor costs a helmet hit.
+    if (hazard && hazard->hasBurst()) return;
+    if (isWearingHelmet()) {
+        destroyHelmet();
+        if (hazard) hazard->explode();
+        return;
+    }
+    dieByExplosion(deathCause);
+}
+
+void SquareSprite::onTriggerEnter(const Contact& c) {
+    GameController* game = GameController::i;
+    if (!game || !c.other) return;
+    const std::string& tag = c.other->tag();
+    // While nothing may kill (a paused run), contacts wait: the square cannot be hurt behind the pause.
+    if (game->isGamePaused()) return;
+    if (tag == "brick") {
+        for (auto& h : particlesGameObjects)
+            if (GameObject* o = h.get())
+                if (auto* p = o->getComponent<ParticleSystem>()) p->play();
+        return;
+    }
+    if (tag == "border") {
+        Rigidbody2D* b = rigid.get();
+        if (b && b->bodyType() != BodyType::Kinematic) {
+            b->setBodyType(BodyType::Kinematic);
+            b->setVelocity({0, 0});
+            b->setAngularVelocity(0);
+            dieByExplosion(GameStats::DEATH_CAUSE_FALL);
+        }
+        return;
+    }
+    if (game->isGameOver()) return;
+    if (tag == "spikes") obstacle(c, GameStats::DEATH_CAUSE_SPIKE);
+    else if (tag == "floater") obstacle(c, GameStats::DEATH_CAUSE_FLOATER);
+    else if (tag == "bat") obstacle(c, GameStats::DEATH_CAUSE_BAT);
+    else if (tag == "dragon") obstacle(c, GameStats::DEATH_CAUSE_DRAGON);
+    else if (tag == "cannonball") {
+        CannonBall* ball = c.other->getComponentInParent<CannonBall>();
+        // A ball strikes once: a burst one (a second collider of it, the same step) is harmless.
+        if (ball && ball->isDestroyed) return;
+        if (ball) ball->explode();
+        if (isWearingHelmet()) destroyHelmet();
+        else dieByExplosion(GameStats::DEATH_CAUSE_CANNON);
+    } else if (tag == "volcano") {
+        Volcano* volcano = c.other->getComponentInParent<Volcano>();
+        if (!volcano || !volcano->hit()) return;
+        if (isWearingHelmet()) destroyHelmet();
+        else dieByExplosion(GameStats::DEATH_CAUSE_VOLCANO);
+    } else if (tag == "crusher") {
+        CrusherBlock* crusher = c.other->getComponentInParent<CrusherBlock>();
+        if (crusher && crusher->state == CrusherBlock::STATE_DESTROYED) return;
+        if (isWearingHelmet()) {
+            if (crusher) crusher->safeOpen();
+            destroyHelmet();
+        } else {
+            dieByExplosion(GameStats::DEATH_CAUSE_CRUSHER);
+        }
+    } else if (tag == "diamond") {
+        AudioManager::oneShot("pickup_diamond");
+        game->pickupDiamondAndDestroy(*c.other);
+    } else if (tag == "eye") {
+        AudioManager::oneShot("zoom_in");
+        game->pickupEye(*c.other);
+    } else if (tag == "bomb_pickup") {
+        AudioManager::oneShot("bomb_pickup");
+        game->pickupBomb(*c.other);
+    } else if (tag == "hat_pickup") {
+        AudioManager::oneShot("pickup_diamond");
+        game->pickupHat(*c.other);
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,85 @@
+#pragma once
+// The square's visible body: jump animations and sounds, the physics body whose trigger contacts decide
+// deaths and pickups, and the trail, helmet and effects it carries.
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Animation;
+class BoxCollider2D;
+class CloudEffect;
+class HelmetController;
+class ParticleSystem;
+class Rigidbody2D;
+class SpriteRenderer;
+class Template;
+class TrailController;
+
+class SquareSprite : public Component {
+    ZV_COMPONENT(SquareSprite)
+public:
+    void load(FieldReader& r) override;
+    void awake() override;
+    void update() override;
+    void onTriggerEnter(const Contact& contact) override;
+    void onCollisionEnter(const Contact& contact) override;
+
+    void jumpLeft();
+    void jumpRight();
+    bool canMove() const;
+    bool isIdle() const { return canMove(); }
+    void fall();
+    void setTrail(const Template* trailPrefab);
+    void wearShield(const Template* shieldPrefab);
+    void hideShield();
+    bool isWearingHelmet() const;
+    void destroyHelmet();
+    void startBoost();
+    void endBoost();
+    void startMagnet();
+    void endMagnet();
+    void endCloud();
+    void playBornAnimation();
+    // Makes the body invisible and stops its trail (the explosion takes its place).
+    void vanish();
+
+    void playExplodeSound();
+    void playZoomOutSound();
+    void playScoreSound();
+    void playBombSound();
+    void playMainCheckpointSound();
+    void playPickupSound();
+
+    ObjectHandle boostAnimGameObject;
+    std::vector<ObjectHandle> particlesGameObjects;
+    ObjectHandle trailContainerGameObject;
+    ObjectHandle helmetContainerGameObject;
+    Ref<SpriteRenderer> spriteRenderer;
+    Ref<ParticleSystem> magnetParticles;
+    Ref<Animation> anim;
+    Ref<Rigidbody2D> rigid;
+    Ref<TrailController> trailController;
+    Ref<HelmetController> helmetController;
+    Ref<BoxCollider2D> boxCollider;
+    Ref<CloudEffect> cloudEffect;
+    float jumpPitch = 1.0f;
+    float maxJumpPitch = 1.5f;
+    float minJumpPitch = 1.0f;
+    float jumpPitchGain = 0.05f;
+    float jumpPitchResetTime = 0.6f;
+    float lastJumpTime = -100.0f;
+
+private:
+    void jump(const char* clip);
+    void jumpSound();
+    void obstacle(const Contact& contact, const char* deathCause);
+    void dieByExplosion(const char* deathCause);
+    void hideCloud();
+};
+
+}  // namespace zv

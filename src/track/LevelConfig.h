@@ -1,0 +1,57 @@
+#pragma once
+// A level of the track and the designer's sets of looks: bricks, side borders and colour palettes.
+// Levels and sets are content (assets/content/levels.json), read by LevelTable.
+
+#include "camera/ColorPalette.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Template;
+
+struct LevelConfig {
+    int32_t colorChangeFrequency = 10;
+    int32_t duration = 100;
+    float cameraRotationMin = -0.08f;
+    float cameraRotationMax = 0.08f;
+    float cameraRotationSpeed = 1.0f;
+    float lavaSpeed = 3.0f;
+    int32_t colorSetIndex = 0;
+    int32_t brickSetIndex = 0;
+    int32_t borderSetIndex = 0;
+    float spikesProbability = 0.0f;
+    float movingSpikesProbability = 0.0f;
+    std::vector<const Template*> floaterPrefab;
+    float floaterProbability = 0.0f;
+    const Template* batPrefab = nullptr;
+    float batProbability = 0.0f;
+    int32_t batsCount = 1;
+    const Template* crusherBlockPrefab = nullptr;
+    float crusherBlockProbability = 0.0f;
+    const Template* cannonPrefab = nullptr;
+    float cannonProbability = 0.0f;
+    float cannonSleepMin = 2.0f;
+    float cannonSleepMax = 2.0f;
+    const Template* volcanoPrefab = nullptr;
+    float volcanoProbability = 0.0f;
+    float volcanoSleepMin = 2.0f;
+    float volcanoSleepMax = 2.0f;
+    float zoomProbability = 0.0f;
+    int32_t diamondValue = 1;
+    std::string name;  // for logs and the designer
+};
+
+struct BrickSet {
+    std::vector<const Template*> bricks;
+};
+struct BorderSet {
+    std::vector<const Template*> borders;
+};
+struct ColorSet {
+    std::vector<ColorPalette> colors;
+};
+
+}  // namespace zv

@@ -1,0 +1,175 @@
+#include "track/LevelTable.h"
+
+#include "platform/core/Assets.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Template.h"
+
+namespace zv {
+
+namespace {
+
+void contentError(const std::string& file, const std::string& where, const std::string& what) {
+    Content::countError();
+    Log::error("{}: {}: {}", file, where, what);
+}
+
+std::vector<const Template*> readTemplateList(const Json& j, const char* key, const std::string& file,
+                                              const std::string& where) {
+    std::vector<const Template*> out;
+    auto it = j.find(key);
+    if (it == j.end()) return out;
+    if (!it->is_array()) {
+        contentError(file, where, std::string("field '") + key + "': expected a list of template names");
+        return out;
+    }
+    for (auto& e : *it) {
+        const Template* t = e.is_string() ? Templates::find(e.get<std::string>()) : nullptr;
+        if (!t) contentError(file, where, std::string("field '") + key + "': unknown template " + e.dump());
+        else out.push_back(t);
+    }
+    return out;
+}
+
+ColorPalette readPalette(const Json& j, const std::string& file, const std::string& where) {
+    ColorPalette p;
+    p.background = Color(0.12f, 0.16f, 0.25f);
+    p.backgroundObjects = Color(0.16f, 0.22f, 0.33f);
+    p.foreground = Color(0.88f, 0.48f, 0.37f);
+    p.foregroundShadow = Color(0.05f, 0.08f, 0.14f);
+    p.foregroundAccent = Color(0.95f, 0.8f, 0.56f);
+    p.foregroundDetails = Color(0.96f, 0.95f, 0.87f);
+    ContentContext ctx{file, where, nullptr, nullptr};
+    FieldReader r(j, ctx, "ColorPalette");
+    r.read("background", p.background);
+    r.read("backgroundObjects", p.backgroundObjects);
+    r.read("foreground", p.foreground);
+    r.read("foregroundShadow", p.foregroundShadow);
+    r.read("foregroundAccent", p.foregroundAccent);
+    r.read("foregroundDetails", p.foregroundDetails);
+    return p;
+}
+
+LevelConfig readLevel(const Json& j, const std::string& file, const std::string& where) {
+    LevelConfig l;
+    ContentContext ctx{file, where, nullptr, nullptr};
+    FieldReader r(j, ctx, "LevelConfig");
+    r.read("name", l.name);
+    r.read("colorChangeFrequency", l.colorChangeFrequency);
+    r.read("duration", l.duration);
+    r.read("cameraRotationMin", l.cameraRotationMin);
+    r.read("cameraRotationMax", l.cameraRotationMax);
+    r.read("cameraRotationSpeed", l.cameraRotationSpeed);
+    r.read("lavaSpeed", l.lavaSpeed);
+    r.read("colorSetIndex", l.colorSetIndex);
+    r.read("brickSetIndex", l.brickSetIndex);
+    r.read("borderSetIndex", l.borderSetIndex);
+    r.read("spikesProbability", l.spikesProbability);
+    r.read("movingSpikesProbability", l.movingSpikesProbability);
+    r.readTemplates("floaterPrefab", l.floaterPrefab);
+    r.read("floaterProbability", l.floaterProbability);
+    r.readTemplate("batPrefab", l.batPrefab);
+    r.read("batProbability", l.batProbability);
+    r.read("batsCount", l.batsCount);
+    r.readTemplate("crusherBlockPrefab", l.crusherBlockPrefab);
+    r.read("crusherBlockProbability", l.crusherBlockProbability);
+    r.readTemplate("cannonPrefab", l.cannonPrefab);
+    r.read("cannonProbability", l.cannonProbability);
+    r.read("cannonSleepMin", l.cannonSleepMin);
+    r.read("cannonSleepMax", l.cannonSleepMax);
+    r.readTemplate("volcanoPrefab", l.volcanoPrefab);
+    r.read("volcanoProbability", l.volcanoProbability);
+    r.read("volcanoSleepMin", l.volcanoSleepMin);
+    r.read("volcanoSleepMax", l.volcanoSleepMax);
+    r.read("zoomProbability", l.zoomProbability);
+    r.read("diamondValue", l.diamondValue);
+    if (l.duration < 1) {
+        r.error("duration", "at least 1 line");
+        l.duration = 1;
+    }
+    if (l.colorChangeFrequency < 1) {
+        r.error("colorChangeFrequency", "at least 1 line");
+        l.colorChangeFrequency = 1;
+    }
+    if (l.diamondValue < 1) {
+        r.error("diamondValue", "at least 1");
+        l.diamondValue = 1;
+    }
+    return l;
+}
+
+}  // namespace
+
+LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
+    LevelTable t;
+    if (!j.is_object()) {
+        contentError(file, "level table", "expected an object with \"levels\", \"brickSets\", \"borderSets\", \"colorSets\"");
+    } else {
+        auto list = [&](const char* key) -> const Json* {
+            auto it = j.find(key);
+            if (it == j.end()) return nullptr;
+            if (!it->is_array()) {
+                contentError(file, key, "expected a list");
+                return nullptr;
+            }
+            return &*it;
+        };
+        if (const Json* a = list("brickSets"))
+            for (size_t i = 0; i < a->size(); i++)
+                t.brickSets.push_back({readTemplateList((*a)[i], "bricks", file, "brickSets[" + std::to_string(i) + "]")});
+        if (const Json* a = list("borderSets"))
+            for (size_t i = 0; i < a->size(); i++)
+                t.borderSets.push_back(
+                    {readTemplateList((*a)[i], "borders", file, "borderSets[" + std::to_string(i) + "]")});
+        if (const Json* a = list("colorSets"))
+            for (size_t i = 0; i < a->size(); i++) {
+                ColorSet cs;
+                std::string where = "colorSets[" + std::to_string(i) + "]";
+                auto colors = (*a)[i].find("colors");
+                if (colors == (*a)[i].end() || !colors->is_array() || colors->empty())
+                    contentError(file, where, "field 'colors': expected a list of palettes");
+                else
+                    for (size_t k = 0; k < colors->size(); k++)
+                        cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
+                t.colorSets.push_back(std::move(cs));
+            }
+        if (const Json* a = list("levels"))
+            for (size_t i = 0; i < a->size(); i++)
+                t.levels.push_back(readLevel((*a)[i], file, "levels[" + std::to_string(i) + "]"));
+    }
+    // Whatever is missing gets a plain default, so a run can always be played.
+    if (t.levels.empty()) {
+        contentError(file, "levels", "no level: playing one plain level");
+        t.levels.push_back(LevelConfig{});
+    }
+    auto fixIndex = [&](int32_t& idx, size_t size, const char* what, size_t level) {
+        if (idx < 0 || static_cast<size_t>(idx) >= std::max<size_t>(size, 1)) {
+            contentError(file, "levels[" + std::to_string(level) + "]",
+                         std::string("field '") + what + "': index " + std::to_string(idx) + " is out of range");
+            idx = 0;
+        }
+    };
+    for (size_t i = 0; i < t.levels.size(); i++) {
+        fixIndex(t.levels[i].brickSetIndex, t.brickSets.size(), "brickSetIndex", i);
+        fixIndex(t.levels[i].borderSetIndex, t.borderSets.size(), "borderSetIndex", i);
+        fixIndex(t.levels[i].colorSetIndex, t.colorSets.size(), "colorSetIndex", i);
+    }
+    if (t.colorSets.empty()) t.colorSets.push_back({});
+    for (auto& cs : t.colorSets)
+        if (cs.colors.empty()) cs.colors.push_back(readPalette(Json::object(), file, "default palette"));
+    if (t.brickSets.empty()) t.brickSets.push_back({});
+    if (t.borderSets.empty()) t.borderSets.push_back({});
+    return t;
+}
+
+LevelTable LevelTable::load(const std::string& assetFile) {
+    std::string file = Assets::path(assetFile);
+    auto j = loadJsonFile(file);
+    if (!j) {
+        Content::countError();
+        return fromJson(Json(), file);
+    }
+    return fromJson(*j, file);
+}
+
+}  // namespace zv

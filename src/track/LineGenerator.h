@@ -1,0 +1,68 @@
+#pragma once
+// Builds the track one line at a time, linesAhead lines above the square: which slots hold bricks (the
+// path always goes on), spikes on dead ends, moving spikes, at most one hazard, the markers, and the
+// pickups. Owned by the GameController, whose run state it reads and updates.
+//
+// Every random draw goes through zv::Random, in a fixed order, so a seed gives the same track.
+
+#include "track/LevelConfig.h"
+#include "track/LineConfig.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace zv {
+
+class GameController;
+class GameObject;
+class Template;
+
+class LineGenerator {
+public:
+    explicit LineGenerator(GameController& game) : game_(game) {}
+
+    // Lines 0 to 6 of a new run.
+    void generateStartLines();
+    // Generates line n when it is the next one; any other number is ignored.
+    void addNewLine(int32_t lineNumber);
+    LineConfig generateLine(int32_t lineNumber, const std::optional<std::array<int32_t, 4>>& line);
+    // The layout of line n, grown from the line below.
+    std::array<int32_t, 4> buildLine(int32_t lineNumber, int32_t lineLevelNumber);
+
+    bool rollSpikeChance(int32_t lineLevelNumber);
+    bool rollFloaterChance(int32_t lineLevelNumber, bool isNarrowPassage);
+    bool rollBatChance(int32_t lineLevelNumber, bool isNarrowPassage);
+    bool rollCrusherBlockChance(int32_t lineLevelNumber, bool isNarrowPassage);
+    bool rollCannonChance(int32_t lineLevelNumber, bool isNarrowPassage);
+    bool rollVolcanoChance(int32_t lineLevelNumber, bool isNarrowPassage);
+
+    std::array<Pickups, 4> generatePickupsForLine(const std::array<int32_t, 4>& line, int32_t lineNumber);
+    Pickups tryGeneratePickup(int32_t lineNumber, int32_t brickPosition, bool onlyDiamonds);
+    Pickups getRandomPickup(int32_t lineNumber);
+    const Template* getPickupPrefab(Pickups type, int32_t lineNumber);
+    GameObject* generatePickup(const Template* prefab, int32_t brickPosition, int32_t lineNumber);
+
+    static std::vector<int32_t> getNormalBrickPositions(const std::array<int32_t, 4>& line);
+    static std::vector<int32_t> getBrickPositions(const std::array<int32_t, 4>& line);
+
+    // The hazard placed on the last generated line ("none", "floater", "bats", "crusher", "cannon",
+    // "volcano"), for the track dump.
+    const char* lastHazard() const { return lastHazard_; }
+
+private:
+    bool hazardRoll(const LevelConfig& level, bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow,
+                    bool isNarrow, bool isBat);
+    void placeHazard(int32_t n, const LevelConfig& level, float left, float right, float leftX, float rightX,
+                     bool narrow);
+    void placeMarkers(int32_t n, float left, float right, int32_t L, float lineStartX);
+    bool diamondRushRunning() const;
+    // The weight of a pickup kind in the draw for line n.
+    float pickupWeight(Pickups p, int32_t n) const;
+    GameObject* spawn(const Template* t, float x, float y, bool topLevel = false);
+
+    GameController& game_;
+    const char* lastHazard_ = "none";
+};
+
+}  // namespace zv

@@ -1,0 +1,415 @@
+#include "platform/store/SettingsStore.h"
+
+#include "platform/core/Log.h"
+#include "support/HeadlessGame.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using zv::SettingsStore;
+
+namespace {
+
+// A plain SQLite connection, to see what really is on disk.
+class RawDb {
+public:
+    explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+    // Every row of sql, its columns joined by '|'; empty when the query fails.
+    std::vector<std::string> rows(const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                std::string row;
+                for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                    row += (c ? "|" : "") + std::string(text ? text : "NULL");
+                }
+                out.push_back(row);
+            }
+        }
+        sqlite3_finalize(s);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void put(SettingsStore& store, const std::string& key, const SettingsStore::Value& value) {
+    if (const int32_t* i = std::get_if<int32_t>(&value)) store.setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value)) store.setFloat(key, *f);
+    else store.setString(key, std::get<std::string>(value));
+}
+
+// Floats compare by bits, so -0.0 and 0.0 differ.
+bool holds(const SettingsStore& store, const std::string& key, const SettingsStore::Value& want) {
+    if (!store.hasKey(key)) return false;
+    if (const int32_t* i = std::get_if<int32_t>(&want)) return store.getInt(key, *i ^ 1) == *i;
+    if (const float* f = std::get_if<float>(&want))
+        return std::bit_cast<uint32_t>(store.getFloat(key, std::nanf(""))) == std::bit_cast<uint32_t>(*f);
+    return store.getString(key, "\x01 not this") == std::get<std::string>(want);
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    std::string file(const std::string& name = "prefs.sqlite3") const { return dir_.file(name); }
+
+    zv::test::TempDir dir_;
+    zv::test::LogCapture log_;
+};
+
+using zv::Log::Level;
+
+TEST_F(SettingsStoreTest, EveryTypeSurvivesReopenStoredAsItsSqliteType) {
+    const std::vector<std::pair<std::string, SettingsStore::Value>> cases = {
+        {"int.zero", int32_t{0}},
+        {"int.min", std::numeric_limits<int32_t>::min()},
+        {"int.max", std::numeric_limits<int32_t>::max()},
+        {"float.tenth", 0.1f},
+        {"float.negative-zero", -0.0f},
+        {"float.max", FLT_MAX},
+        {"float.smallest", FLT_TRUE_MIN},
+        {"float.infinity", -std::numeric_limits<float>::infinity()},
+        {"text.empty", std::string()},
+        {"text.utf8", std::string("Zorvane \xe2\x98\x84")},
+        {"text.nul", std::string("a\0b", 3)},
+        {"text.sql", std::string("'); DROP TABLE prefs; --")},
+        {"", int32_t{7}},
+    };
+    const std::string path = file();
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(path));
+        // Written first as text, so the second flush also replaces a value of another type.
+        for (const auto& [key, value] : cases) store.setString(key, "old");
+        ASSERT_TRUE(store.flush());
+        for (const auto& [key, value] : cases) put(store, key, value);
+        ASSERT_TRUE(store.flush());
+    }
+
+    RawDb raw(path);
+    EXPECT_EQ(raw.rows("SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
+              std::vector<std::string>{"CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"});
+    EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    const char* storedAs[] = {"int|integer", "float|real", "text|text"};
+    for (const auto& [key, value] : cases) {
+        const std::string query = "SELECT type, typeof(value) FROM prefs WHERE key = '" + key + "'";
+        EXPECT_EQ(raw.rows(query), std::vector<std::string>{storedAs[value.index()]}) << "key '" << key << "'";
+    }
+
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(path));
+    EXPECT_FALSE(reopened.hasPendingChanges());
+    for (const auto& [key, value] : cases) EXPECT_TRUE(holds(reopened, key, value)) << "key '" << key << "'";
+    EXPECT_FALSE(log_.has(Level::Error, {""}));
+    EXPECT_FALSE(log_.has(Level::Warn, {""}));
+}
+
+TEST_F(SettingsStoreTest, ChangesReachTheFileOnlyOnFlush) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(file()));
+    store.setInt("lives", 3);
+    store.setString("name", "ada");
+    ASSERT_TRUE(store.flush());
+
+    store.setInt("lives", 5);
+    store.deleteKey("name");
+    store.setFloat("volume", 0.5f);
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_EQ(store.getInt("lives"), 5);
+    EXPECT_FALSE(store.hasKey("name"));
+
+    {
+        SettingsStore onDisk;
+        ASSERT_TRUE(onDisk.open(file()));
+        EXPECT_EQ(onDisk.getInt("lives"), 3);
+        EXPECT_EQ(onDisk.getString("name"), "ada");
+        EXPECT_FALSE(onDisk.hasKey("volume"));
+    }
+
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasPendingChanges());
+    SettingsStore onDisk;
+    ASSERT_TRUE(onDisk.open(file()));
+    EXPECT_EQ(onDisk.getInt("lives"), 5);
+    EXPECT_FALSE(onDisk.hasKey("name"));
+    EXPECT_EQ(onDisk.getFloat("volume"), 0.5f);
+}
+
+TEST_F(SettingsStoreTest, DeleteAllRemovesWhatCameBeforeItButNotAfter) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(file()));
+    store.setInt("a", 1);
+    store.setInt("b", 2);
+    ASSERT_TRUE(store.flush());
+
+    store.setInt("c", 3);
+    store.deleteAll();
+    store.setInt("a", 10);
+    EXPECT_FALSE(store.hasKey("b"));
+    EXPECT_FALSE(store.hasKey("c"));
+    RawDb raw(file());
+    EXPECT_EQ(raw.rows("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"a|1", "b|2"}));
+
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(raw.rows("SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"a|10"});
+}
+
+TEST_F(SettingsStoreTest, FailedFlushKeepsItsChangesForTheNextOne) {
+    struct Case {
+        const char* name;
+        bool lockedByAnotherConnection;  // a real SQLite error rather than the test hook
+        const char* message;
+    };
+    const Case cases[] = {
+        {"simulated.sqlite3", false, "simulated write failure"},
+        {"locked.sqlite3", true, "database is locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        SettingsStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("a", 1);
+        store.setInt("b", 2);
+        ASSERT_TRUE(store.flush());
+
+        RawDb raw(path);
+        store.setInt("a", 10);
+        store.deleteKey("b");
+        store.deleteAll();
+        store.setString("c", "new");
+        if (c.lockedByAnotherConnection) {
+            ASSERT_EQ(raw.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        } else {
+            store.simulateWriteFailure(true);
+        }
+
+        const int errorsBefore = zv::Log::errorCount();
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(zv::Log::errorCount(), errorsBefore + 1);
+        EXPECT_TRUE(log_.has(Level::Error, {path, c.message}));
+        EXPECT_TRUE(store.hasPendingChanges());
+        if (c.lockedByAnotherConnection) {
+            ASSERT_EQ(raw.exec("ROLLBACK"), SQLITE_OK);
+        }
+        EXPECT_EQ(raw.rows("SELECT key, value FROM prefs ORDER BY key"), (std::vector<std::string>{"a|1", "b|2"}));
+
+        store.simulateWriteFailure(false);
+        ASSERT_TRUE(store.flush());
+        EXPECT_FALSE(store.hasPendingChanges());
+        EXPECT_EQ(raw.rows("SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"c|new"});
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableStoreIsMovedAsideAndReplacedByAnEmptyOne) {
+    const std::string garbage(3000, '\x5a');
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& garbage);
+        const char* reason;
+        bool corrupt1Taken;  // an older .corrupt-1 is kept and this one goes to .corrupt-2
+    };
+    const Case cases[] = {
+        {"garbage.sqlite3",
+         [](const std::string& p, const std::string& g) {
+             writeBytes(p, g);
+             writeBytes(p + "-wal", g.substr(0, 100));
+         },
+         "file is not a database", false},
+        {"taken.sqlite3", [](const std::string& p, const std::string& g) { writeBytes(p, g); }, "file is not a database",
+         true},
+        {"schema.sqlite3",
+         [](const std::string& p, const std::string&) {
+             RawDb(p).exec("CREATE TABLE prefs(key INTEGER PRIMARY KEY, value); INSERT INTO prefs VALUES(1, 2)");
+         },
+         "table prefs has columns (key INTEGER, value)", false},
+        {"foreign.sqlite3", [](const std::string& p, const std::string&) { RawDb(p).exec("CREATE TABLE scores(x)"); },
+         "without a prefs table", false},
+        {"integrity.sqlite3",
+         [](const std::string& p, const std::string&) {
+             int page = 0;
+             int pageSize = 0;
+             {
+                 RawDb raw(p);
+                 raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                          "INSERT INTO prefs VALUES('a', 'int', 1), ('b', 'int', 2), ('c', 'int', 3)");
+                 page = std::stoi(raw.rows("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'")[0]);
+                 pageSize = std::stoi(raw.rows("PRAGMA page_size")[0]);
+             }
+             // Zeroes the index page's cell pointers: the table still reads, the index is broken.
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(static_cast<std::streamoff>(page - 1) * pageSize + 8);
+             f.write("\0\0\0\0\0\0", 6);
+         },
+         "integrity check failed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        c.make(path, garbage);
+        if (c.corrupt1Taken) writeBytes(path + ".corrupt-1", "older");
+        const std::string aside = path + (c.corrupt1Taken ? ".corrupt-2" : ".corrupt-1");
+        const std::string original = readBytes(path);
+        const bool hadWal = fs::exists(path + "-wal");
+        const std::string originalWal = readBytes(path + "-wal");
+
+        SettingsStore store;
+        EXPECT_TRUE(store.open(path));
+        EXPECT_FALSE(store.hasKey("a"));
+        EXPECT_EQ(readBytes(aside), original);
+        EXPECT_EQ(fs::exists(aside + "-wal"), hadWal);
+        if (hadWal) {
+            EXPECT_EQ(readBytes(aside + "-wal"), originalWal);
+        }
+        if (c.corrupt1Taken) {
+            EXPECT_EQ(readBytes(path + ".corrupt-1"), "older");
+        }
+        EXPECT_TRUE(log_.has(Level::Warn, {path, aside, c.reason}));
+
+        store.setInt("a", 1);
+        ASSERT_TRUE(store.flush());
+        store.close();
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getInt("a"), 1);
+    }
+}
+
+TEST_F(SettingsStoreTest, BadRowsAreSkippedAndLeftInTheFile) {
+    struct Row {
+        const char* key;
+        const char* type;
+        const char* value;  // an SQL literal
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"mystery", "blob", "x'00'", "unknown type 'blob'"},
+        {"notint", "int", "'abc'", "not an integer"},
+        {"huge", "int", "1099511627776", "out of the 32-bit range"},
+        {"intfloat", "float", "2", "not a real number"},
+        {"bigfloat", "float", "1e300", "out of the 32-bit range"},
+        {"numtext", "text", "12", "not text"},
+    };
+    const std::string path = file();
+    {
+        RawDb raw(path);
+        raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                 "INSERT INTO prefs VALUES('good', 'int', 5)");
+        for (const Row& r : rows)
+            raw.exec(std::string("INSERT INTO prefs VALUES('") + r.key + "', '" + r.type + "', " + r.value + ")");
+    }
+
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getInt("good"), 5);
+    for (const Row& r : rows) {
+        EXPECT_FALSE(store.hasKey(r.key)) << r.key;
+        EXPECT_TRUE(log_.has(Level::Warn, {path, r.key, r.reason})) << r.key;
+    }
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+
+    // Flushing other changes leaves the bad rows alone; deleting one by name removes it.
+    store.setInt("good", 6);
+    store.deleteKey("mystery");
+    ASSERT_TRUE(store.flush());
+    RawDb raw(path);
+    EXPECT_EQ(raw.rows("SELECT count(*) FROM prefs"), std::vector<std::string>{std::to_string(std::size(rows))});
+    EXPECT_TRUE(raw.rows("SELECT key FROM prefs WHERE key = 'mystery'").empty());
+}
+
+TEST_F(SettingsStoreTest, ReadingAnotherTypeGivesTheDefault) {
+    SettingsStore store;
+    store.openInMemory();
+    store.setInt("int", 7);
+    store.setFloat("float", 1.5f);
+    store.setString("text", "x");
+    store.setFloat("float", std::nanf(""));  // ignored with a warning: SQLite could not store it
+
+    struct Case {
+        const char* key;
+        int32_t asInt;
+        float asFloat;
+        const char* asText;
+    };
+    const Case cases[] = {
+        {"int", 7, -2.0f, "default"},
+        {"float", -1, 1.5f, "default"},
+        {"text", -1, -2.0f, "x"},
+        {"missing", -1, -2.0f, "default"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.getInt(c.key, -1), c.asInt) << c.key;
+        EXPECT_EQ(store.getFloat(c.key, -2.0f), c.asFloat) << c.key;
+        EXPECT_EQ(store.getString(c.key, "default"), c.asText) << c.key;
+    }
+    EXPECT_TRUE(log_.has(Level::Warn, {"NaN", "float"}));
+    EXPECT_TRUE(store.flush());
+}
+
+TEST_F(SettingsStoreTest, MissingFolderIsCreatedOrTheStoreFallsBackToMemory) {
+    const std::string nested = (fs::path(dir_.path()) / "a" / "b" / "prefs.sqlite3").string();
+    {
+        SettingsStore store;
+        EXPECT_TRUE(store.open(nested));
+        store.setInt("a", 1);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(RawDb(nested).rows("SELECT value FROM prefs WHERE key = 'a'"), std::vector<std::string>{"1"});
+
+    writeBytes(file("blocker"), "a file where a folder should be");
+    const std::string blocked = (fs::path(dir_.path()) / "blocker" / "prefs.sqlite3").string();
+    SettingsStore store;
+    EXPECT_FALSE(store.open(blocked));
+    EXPECT_TRUE(log_.has(Level::Error, {blocked}));
+    store.setInt("a", 2);
+    EXPECT_EQ(store.getInt("a"), 2);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(readBytes(file("blocker")), "a file where a folder should be");
+}
+
+TEST_F(SettingsStoreTest, FlushLeavesTheWalToCheckpoint) {
+    const std::string path = file();
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    // Well past the 1000 pages at which SQLite's automatic checkpoint would fold the WAL during a commit.
+    const std::string big(4000, 'x');
+    for (int i = 0; i < 1500; ++i) store.setString("k" + std::to_string(i), big);
+    ASSERT_TRUE(store.flush());
+    const auto before = fs::file_size(path);
+    EXPECT_LT(before, 64 * 1024u);
+    EXPECT_GT(fs::file_size(path + "-wal"), 1500 * 4000u);
+
+    store.checkpoint();
+    EXPECT_GT(fs::file_size(path), 1500 * 4000u);
+}
+
+}  // namespace

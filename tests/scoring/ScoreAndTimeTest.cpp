@@ -1,0 +1,146 @@
+// Scores, best scores and time-attack records: what is stored, and when.
+
+#include "support/HeadlessGame.h"
+
+#include "scoring/GameStats.h"
+#include "scoring/ScoreModel.h"
+#include "scoring/TimeCheckpoint.h"
+#include "scoring/TimeModel.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Settings.h"
+#include "platform/graphics/TextRenderer.h"
+#include "progress/Prefs.h"
+#include "run/GameController.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+class ScoreAndTimeTest : public ::testing::Test {
+protected:
+    void start(const std::function<void()>& beforeScene = {}) {
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+        game = std::make_unique<test::HeadlessGame>("game", 3, [&](EngineConfig&) {});
+        ASSERT_TRUE(game->ok());
+        if (beforeScene) beforeScene();
+        game->step(2);
+        gc = GameController::i;
+    }
+    void TearDown() override {
+        game.reset();
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+    }
+    std::unique_ptr<test::HeadlessGame> game;
+    GameController* gc = nullptr;
+};
+
+TEST_F(ScoreAndTimeTest, BestScoreIsWrittenLineByLineOncePassed) {
+    start();
+    Prefs::saveHighscore(1, 3);
+    ScoreModel* sm = gc->scoreModel.get();
+    ASSERT_NE(sm, nullptr);
+    GameModel::gameMode = GameModel::GameMode::Normal;
+    sm->addScore(2);
+    EXPECT_FALSE(sm->isHighscore());
+    sm->addScore(1);
+    EXPECT_TRUE(sm->isHighscore()) << "equal to the old best counts";
+    EXPECT_EQ(Prefs::loadHighscore(1), 3);
+    sm->addScore(1);
+    EXPECT_EQ(Prefs::loadHighscore(1), 4) << "written at once, not at game over";
+    EXPECT_EQ(sm->getHighscore(GameModel::GameMode::TimeAttack), 0);
+    GameModel::gameMode = GameModel::GameMode::TimeAttack;
+    EXPECT_TRUE(sm->isHighscore());
+}
+
+TEST_F(ScoreAndTimeTest, TimeRecordsRoundTripAsTheirJson) {
+    start();
+    TimeModel* tm = gc->timeModel.get();
+    tm->setTimeRecord(10, 6.5f);
+    tm->setTimeRecord(20, 13.25f);
+    tm->setTimeRecord(10, 6.0f);
+    tm->saveTimerRecords();
+    auto j = Json::parse(Prefs::loadTimeRecords());
+    ASSERT_TRUE(j["records"].is_array());
+    ASSERT_EQ(j["records"].size(), 2u);
+    EXPECT_EQ(j["records"][0]["line"], 10) << "in the order the lines were first recorded";
+    EXPECT_FLOAT_EQ(j["records"][0]["time"].get<float>(), 6.0f);
+    TimeModel::TimeRecordWrapper w;
+    EXPECT_TRUE(TimeModel::TimeRecordWrapper::fromText("{}", w));
+    EXPECT_TRUE(w.records.empty());
+}
+
+TEST_F(ScoreAndTimeTest, UnreadableTimeRecordsAreKeptUntilANewRecordIsSet) {
+    const std::string garbage = "{\"records\": [ {\"line\": 10, ";
+    start([&] { Prefs::saveTimeRecords(garbage); });
+    TimeModel* tm = gc->timeModel.get();
+    EXPECT_EQ(tm->getTimeRecord(10), 0.0f);
+    tm->saveTimerRecords();
+    EXPECT_EQ(Prefs::loadTimeRecords(), garbage) << "nothing new: the stored text stays";
+    tm->setTimeRecord(10, 5.0f);
+    tm->saveTimerRecords();
+    EXPECT_NE(Prefs::loadTimeRecords(), garbage);
+}
+
+TEST_F(ScoreAndTimeTest, CheckpointSplitAgainstTheBest) {
+    start();
+    GameModel::gameMode = GameModel::GameMode::TimeAttack;
+    struct Case {
+        float record, reachedAt;
+        const char* text;
+        bool newBest;
+    } cases[] = {
+        {7.0f, 6.5f, "-00.50", true},
+        {7.0f, 7.25f, "+00.25", false},
+        {0.0f, 12.0f, "12.00", true},
+    };
+    for (auto& c : cases) {
+        GameObject* o = game->scene().instantiate("TimeCheckpointLine", Vec3{0, 40, 0});
+        ASSERT_NE(o, nullptr);
+        auto* cp = o->getComponent<TimeCheckpoint>();
+        gc->timeModel->timeRecords.clear();
+        if (c.record > 0) gc->timeModel->setTimeRecord(10, c.record);
+        cp->setLine(10, c.record);
+        gc->currentLine = 9;
+        gc->gameOverState = false;
+        cp->update();
+        EXPECT_FALSE(cp->reached);
+        gc->currentLine = 10;
+        gc->runTimer = c.reachedAt;
+        cp->update();
+        EXPECT_TRUE(cp->reached);
+        EXPECT_EQ(cp->textMesh->text, c.text);
+        EXPECT_FLOAT_EQ(gc->timeModel->getTimeRecord(10), c.newBest ? c.reachedAt : c.record);
+    }
+}
+
+TEST_F(ScoreAndTimeTest, AFallIntoACheckpointLineTakesNoSplit) {
+    start();
+    GameModel::gameMode = GameModel::GameMode::TimeAttack;
+    GameObject* o = game->scene().instantiate("TimeCheckpointLine", Vec3{0, 40, 0});
+    auto* cp = o->getComponent<TimeCheckpoint>();
+    cp->setLine(10, 0);
+    gc->currentLine = 10;  // arrived by falling into a gap there: the run is already over
+    gc->gameOverState = true;
+    gc->runTimer = 9.0f;
+    cp->update();
+    EXPECT_FALSE(cp->reached);
+    EXPECT_EQ(gc->timeModel->getTimeRecord(10), 0.0f);
+}
+
+TEST_F(ScoreAndTimeTest, GameStatsSurviveReloadsWithCleanRunFields) {
+    start();
+    ASSERT_NE(GameStats::i, nullptr);
+    GameStats* first = GameStats::i;
+    first->runDeathCause = "lava";
+    first->runPickupDiamond = 7;
+    game->scene().requestLoad("game");
+    game->step(2);
+    EXPECT_EQ(GameStats::i, first);
+    EXPECT_EQ(first->runDeathCause, "unknown");
+    EXPECT_EQ(first->runPickupDiamond, 0);
+}
+
+}  // namespace
+}  // namespace zv
