@@ -1,4 +1,4 @@
-// Fuzzes the content loader: template and scene objects (parseObjectSpec, Templates::add) and the level
+// Fuzzes the content loader: template and scene objects (parseObjectDesc, Templates::add) and the level
 // table (LevelTable::fromJson) from any JSON. Malformed content is logged and left out, never thrown.
 // The game's own templates are loaded first, so that names in the input can resolve.
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zv::Json j = zv::Json::parse(data, data + size, nullptr, false);
     if (j.is_discarded()) return 0;
-    zv::parseObjectSpec(j, "fuzz.json", "Fuzz");
+    zv::parseObjectDesc(j, "fuzz.json", "Fuzz");
     // Under its own name, so that the game's templates stay as they are for the next input.
     zv::Json named = j;
     if (named.is_object()) named["name"] = "FuzzTemplate";

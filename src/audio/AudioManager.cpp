@@ -127,9 +127,9 @@ void AudioManager::startSound(const std::string& name, bool loop, float delay) {
     else src->play();
 }
 
-void AudioManager::PlaySound(const std::string& name, bool loop) { startSound(name, loop, 0); }
+void AudioManager::playSound(const std::string& name, bool loop) { startSound(name, loop, 0); }
 
-void AudioManager::PlaySound(const std::string& name, float pitch) {
+void AudioManager::playSound(const std::string& name, float pitch) {
     if (soundsMuted()) return;
     Sound* s = findSound(name);
     AudioSource* src = s ? s->source.get() : nullptr;
@@ -139,11 +139,11 @@ void AudioManager::PlaySound(const std::string& name, float pitch) {
     src->play();
 }
 
-void AudioManager::PlaySoundWithDelay(const std::string& name, float delay, bool loop) {
+void AudioManager::playSoundWithDelay(const std::string& name, float delay, bool loop) {
     startSound(name, loop, delay);
 }
 
-void AudioManager::PlayOneShot(const std::string& name) {
+void AudioManager::playOneShot(const std::string& name) {
     if (soundsMuted()) return;
     Sound* s = findSound(name);
     AudioSource* src = s ? s->source.get() : nullptr;
@@ -152,23 +152,23 @@ void AudioManager::PlayOneShot(const std::string& name) {
     src->playOneShot(src->clip(), variedVolume(*s) * effectsVolume_ / std::max(0.001f, src->volume()));
 }
 
-void AudioManager::StopSound(const std::string& name) {
+void AudioManager::stopSound(const std::string& name) {
     auto it = soundsDict.find(name);
     if (it == soundsDict.end()) return;
     if (AudioSource* src = sounds[it->second].source.get()) src->stop();
 }
 
-void AudioManager::StopAllSounds() {
+void AudioManager::stopAllSounds() {
     for (auto& s : sounds)
         if (AudioSource* src = s.source.get()) src->stop();
 }
 
-AudioSource* AudioManager::GetAudioSource(const std::string& name) {
+AudioSource* AudioManager::getAudioSource(const std::string& name) {
     Sound* s = findSound(name);
     return s ? s->source.get() : nullptr;
 }
 
-std::string AudioManager::FindCurrentMusicName(GameModel::GameMode gameMode) {
+std::string AudioManager::findCurrentMusicName(GameModel::GameMode gameMode) {
     switch (gameMode) {
         case GameModel::GameMode::Hard: return "Zorv_music_menu";
         case GameModel::GameMode::TimeAttack: return "Ducky Duck";
@@ -177,7 +177,7 @@ std::string AudioManager::FindCurrentMusicName(GameModel::GameMode gameMode) {
 }
 
 void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
-    std::string name = FindCurrentMusicName(gameMode);
+    std::string name = findCurrentMusicName(gameMode);
     auto it = musicsDict.find(name);
     if (it == musicsDict.end()) {
         Log::warn("AudioManager: Sound not found, {}", name);
@@ -199,20 +199,20 @@ void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
     else src->play();
 }
 
-void AudioManager::PlayMusic(GameModel::GameMode gameMode) { startMusic(gameMode, 0); }
-void AudioManager::PlayMusicWithDelay(GameModel::GameMode gameMode, float delay) { startMusic(gameMode, delay); }
+void AudioManager::playMusic(GameModel::GameMode gameMode) { startMusic(gameMode, 0); }
+void AudioManager::playMusicWithDelay(GameModel::GameMode gameMode, float delay) { startMusic(gameMode, delay); }
 
-void AudioManager::PauseMusic() {
+void AudioManager::pauseMusic() {
     if (currentMusic)
         if (AudioSource* src = currentMusic->source.get()) src->pause();
 }
 
-void AudioManager::UnPauseMusic() {
+void AudioManager::unPauseMusic() {
     if (currentMusic)
         if (AudioSource* src = currentMusic->source.get()) src->unPause();
 }
 
-void AudioManager::StopMusic() {
+void AudioManager::stopMusic() {
     if (currentMusic)
         if (AudioSource* src = currentMusic->source.get()) src->stop();
 }

@@ -39,28 +39,28 @@ public:
     void onDestroy() override;
     void onApplicationPause(bool paused) override;
 
-    void PlaySound(const std::string& name, bool loop = false);
+    void playSound(const std::string& name, bool loop = false);
     // Exactly this pitch; the volume is varied and the loop setting left as it was.
-    void PlaySound(const std::string& name, float pitch);
-    void PlaySoundWithDelay(const std::string& name, float delay, bool loop = false);
-    void PlayOneShot(const std::string& name);
-    // PlayOneShot on the scene's audio manager, if it has one (scenes and tests without stay silent).
+    void playSound(const std::string& name, float pitch);
+    void playSoundWithDelay(const std::string& name, float delay, bool loop = false);
+    void playOneShot(const std::string& name);
+    // playOneShot on the scene's audio manager, if it has one (scenes and tests without stay silent).
     static void oneShot(const std::string& name) {
-        if (i) i->PlayOneShot(name);
+        if (i) i->playOneShot(name);
     }
-    void StopSound(const std::string& name);
-    void StopAllSounds();
-    AudioSource* GetAudioSource(const std::string& name);
+    void stopSound(const std::string& name);
+    void stopAllSounds();
+    AudioSource* getAudioSource(const std::string& name);
 
-    void PlayMusic(GameModel::GameMode gameMode);
-    void PlayMusicWithDelay(GameModel::GameMode gameMode, float delay);
-    static std::string FindCurrentMusicName(GameModel::GameMode gameMode);
-    void PauseMusic();
-    void UnPauseMusic();
-    void StopMusic();
+    void playMusic(GameModel::GameMode gameMode);
+    void playMusicWithDelay(GameModel::GameMode gameMode, float delay);
+    static std::string findCurrentMusicName(GameModel::GameMode gameMode);
+    void pauseMusic();
+    void unPauseMusic();
+    void stopMusic();
     void muteMusic();
     void unmuteMusic();
-    void muteSounds() { StopAllSounds(); }
+    void muteSounds() { stopAllSounds(); }
 
     // The effects' and the music's volume settings (0..100), applied on top of every sound.
     void setEffectsVolume(int percent);

@@ -31,7 +31,7 @@ SoundModel::SoundState SoundModel::getMusicState() {
 
 void SoundModel::setSoundState(SoundState s) {
     soundState = s;
-    if (s == SoundState::Mute && AudioManager::i) AudioManager::i->StopAllSounds();
+    if (s == SoundState::Mute && AudioManager::i) AudioManager::i->stopAllSounds();
     Prefs::saveSoundState(static_cast<int>(s));
 }
 
@@ -42,7 +42,7 @@ void SoundModel::setMusicState(SoundState m) {
 }
 
 void SoundModel::updateSoundState() {
-    if (getSoundState() == SoundState::Mute && AudioManager::i) AudioManager::i->StopAllSounds();
+    if (getSoundState() == SoundState::Mute && AudioManager::i) AudioManager::i->stopAllSounds();
 }
 
 void SoundModel::updateMusicState() {

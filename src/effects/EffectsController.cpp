@@ -23,14 +23,14 @@ EffectsController::~EffectsController() {
 }
 
 void EffectsController::load(FieldReader& r) {
-    r.readTemplate("nearMissSparklePrefab", nearMissSparklePrefab);
+    r.readTemplate("nearMissSparkleTemplate", nearMissSparkleTemplate);
     r.readComponent("confettiParticles", confettiParticles);
 }
 
 void EffectsController::awake() {
     i = this;
-    if (nearMissSparklePrefab)
-        nearMissSparklePool = ObjectPool::create("NearMissSparkle", *nearMissSparklePrefab, 3, &gameObject());
+    if (nearMissSparkleTemplate)
+        nearMissSparklePool = ObjectPool::create("NearMissSparkle", *nearMissSparkleTemplate, 3, &gameObject());
 }
 
 void EffectsController::nearMissSparkle(Vec3 position) {

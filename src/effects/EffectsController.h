@@ -26,7 +26,7 @@ public:
     // Restarts the confetti and cheers.
     void showConfetti();
 
-    const Template* nearMissSparklePrefab = nullptr;
+    const Template* nearMissSparkleTemplate = nullptr;
     Ref<ObjectPool> nearMissSparklePool;
     Ref<ParticleSystem> confettiParticles;
 };

@@ -25,7 +25,7 @@ constexpr float DEFAULT_SLEEP = 2.0f;
 
 void Cannon::load(FieldReader& r) {
     r.read("sleepTime", sleepTime);
-    r.readTemplate("cannonBallPrefab", cannonBallPrefab);
+    r.readTemplate("cannonBallTemplate", cannonBallTemplate);
     r.readObject("cannonSpriteGameObject", cannonSpriteGameObject);
     r.readObject("destroyedParticleGameObject", destroyedParticleGameObject);
     r.readComponent("destroyedParticles", destroyedParticles);
@@ -67,12 +67,12 @@ void Cannon::shoot() {
     if (isDestroyed) return;
     AudioManager::oneShot("cannonball_shot");
     if (ParticleSystem* p = shootParticles.get()) p->play();
-    if (!cannonBallPrefab) return;
+    if (!cannonBallTemplate) return;
     GameController* g = GameController::i;
     GameObject* parent = g ? &g->gameObject() : nullptr;
     Vec3 at = transform().position();
-    float z = cannonBallPrefab->root().position ? cannonBallPrefab->root().position->z : 0.0f;
-    GameObject* ball = gameObject().scene().instantiate(*cannonBallPrefab,
+    float z = cannonBallTemplate->root().position ? cannonBallTemplate->root().position->z : 0.0f;
+    GameObject* ball = gameObject().scene().instantiate(*cannonBallTemplate,
                                                         Vec3{at.x + static_cast<float>(direction) * 3.0f, at.y, z},
                                                         parent);
     if (!ball) return;

@@ -35,7 +35,7 @@ public:
     void explode() override;
 
     float sleepTime = 2.0f;
-    const Template* cannonBallPrefab = nullptr;
+    const Template* cannonBallTemplate = nullptr;
     ObjectHandle cannonSpriteGameObject;
     ObjectHandle destroyedParticleGameObject;
     Ref<ParticleSystem> destroyedParticles;

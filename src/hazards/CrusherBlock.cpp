@@ -178,7 +178,7 @@ void CrusherBlock::safeOpen() {
     collidersOffTimer = 1.0f;
 }
 
-void CrusherBlock::OnSpecialMissionColliderTrigger(const Contact& collider) {
+void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
     GameController* g = GameController::i;
     if (!g || g->pauseGameState || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
     triggered = true;

@@ -41,7 +41,7 @@ public:
     // A helmet hit: a closing or shut crusher draws back with its colliders off for 1 s of run time.
     void safeOpen();
     // A body entered the near-miss zone; counts once per crusher, only while the halves close.
-    void OnSpecialMissionColliderTrigger(const Contact& collider);
+    void onSpecialMissionColliderTrigger(const Contact& collider);
     void setVisible(bool visible) { isVisible = visible; }
     // Enters newState with its timer at 0.
     void setState(int32_t newState);

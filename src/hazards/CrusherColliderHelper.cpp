@@ -18,7 +18,7 @@ void CrusherColliderHelper::awake() {
 
 void CrusherColliderHelper::onTriggerEnter(const Contact& contact) {
     if (!contact.compareTag("Player")) return;
-    if (CrusherBlock* c = crusherBlock.get()) c->OnSpecialMissionColliderTrigger(contact);
+    if (CrusherBlock* c = crusherBlock.get()) c->onSpecialMissionColliderTrigger(contact);
 }
 
 }  // namespace zv

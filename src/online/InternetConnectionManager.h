@@ -7,7 +7,7 @@ namespace zv {
 
 class InternetConnectionManager {
 public:
-    static bool IsInternetConnectionAvailable() { return Network::isOnline(); }
+    static bool isInternetConnectionAvailable() { return Network::isOnline(); }
 };
 
 }  // namespace zv

@@ -164,7 +164,7 @@ Engine::~Engine() {
     physics_.reset();
     AudioDevice::shutdown();
     offscreen_.reset();
-    window_target_.reset();
+    windowTarget_.reset();
     Font::closeAll();
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
@@ -257,12 +257,12 @@ bool Engine::openWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    window_target_ = RenderTarget::forWindow(window_, config_.software);
-    if (!window_target_) {
+    windowTarget_ = RenderTarget::forWindow(window_, config_.software);
+    if (!windowTarget_) {
         std::fprintf(stderr, "zorvane: cannot draw in the window (%s)\n", SDL_GetError());
         return false;
     }
-    PixelRect pf = window_target_->playfield();
+    PixelRect pf = windowTarget_->playfield();
     Screen::setSize(pf.w, pf.h);
     return true;
 }
@@ -320,7 +320,7 @@ int Engine::run() {
             // Vsync paces the loop; where it is missing, hold the requested frame rate.
             float budget = 1.0f / static_cast<float>(App::targetFrameRate());
             float spent = std::chrono::duration<float>(Clock::now() - now).count();
-            if (spent < budget - 0.001f && (window_target_->isSoftware() || paused_))
+            if (spent < budget - 0.001f && (windowTarget_->isSoftware() || paused_))
                 std::this_thread::sleep_for(std::chrono::duration<float>(budget - spent));
         }
     }
@@ -362,7 +362,7 @@ void Engine::runFrame(float dt) {
     AudioDevice::update();
     objectsAliveMax_ = std::max(objectsAliveMax_, s.objectCount());
 
-    RenderTarget* target = config_.headless ? nullptr : window_target_.get();
+    RenderTarget* target = config_.headless ? nullptr : windowTarget_.get();
     bool wantShot = !config_.screenshot.empty() && !screenshotTaken_ &&
                     (config_.screenshotFrame >= 0 ? frame_ == config_.screenshotFrame
                                                   : config_.frames >= 0 && frame_ == config_.frames - 1);
@@ -442,7 +442,7 @@ void Engine::handleWindowEvent(int event) {
         case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
-            PixelRect pf = window_target_->playfield();
+            PixelRect pf = windowTarget_->playfield();
             Screen::setSize(pf.w, pf.h);
             break;
         }
@@ -451,11 +451,11 @@ void Engine::handleWindowEvent(int event) {
 }
 
 void Engine::pumpEvents() {
-    PixelRect pf = window_target_->playfield();
+    PixelRect pf = windowTarget_->playfield();
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
-    float sx = static_cast<float>(window_target_->outputWidth()) / std::max(1, winW);
-    float sy = static_cast<float>(window_target_->outputHeight()) / std::max(1, winH);
+    float sx = static_cast<float>(windowTarget_->outputWidth()) / std::max(1, winW);
+    float sy = static_cast<float>(windowTarget_->outputHeight()) / std::max(1, winH);
     // Window points to playfield pixels.
     auto toPlayfield = [&](float x, float y) { return Vec2{x * sx - pf.x, y * sy - pf.y}; };
     static SDL_FingerID primaryFinger = -1;

@@ -91,7 +91,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<RenderTarget> window_target_;
+    std::unique_ptr<RenderTarget> windowTarget_;
     std::unique_ptr<RenderTarget> offscreen_;
     // Frame costs are kept for the report (and headless tools), not through a whole windowed session.
     bool recordsFrames() const { return config_.headless || !config_.report.empty(); }

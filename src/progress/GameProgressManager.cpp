@@ -13,11 +13,11 @@ GameProgressManager::~GameProgressManager() {
     if (i == this) i = nullptr;
 }
 
-void GameProgressManager::SaveValue(const std::string& prefsName, bool value) { storage_[prefsName] = value; }
-void GameProgressManager::SaveValue(const std::string& prefsName, int32_t value) { storage_[prefsName] = value; }
-void GameProgressManager::SaveValue(const std::string& prefsName, int64_t value) { storage_[prefsName] = value; }
-void GameProgressManager::SaveValue(const std::string& prefsName, float value) { storage_[prefsName] = value; }
-void GameProgressManager::SaveValue(const std::string& prefsName, const std::string& value) { storage_[prefsName] = value; }
+void GameProgressManager::saveValue(const std::string& prefsName, bool value) { storage_[prefsName] = value; }
+void GameProgressManager::saveValue(const std::string& prefsName, int32_t value) { storage_[prefsName] = value; }
+void GameProgressManager::saveValue(const std::string& prefsName, int64_t value) { storage_[prefsName] = value; }
+void GameProgressManager::saveValue(const std::string& prefsName, float value) { storage_[prefsName] = value; }
+void GameProgressManager::saveValue(const std::string& prefsName, const std::string& value) { storage_[prefsName] = value; }
 
 std::optional<GameProgressManager::Value> GameProgressManager::value(const std::string& prefsName) const {
     const auto it = storage_.find(prefsName);

@@ -27,13 +27,13 @@ public:
     GameProgressManager& operator=(const GameProgressManager&) = delete;
 
     // Adds prefsName to the record or replaces its value.
-    void SaveValue(const std::string& prefsName, bool value);
-    void SaveValue(const std::string& prefsName, int32_t value);
-    void SaveValue(const std::string& prefsName, int64_t value);
-    void SaveValue(const std::string& prefsName, float value);
-    void SaveValue(const std::string& prefsName, const std::string& value);
+    void saveValue(const std::string& prefsName, bool value);
+    void saveValue(const std::string& prefsName, int32_t value);
+    void saveValue(const std::string& prefsName, int64_t value);
+    void saveValue(const std::string& prefsName, float value);
+    void saveValue(const std::string& prefsName, const std::string& value);
     // Without this a string literal would pick the bool overload.
-    void SaveValue(const std::string& prefsName, const char* value) { SaveValue(prefsName, std::string(value)); }
+    void saveValue(const std::string& prefsName, const char* value) { saveValue(prefsName, std::string(value)); }
 
     // The record, key by key.
     const std::map<std::string, Value>& storage() const { return storage_; }

@@ -16,7 +16,7 @@ SettingsStore& store() { return Settings::store(); }
 // Before the manager exists nothing is mirrored: it copies the whole store when it starts.
 template <typename T>
 void mirror(const std::string& key, const T& value) {
-    if (GameProgressManager::i) GameProgressManager::i->SaveValue(key, value);
+    if (GameProgressManager::i) GameProgressManager::i->saveValue(key, value);
 }
 
 }  // namespace

@@ -70,22 +70,22 @@ void GameController::load(FieldReader& r) {
     r.readComponent("skillsModel", skillsModel);
     r.readComponent("continueGameController", continueGameController);
     r.readComponent("speedParticles", speedParticles);
-    r.readTemplate("bombExplosionPrefab", bombExplosionPrefab);
-    r.readTemplate("diamondFloatingTextPrefab", diamondFloatingTextPrefab);
-    r.readTemplate("diamondPrefab", diamondPrefab);
-    r.readTemplate("bombPrefab", bombPrefab);
-    r.readTemplate("zoomPrefab", zoomPrefab);
-    r.readTemplate("magnetPrefab", magnetPrefab);
-    r.readTemplate("diamondRushPrefab", diamondRushPrefab);
+    r.readTemplate("bombExplosionTemplate", bombExplosionTemplate);
+    r.readTemplate("diamondFloatingTextTemplate", diamondFloatingTextTemplate);
+    r.readTemplate("diamondTemplate", diamondTemplate);
+    r.readTemplate("bombTemplate", bombTemplate);
+    r.readTemplate("zoomTemplate", zoomTemplate);
+    r.readTemplate("magnetTemplate", magnetTemplate);
+    r.readTemplate("diamondRushTemplate", diamondRushTemplate);
     r.readTemplate("hatPickup", hatPickup);
     r.readTemplate("scoreMark", scoreMark);
     r.readTemplate("highscoreLine", highscoreLine);
-    r.readTemplate("timeCheckpointLinePrefab", timeCheckpointLinePrefab);
-    r.readTemplate("timeMainCheckpointLinePrefab", timeMainCheckpointLinePrefab);
-    r.readTemplate("spikesPrefab", spikesPrefab);
-    r.readTemplate("movingSpikesPrefab", movingSpikesPrefab);
-    r.readTemplate("explosionParticlesPrefab", explosionParticlesPrefab);
-    r.readTemplate("helmetPrefab", helmetPrefab);
+    r.readTemplate("timeCheckpointLineTemplate", timeCheckpointLineTemplate);
+    r.readTemplate("timeMainCheckpointLineTemplate", timeMainCheckpointLineTemplate);
+    r.readTemplate("spikesTemplate", spikesTemplate);
+    r.readTemplate("movingSpikesTemplate", movingSpikesTemplate);
+    r.readTemplate("explosionParticlesTemplate", explosionParticlesTemplate);
+    r.readTemplate("helmetTemplate", helmetTemplate);
     r.readObject("squareGameObject", squareGameObject);
     r.readObject("cameraGameObject", cameraGameObject);
     r.readObject("instructionsGameObject", instructionsGameObject);
@@ -190,7 +190,7 @@ void GameController::start() {
     if (GameModel::isUndefinedGame()) {
         if (ScoreCounterView* c = scoreCounter.get()) c->hide();
         if (TitleController* title = menuController.get()) title->show();
-        if (AudioManager::i) AudioManager::i->PlayMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
+        if (AudioManager::i) AudioManager::i->playMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
         Prefs::saveVisitedMainMenu(true);
     } else {
         fastForwardMenu();
@@ -250,7 +250,7 @@ void GameController::nextLineColors(bool isNewLevel) {
     colorTimer = 0;
 }
 
-void GameController::updateCurrentPalete() {
+void GameController::updateCurrentPalette() {
     constexpr float BLEND_SECONDS = 1.5f;
     if (colorTimer >= BLEND_SECONDS) return;
     colorTimer += Time::deltaTime();
@@ -317,7 +317,7 @@ void GameController::update() {
     }
     if (!gameOverState && !pauseGameState) {
         if (InputController::i) InputController::i->handleInput();
-        updateCurrentPalete();
+        updateCurrentPalette();
         updateZoom();
         if (gameStarted) runTimer += Time::deltaTime();
         if (GameModel::isTimeAttackGame())
@@ -445,14 +445,14 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     muteInGameSound = false;
     waitAndGiveInput(0.5f);
     showControlInstructions();
-    if (SquareController* sq = square.get()) sq->setSquarePrefab(0, true);
+    if (SquareController* sq = square.get()) sq->setSquareTemplate(0, true);
     if (SkillsModel* sk = skillsModel.get()) sk->setupParameters();
     if (SkillsModel::shieldDurability > 0) wearShield();
     if (Hand::i) Hand::i->initBackpack();
     if (BoostButton::i && skillsModel && skillsModel->getBoostDistance() > 0 && BoostButton::i->canShow())
         BoostButton::i->show();
     nextLine();
-    if (AudioManager::i) AudioManager::i->PlayMusicWithDelay(gameMode, 0.1f);
+    if (AudioManager::i) AudioManager::i->playMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;
     continueUsed_ = false;
     continueOffered_ = false;
@@ -488,7 +488,7 @@ void GameController::gameOver() {
         if (TimeModel* tm = timeModel.get()) tm->saveTimerRecords();
     setZoom(false);
     if (cameraController) cameraController->target.reset();
-    if (AudioManager::i) AudioManager::i->PauseMusic();
+    if (AudioManager::i) AudioManager::i->pauseMusic();
     muteInGameSound = true;
     if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
     endOfRunWithoutScreens();
@@ -554,7 +554,7 @@ Task GameController::explodeSequence() {
     SquareController* sq = square.get();
     if (SquareSprite* sprite = sq ? sq->sprite() : nullptr) {
         Vec3 at = sprite->transform().position();
-        if (explosionParticlesPrefab) gameObject().scene().instantiate(*explosionParticlesPrefab, at);
+        if (explosionParticlesTemplate) gameObject().scene().instantiate(*explosionParticlesTemplate, at);
         sprite->vanish();
     }
     if (sq) sq->playExplodeSound();
@@ -575,8 +575,8 @@ void GameController::pickupDiamondAndDestroy(GameObject& diamond) {
 }
 
 void GameController::showDiamondFloatingText(const std::string& text, float x, float y, float z) {
-    if (!diamondFloatingTextPrefab) return;
-    GameObject* o = gameObject().scene().instantiate(*diamondFloatingTextPrefab, Vec3{x, y, z});
+    if (!diamondFloatingTextTemplate) return;
+    GameObject* o = gameObject().scene().instantiate(*diamondFloatingTextTemplate, Vec3{x, y, z});
     if (!o) return;
     if (auto* t = o->getComponentInChildren<TextRenderer>()) t->text = text;
 }
@@ -624,11 +624,11 @@ void GameController::useBomb() {
 }
 
 void GameController::showBombExplosion(float x, float y, float z) {
-    if (bombExplosionPrefab) gameObject().scene().instantiate(*bombExplosionPrefab, Vec3{x, y, z});
+    if (bombExplosionTemplate) gameObject().scene().instantiate(*bombExplosionTemplate, Vec3{x, y, z});
 }
 
 void GameController::wearShield() {
-    if (SquareController* sq = square.get()) sq->wearShield(helmetPrefab);
+    if (SquareController* sq = square.get()) sq->wearShield(helmetTemplate);
 }
 
 void GameController::onDestroyHelmet() {
@@ -677,13 +677,13 @@ void GameController::startBoost() {
     if (ParticleSystem* p = speedParticles.get()) p->play();
     if (FlashBang* f = flashBang.get()) f->flash();
     if (cameraController) cameraController->boostOn();
-    if (AudioManager::i) AudioManager::i->PlaySoundWithDelay("boost", 0.2f, true);
+    if (AudioManager::i) AudioManager::i->playSoundWithDelay("boost", 0.2f, true);
 }
 
 void GameController::endBoost() {
     if (InputController* in = InputController::i) in->setInputReceiver(!gameOverState);
     if (SquareController* sq = square.get()) sq->endBoost();
-    if (AudioManager::i) AudioManager::i->StopSound("boost");
+    if (AudioManager::i) AudioManager::i->stopSound("boost");
     if (ParticleSystem* p = speedParticles.get()) p->stop();
     if (FlashBang* f = flashBang.get()) f->flash();
     if (cameraController) cameraController->boostOff();
@@ -751,8 +751,8 @@ Task GameController::continueSequence(float waitTime) {
     sq->reanimate();
     if (SkillsModel::shieldDurability > 0) wearShield();
     if (AudioManager::i) {
-        AudioManager::i->StopAllSounds();
-        AudioManager::i->UnPauseMusic();
+        AudioManager::i->stopAllSounds();
+        AudioManager::i->unPauseMusic();
     }
 }
 
@@ -766,12 +766,12 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
 void GameController::pauseGame() {
     if (gameOverState) return;
     pauseGameState = true;
-    if (AudioManager::i) AudioManager::i->PauseMusic();
+    if (AudioManager::i) AudioManager::i->pauseMusic();
 }
 
 void GameController::unpauseGame() {
     if (!pauseGameState) return;
-    if (AudioManager::i) AudioManager::i->UnPauseMusic();
+    if (AudioManager::i) AudioManager::i->unPauseMusic();
     pauseGameState = false;
 }
 

@@ -70,22 +70,22 @@ public:
     Ref<ParticleSystem> speedParticles;
 
     // --- templates ---
-    const Template* diamondPrefab = nullptr;
-    const Template* bombPrefab = nullptr;
-    const Template* zoomPrefab = nullptr;
-    const Template* magnetPrefab = nullptr;
-    const Template* diamondRushPrefab = nullptr;
+    const Template* diamondTemplate = nullptr;
+    const Template* bombTemplate = nullptr;
+    const Template* zoomTemplate = nullptr;
+    const Template* magnetTemplate = nullptr;
+    const Template* diamondRushTemplate = nullptr;
     const Template* hatPickup = nullptr;
     const Template* scoreMark = nullptr;
     const Template* highscoreLine = nullptr;
-    const Template* timeCheckpointLinePrefab = nullptr;
-    const Template* timeMainCheckpointLinePrefab = nullptr;
-    const Template* spikesPrefab = nullptr;
-    const Template* movingSpikesPrefab = nullptr;
-    const Template* explosionParticlesPrefab = nullptr;
-    const Template* helmetPrefab = nullptr;
-    const Template* bombExplosionPrefab = nullptr;
-    const Template* diamondFloatingTextPrefab = nullptr;
+    const Template* timeCheckpointLineTemplate = nullptr;
+    const Template* timeMainCheckpointLineTemplate = nullptr;
+    const Template* spikesTemplate = nullptr;
+    const Template* movingSpikesTemplate = nullptr;
+    const Template* explosionParticlesTemplate = nullptr;
+    const Template* helmetTemplate = nullptr;
+    const Template* bombExplosionTemplate = nullptr;
+    const Template* diamondFloatingTextTemplate = nullptr;
 
     // --- scene objects ---
     ObjectHandle squareGameObject;
@@ -187,7 +187,7 @@ public:
     // --- camera, zoom and palettes ---
     void updateMaterialsColors();
     void nextLineColors(bool isNewLevel);
-    void updateCurrentPalete();
+    void updateCurrentPalette();
     void updateZoom();
     bool isZoomEnabled() const;
     void setZoom(bool enabled);

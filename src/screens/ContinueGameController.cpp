@@ -62,12 +62,12 @@ void ContinueGameController::show() {
     if (!game) return;
     shown_ = true;
     gameObject().setActive(true);
-    UpdateButtonViews(RewardedVideo::isReady());
+    updateButtonViews(RewardedVideo::isReady());
     if (!listener_) {
         ObjectHandle self = handle();
         listener_ = RewardedVideo::addListener([self](bool ready) {
             if (GameObject* o = self.get())
-                if (auto* c = o->getComponent<ContinueGameController>()) c->UpdateButtonViews(ready);
+                if (auto* c = o->getComponent<ContinueGameController>()) c->updateButtonViews(ready);
         });
     }
     if (UiText* t = diamondsText.get()) t->setText(std::to_string(game->getContinueCost()));
@@ -87,8 +87,8 @@ void ContinueGameController::hide() {
     gameObject().setActive(false);
 }
 
-void ContinueGameController::UpdateButtonViews(bool isAdReady) {
-    bool video = isAdReady && InternetConnectionManager::IsInternetConnectionAvailable();
+void ContinueGameController::updateButtonViews(bool isAdReady) {
+    bool video = isAdReady && InternetConnectionManager::isInternetConnectionAvailable();
     if (GameObject* v = videoButton.get()) v->setActive(video);
     if (GameObject* d = diamondsButton.get()) d->setActive(!video);
 }

@@ -26,7 +26,7 @@ public:
     void show();
     void hide();
     bool isShown() const { return shown_; }
-    void UpdateButtonViews(bool isAdReady);
+    void updateButtonViews(bool isAdReady);
     void setupBuyButtonColor();
     // The back key withdraws the offer.
     void onBackButtonHandler() { withdraw(); }

@@ -162,7 +162,7 @@ void SkillsModel::upgradeSkill(Skills s) {
 
 void SkillsModel::powerUpSkills() {
     if (!loaded_) loadSkills();
-    if (IsBoostActive()) return;
+    if (isBoostActive()) return;
     boostTimestamp = now() + static_cast<int64_t>(boostDurationMinutes) * 60;
     for (auto& def : skillDefs) {
         def.level = def.getLevel() + 1;
@@ -181,13 +181,13 @@ void SkillsModel::powerUpSkillsEnd() {
     saveSkills();
 }
 
-int64_t SkillsModel::GetBoostExpiresIn() const {
+int64_t SkillsModel::getBoostExpiresIn() const {
     if (boostTimestamp <= 0) return 0;
     return std::max<int64_t>(0, boostTimestamp - now());
 }
 
 void SkillsModel::update() {
-    if (IsBoostActive() && now() >= boostTimestamp) powerUpSkillsEnd();
+    if (isBoostActive() && now() >= boostTimestamp) powerUpSkillsEnd();
 }
 
 }  // namespace zv

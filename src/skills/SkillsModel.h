@@ -74,10 +74,10 @@ public:
     void saveSkills();
     void powerUpSkills();
     void powerUpSkillsEnd();
-    bool IsBoostActive() const { return boostTimestamp > 0; }
+    bool isBoostActive() const { return boostTimestamp > 0; }
     // Seconds until the power-up ends; 0 when none runs.
-    int64_t GetBoostExpiresIn() const;
-    int32_t GetPowerUpCost() const { return powerUpCost; }
+    int64_t getBoostExpiresIn() const;
+    int32_t getPowerUpCost() const { return powerUpCost; }
 
     int32_t powerUpCost = 100;
     int32_t boostDurationMinutes = 30;

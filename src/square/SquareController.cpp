@@ -17,8 +17,8 @@ namespace zv {
 ZV_REGISTER_COMPONENT(SquareController)
 
 void SquareController::load(FieldReader& r) {
-    r.readTemplate("squareSpritePrefab", squareSpritePrefab);
-    r.readTemplate("trailPrefab", trailPrefab);
+    r.readTemplate("squareSpriteTemplate", squareSpriteTemplate);
+    r.readTemplate("trailTemplate", trailTemplate);
     r.read("boostSpeed", boostSpeed);
 }
 
@@ -54,29 +54,29 @@ bool SquareController::canMove() const {
     return s && s->canMove();
 }
 
-void SquareController::setSquarePrefab(int id, bool playBornAnimation) {
+void SquareController::setSquareTemplate(int id, bool playBornAnimation) {
     if (id == -2) return;
     if (SquareSprite* old = squareSprite.get()) gameObject().scene().destroy(&old->gameObject());
     squareSprite.reset();
-    if (!squareSpritePrefab) return;
+    if (!squareSpriteTemplate) return;
     Vec3 p = transform().position();
-    GameObject* o = gameObject().scene().instantiate(*squareSpritePrefab, Vec3{p.x, p.y - 0.1f, p.z}, &gameObject());
+    GameObject* o = gameObject().scene().instantiate(*squareSpriteTemplate, Vec3{p.x, p.y - 0.1f, p.z}, &gameObject());
     if (!o) return;
     squareSprite = o->getComponent<SquareSprite>();
     SquareSprite* s = squareSprite.get();
     if (!s) return;
-    if (trailPrefab) s->setTrail(trailPrefab);
+    if (trailTemplate) s->setTrail(trailTemplate);
     if (playBornAnimation) s->playBornAnimation();
     if (Lava::i) Lava::i->follow(o->handle());
 }
 
-void SquareController::setTrailPrefab(const Template* t) {
-    trailPrefab = t;
+void SquareController::setTrailTemplate(const Template* t) {
+    trailTemplate = t;
     if (SquareSprite* s = squareSprite.get()) s->setTrail(t);
 }
 
-void SquareController::wearShield(const Template* shieldPrefab) {
-    if (SquareSprite* s = squareSprite.get()) s->wearShield(shieldPrefab);
+void SquareController::wearShield(const Template* shieldTemplate) {
+    if (SquareSprite* s = squareSprite.get()) s->wearShield(shieldTemplate);
 }
 
 void SquareController::hideShield() {
@@ -93,7 +93,7 @@ void SquareController::resetLastPosition() { lastPosition = transform().position
 
 void SquareController::reanimate() {
     transform().setPosition(lastPosition);
-    setSquarePrefab(0, false);
+    setSquareTemplate(0, false);
     if (Lava::i) Lava::i->resetPosition();
     isExploded = false;
 }

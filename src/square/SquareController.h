@@ -28,9 +28,9 @@ public:
     bool isIdle() const { return canMove(); }
 
     // Builds the body for a life: -2 keeps the current one, -1 picks a random character.
-    void setSquarePrefab(int id, bool playBornAnimation);
-    void setTrailPrefab(const Template* trailPrefab);
-    void wearShield(const Template* shieldPrefab);
+    void setSquareTemplate(int id, bool playBornAnimation);
+    void setTrailTemplate(const Template* trailTemplate);
+    void wearShield(const Template* shieldTemplate);
     void hideShield();
     bool isWearingShield() const;
 
@@ -58,8 +58,8 @@ public:
 
     SquareSprite* sprite() const { return squareSprite.get(); }
 
-    const Template* squareSpritePrefab = nullptr;
-    const Template* trailPrefab = nullptr;  // the trail every life wears (until trails can be chosen)
+    const Template* squareSpriteTemplate = nullptr;
+    const Template* trailTemplate = nullptr;  // the trail every life wears (until trails can be chosen)
     Ref<SquareSprite> squareSprite;
     Vec3 lastPosition;
     std::optional<Vec3> boostTarget;

@@ -76,7 +76,7 @@ void SquareSprite::jumpSound() {
     GameController* game = GameController::i;
     lastJumpTime = game ? game->getRunTimer() : 0.0f;
     jumpPitch = std::clamp(jumpPitch + jumpPitchGain, minJumpPitch, maxJumpPitch);
-    if (AudioManager::i) AudioManager::i->PlaySound("character_jump", jumpPitch);
+    if (AudioManager::i) AudioManager::i->playSound("character_jump", jumpPitch);
 }
 
 void SquareSprite::jump(const char* clip) {
@@ -101,20 +101,20 @@ void SquareSprite::fall() {
     AudioManager::oneShot("fall_game_over");
 }
 
-void SquareSprite::setTrail(const Template* trailPrefab) {
+void SquareSprite::setTrail(const Template* trailTemplate) {
     if (TrailController* t = trailController.get()) gameObject().scene().destroy(&t->gameObject());
     trailController.reset();
     GameObject* mount = trailContainerGameObject.get();
-    if (!trailPrefab || !mount) return;
-    GameObject* o = gameObject().scene().instantiate(*trailPrefab, mount->transform().position(), mount);
+    if (!trailTemplate || !mount) return;
+    GameObject* o = gameObject().scene().instantiate(*trailTemplate, mount->transform().position(), mount);
     if (o) trailController = o->getComponent<TrailController>();
 }
 
-void SquareSprite::wearShield(const Template* shieldPrefab) {
-    if (helmetController.get() || !shieldPrefab) return;
+void SquareSprite::wearShield(const Template* shieldTemplate) {
+    if (helmetController.get() || !shieldTemplate) return;
     GameObject* mount = helmetContainerGameObject.get();
     if (!mount) return;
-    GameObject* o = gameObject().scene().instantiate(*shieldPrefab, mount->transform().position(), mount);
+    GameObject* o = gameObject().scene().instantiate(*shieldTemplate, mount->transform().position(), mount);
     if (!o) return;
     o->transform().setRotation(mount->transform().rotation());
     helmetController = o->getComponent<HelmetController>();
@@ -150,7 +150,7 @@ void SquareSprite::endBoost() {
     if (TrailController* t = trailController.get()) t->endEmiting();
     if (GameObject* o = boostAnimGameObject.get()) o->setActive(false);
     if (Animation* a = anim.get()) a->play("idle");
-    if (AudioManager::i) AudioManager::i->StopSound("boost_start");
+    if (AudioManager::i) AudioManager::i->stopSound("boost_start");
 }
 
 void SquareSprite::startMagnet() {

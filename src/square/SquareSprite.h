@@ -34,8 +34,8 @@ public:
     bool canMove() const;
     bool isIdle() const { return canMove(); }
     void fall();
-    void setTrail(const Template* trailPrefab);
-    void wearShield(const Template* shieldPrefab);
+    void setTrail(const Template* trailTemplate);
+    void wearShield(const Template* shieldTemplate);
     void hideShield();
     bool isWearingHelmet() const;
     void destroyHelmet();

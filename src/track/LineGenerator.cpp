@@ -87,9 +87,9 @@ LineConfig LineGenerator::generateLine(int32_t n, const std::optional<std::array
         }
         L = std::min(L, s);
         R = std::max(R, s);
-        if (v == GameModel::BRICK_SPIKE) spawn(game_.spikesPrefab, x, y);
+        if (v == GameModel::BRICK_SPIKE) spawn(game_.spikesTemplate, x, y);
         if (v == GameModel::BRICK_MOVING_SPIKE)
-            if (GameObject* o = spawn(game_.movingSpikesPrefab, x, y))
+            if (GameObject* o = spawn(game_.movingSpikesTemplate, x, y))
                 if (auto* m = o->getComponent<MovingSpikes>()) m->setLineNumber(n);
     }
     float left = lineStartX + 6.0f * static_cast<float>(L);
@@ -191,23 +191,23 @@ bool LineGenerator::hazardRoll(const LevelConfig&, bool hasTemplate, float proba
 
 bool LineGenerator::rollFloaterChance(int32_t l, bool narrow) {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, !level.floaterPrefab.empty(), level.floaterProbability, true, narrow, false);
+    return hazardRoll(level, !level.floaterTemplate.empty(), level.floaterProbability, true, narrow, false);
 }
 bool LineGenerator::rollBatChance(int32_t l, bool narrow) {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.batPrefab != nullptr, level.batProbability, false, narrow, true);
+    return hazardRoll(level, level.batTemplate != nullptr, level.batProbability, false, narrow, true);
 }
 bool LineGenerator::rollCrusherBlockChance(int32_t l, bool narrow) {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.crusherBlockPrefab != nullptr, level.crusherBlockProbability, true, narrow, false);
+    return hazardRoll(level, level.crusherBlockTemplate != nullptr, level.crusherBlockProbability, true, narrow, false);
 }
 bool LineGenerator::rollCannonChance(int32_t l, bool narrow) {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.cannonPrefab != nullptr, level.cannonProbability, true, narrow, false);
+    return hazardRoll(level, level.cannonTemplate != nullptr, level.cannonProbability, true, narrow, false);
 }
 bool LineGenerator::rollVolcanoChance(int32_t l, bool narrow) {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.volcanoPrefab != nullptr, level.volcanoProbability, true, narrow, false);
+    return hazardRoll(level, level.volcanoTemplate != nullptr, level.volcanoProbability, true, narrow, false);
 }
 
 void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left, float right, float leftX,
@@ -227,9 +227,9 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
         return (this->*fn)(l, narrow);
     };
     if (roll(&LineGenerator::rollFloaterChance)) {
-        int pick = Random::range(0, static_cast<int>(level.floaterPrefab.size()));
+        int pick = Random::range(0, static_cast<int>(level.floaterTemplate.size()));
         float x = narrow ? Random::range(left - 1.0f, left + 1.0f) : Random::range(left + 1.0f, right - 1.0f);
-        spawn(level.floaterPrefab[static_cast<size_t>(pick)], x, y + 1.5f);
+        spawn(level.floaterTemplate[static_cast<size_t>(pick)], x, y + 1.5f);
         lastHazard_ = "floater";
         return;
     }
@@ -239,13 +239,13 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
         float t0 = Random::range(0.0f, PI_F);
         float rangeX = (right - left) / 2.0f + 2.0f;
         for (int32_t k = 0; k < level.batsCount; k++)
-            if (GameObject* o = spawn(level.batPrefab, (left + right) / 2.0f, y - 0.5f))
+            if (GameObject* o = spawn(level.batTemplate, (left + right) / 2.0f, y - 0.5f))
                 if (auto* bat = o->getComponent<Bat>()) bat->setRangeX(rangeX, t0 + 0.3f * static_cast<float>(k));
         lastHazard_ = "bats";
         return;
     }
     if (roll(&LineGenerator::rollCrusherBlockChance)) {
-        if (GameObject* o = spawn(level.crusherBlockPrefab, 0.0f, y + 1.0f))
+        if (GameObject* o = spawn(level.crusherBlockTemplate, 0.0f, y + 1.0f))
             if (auto* crusher = o->getComponent<CrusherBlock>()) crusher->setBorders(leftX, rightX);
         lastHazard_ = "crusher";
         return;
@@ -254,7 +254,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
         int d = Random::range(0, 2);
         int32_t direction = d == 0 ? -1 : 1;
         float x = d == 0 ? rightX - 10.0f : leftX + 10.0f;
-        GameObject* o = spawn(level.cannonPrefab, x, y + 1.0f);
+        GameObject* o = spawn(level.cannonTemplate, x, y + 1.0f);
         float sleep = Random::range(level.cannonSleepMin, level.cannonSleepMax);
         float timer = Random::range(0.0f, sleep);
         if (o) {
@@ -274,7 +274,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
         int d = Random::range(0, 2);
         float direction = d == 0 ? -1.0f : 1.0f;
         float x = d == 0 ? rightX - 11.0f : leftX + 11.0f;
-        GameObject* o = spawn(level.volcanoPrefab, x, y + 0.7f);
+        GameObject* o = spawn(level.volcanoTemplate, x, y + 0.7f);
         float sleep = Random::range(level.volcanoSleepMin, level.volcanoSleepMax);
         if (o) {
             Vec2 s = o->transform().localScale();
@@ -299,8 +299,8 @@ void LineGenerator::placeMarkers(int32_t n, float left, float right, int32_t L, 
             spawn(game_.highscoreLine, markX, y - 0.1f, true);
     }
     if (GameModel::isTimeAttackGame() && n % GameModel::LINES_PER_CHECKPOINT == 0 && n > 0) {
-        const Template* t = game_.isMainCheckpointLine(n) ? game_.timeMainCheckpointLinePrefab
-                                                          : game_.timeCheckpointLinePrefab;
+        const Template* t = game_.isMainCheckpointLine(n) ? game_.timeMainCheckpointLineTemplate
+                                                          : game_.timeCheckpointLineTemplate;
         if (GameObject* o = spawn(t, markX, y - 0.1f, true))
             if (auto* cp = o->getComponent<TimeCheckpoint>())
                 cp->setLine(n, game_.timeModel ? game_.timeModel->getTimeRecord(n) : 0.0f);
@@ -362,7 +362,7 @@ Pickups LineGenerator::tryGeneratePickup(int32_t n, int32_t brickPosition, bool 
     else if (diamondRushRunning()) type = Pickups::diamond;
     else if (onlyDiamonds) type = Random::value() <= pickupWeight(Pickups::diamond, n) ? Pickups::diamond : Pickups::none;
     else type = getRandomPickup(n);
-    if (const Template* t = getPickupPrefab(type, n)) generatePickup(t, brickPosition, n);
+    if (const Template* t = getPickupTemplate(type, n)) generatePickup(t, brickPosition, n);
     return type;
 }
 
@@ -379,23 +379,23 @@ Pickups LineGenerator::getRandomPickup(int32_t n) {
     return Pickups::none;
 }
 
-const Template* LineGenerator::getPickupPrefab(Pickups type, int32_t n) {
+const Template* LineGenerator::getPickupTemplate(Pickups type, int32_t n) {
     switch (type) {
-        case Pickups::diamond: return game_.diamondPrefab;
+        case Pickups::diamond: return game_.diamondTemplate;
         case Pickups::zoom:
             game_.lastZoomLine = static_cast<float>(n);
-            return game_.zoomPrefab;
-        case Pickups::bomb: return game_.bombPrefab;
-        case Pickups::magnet: return game_.magnetPrefab;
-        case Pickups::diamondRush: return game_.diamondRushPrefab;
+            return game_.zoomTemplate;
+        case Pickups::bomb: return game_.bombTemplate;
+        case Pickups::magnet: return game_.magnetTemplate;
+        case Pickups::diamondRush: return game_.diamondRushTemplate;
         case Pickups::hat: return game_.hatPickup;
         case Pickups::none: return nullptr;
     }
     return nullptr;
 }
 
-GameObject* LineGenerator::generatePickup(const Template* prefab, int32_t brickPosition, int32_t n) {
-    return spawn(prefab, GameController::getBrickX(n, brickPosition), GameController::getBrickY(n));
+GameObject* LineGenerator::generatePickup(const Template* pickup, int32_t brickPosition, int32_t n) {
+    return spawn(pickup, GameController::getBrickX(n, brickPosition), GameController::getBrickY(n));
 }
 
 }  // namespace zv

@@ -40,8 +40,8 @@ public:
     std::array<Pickups, 4> generatePickupsForLine(const std::array<int32_t, 4>& line, int32_t lineNumber);
     Pickups tryGeneratePickup(int32_t lineNumber, int32_t brickPosition, bool onlyDiamonds);
     Pickups getRandomPickup(int32_t lineNumber);
-    const Template* getPickupPrefab(Pickups type, int32_t lineNumber);
-    GameObject* generatePickup(const Template* prefab, int32_t brickPosition, int32_t lineNumber);
+    const Template* getPickupTemplate(Pickups type, int32_t lineNumber);
+    GameObject* generatePickup(const Template* pickup, int32_t brickPosition, int32_t lineNumber);
 
     static std::vector<int32_t> getNormalBrickPositions(const std::array<int32_t, 4>& line);
     static std::vector<int32_t> getBrickPositions(const std::array<int32_t, 4>& line);

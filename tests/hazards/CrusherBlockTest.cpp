@@ -212,17 +212,17 @@ TEST_F(CrusherBlockTest, NearMissCountsOnceAndOnlyWhileClosing) {
     touch.other = &gc->square->sprite()->gameObject();
     for (int32_t s : {CrusherBlock::STATE_SLEEP, CrusherBlock::STATE_CRUSHED, CrusherBlock::STATE_BACK}) {
         c->state = s;
-        c->OnSpecialMissionColliderTrigger(touch);
+        c->onSpecialMissionColliderTrigger(touch);
         EXPECT_FALSE(c->triggered) << "state " << s;
     }
     EXPECT_EQ(sparkles->activeCount(), 0u);
     c->state = CrusherBlock::STATE_CRUSHING;
     gc->pauseGame();
-    c->OnSpecialMissionColliderTrigger(touch);
+    c->onSpecialMissionColliderTrigger(touch);
     EXPECT_FALSE(c->triggered) << "nothing counts while paused";
     gc->unpauseGame();
-    c->OnSpecialMissionColliderTrigger(touch);
-    c->OnSpecialMissionColliderTrigger(touch);
+    c->onSpecialMissionColliderTrigger(touch);
+    c->onSpecialMissionColliderTrigger(touch);
     EXPECT_TRUE(c->triggered);
     EXPECT_EQ(sparkles->activeCount(), 1u);
 }

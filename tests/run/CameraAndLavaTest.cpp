@@ -73,10 +73,10 @@ TEST_F(GameSceneTest, TheEndOfTheZoomIsHeard) {
     gc->cameraFollowTimer = 0;
     game->step(20);
     ASSERT_TRUE(gc->isZoomEnabled());
-    EXPECT_FALSE(AudioManager::i->GetAudioSource("zoom_out")->isPlaying());
+    EXPECT_FALSE(AudioManager::i->getAudioSource("zoom_out")->isPlaying());
     game->step(20);
     EXPECT_FALSE(gc->isZoomEnabled());
-    EXPECT_TRUE(AudioManager::i->GetAudioSource("zoom_out")->isPlaying());
+    EXPECT_TRUE(AudioManager::i->getAudioSource("zoom_out")->isPlaying());
 }
 
 TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
@@ -101,7 +101,7 @@ TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
     gc->gameOverState = false;
     for (int k = 0; k < 95; k++) {
         Time::beginFrame(1.0f / 60.0f);
-        gc->updateCurrentPalete();
+        gc->updateCurrentPalette();
     }
     EXPECT_NEAR(gc->currentPalette.foreground.r, gc->targetColorPalette.foreground.r, 2.0f / 255.0f);
 }

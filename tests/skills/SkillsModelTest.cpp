@@ -54,7 +54,7 @@ TEST_F(SkillsModelTest, LevelsReadTheirTableEntriesAndAPowerUpAddsOne) {
     Scene again;
     SkillsModel* m2 = model(again);
     EXPECT_EQ(m2->getSkillLevel(S::Shield), 3);
-    EXPECT_FALSE(m2->IsBoostActive());
+    EXPECT_FALSE(m2->isBoostActive());
 }
 
 TEST_F(SkillsModelTest, APowerUpEndingMidRunDropsTheBonusOnce) {

@@ -22,7 +22,7 @@ std::map<std::string, ObjectPool*, std::less<>>& registry() {
 
 // The template with its root inactive, so that prefilled instances wake without being enabled.
 Template inactiveCopy(const Template& t) {
-    ObjectSpec root = t.root();
+    ObjectDesc root = t.root();
     root.active = false;
     return Template(t.name(), std::move(root));
 }

@@ -84,24 +84,24 @@ void Scene::onComponentAttached(GameObject& object, Component& component) {
 
 namespace {
 
-void applyOverrides(GameObject* o, const ObjectSpec& spec) {
-    if (spec.tag) o->setTag(*spec.tag);
-    if (spec.active) o->setActive(*spec.active);
-    if (spec.position) o->transform().setLocalPosition(*spec.position);
-    if (spec.rotation) o->transform().setLocalRotation(*spec.rotation);
-    if (spec.scale) o->transform().setLocalScale(*spec.scale);
+void applyOverrides(GameObject* o, const ObjectDesc& desc) {
+    if (desc.tag) o->setTag(*desc.tag);
+    if (desc.active) o->setActive(*desc.active);
+    if (desc.position) o->transform().setLocalPosition(*desc.position);
+    if (desc.rotation) o->transform().setLocalRotation(*desc.rotation);
+    if (desc.scale) o->transform().setLocalScale(*desc.scale);
 }
 
 }  // namespace
 
-void Scene::addSpecComponents(GameObject* o, const ObjectSpec& spec, GameObject* instanceRoot, BuildContext& bc,
+void Scene::addDescComponents(GameObject* o, const ObjectDesc& desc, GameObject* instanceRoot, BuildContext& bc,
                               const std::string& path) {
-    for (auto& cs : spec.components) {
+    for (auto& cs : desc.components) {
         auto c = ComponentRegistry::create(cs.type);
         if (!c) continue;  // reported when the template was parsed
         Component* raw = c.get();
         o->attach(std::move(c));
-        ContentContext ctx{spec.file, path, instanceRoot, &bc.deferred};
+        ContentContext ctx{desc.file, path, instanceRoot, &bc.deferred};
         FieldReader r(cs.fields, ctx, cs.type);
         raw->load(r);
         if (auto it = cs.fields.find("enabled"); it != cs.fields.end() && it->is_boolean())
@@ -109,41 +109,41 @@ void Scene::addSpecComponents(GameObject* o, const ObjectSpec& spec, GameObject*
     }
 }
 
-// Builds spec (and its nested templates) under parent; awakening is left to the caller.
-GameObject* Scene::buildSpec(const ObjectSpec& spec, GameObject* parent, GameObject* instanceRoot, BuildContext& bc,
+// Builds desc (and its nested templates) under parent; awakening is left to the caller.
+GameObject* Scene::buildObject(const ObjectDesc& desc, GameObject* parent, GameObject* instanceRoot, BuildContext& bc,
                              int depth, const std::string& path) {
     if (depth > 32) {
         Content::countError();
-        Log::error("{}: object '{}': templates nested too deep (a template that contains itself?)", spec.file, path);
+        Log::error("{}: object '{}': templates nested too deep (a template that contains itself?)", desc.file, path);
         return nullptr;
     }
     GameObject* o = nullptr;
-    if (!spec.templateName.empty()) {
-        const Template* t = Templates::find(spec.templateName);
+    if (!desc.templateName.empty()) {
+        const Template* t = Templates::find(desc.templateName);
         if (!t) {
             Content::countError();
-            Log::error("{}: object '{}': template '{}' not found", spec.file, path, spec.templateName);
+            Log::error("{}: object '{}': template '{}' not found", desc.file, path, desc.templateName);
             return nullptr;
         }
-        o = buildSpec(t->root(), parent, nullptr, bc, depth + 1, path);
+        o = buildObject(t->root(), parent, nullptr, bc, depth + 1, path);
         if (!o) return nullptr;
-        o->setName(spec.name);
+        o->setName(desc.name);
     } else {
-        o = createObject(spec.name, nullptr);
+        o = createObject(desc.name, nullptr);
         o->live_ = false;  // not awake until the whole instance is built
         if (parent) o->setParent(parent, false);
         bc.built.push_back(o);
-        applyOverrides(o, spec);
+        applyOverrides(o, desc);
         GameObject* root = instanceRoot ? instanceRoot : o;
-        addSpecComponents(o, spec, root, bc, path);
-        for (auto& ch : spec.children) buildSpec(ch, o, root, bc, depth, path + "/" + ch.name);
+        addDescComponents(o, desc, root, bc, path);
+        for (auto& ch : desc.children) buildObject(ch, o, root, bc, depth, path + "/" + ch.name);
         return o;
     }
-    // A nested template: overrides, then what this spec adds.
-    applyOverrides(o, spec);
+    // A nested template: overrides, then what this desc adds.
+    applyOverrides(o, desc);
     GameObject* root = instanceRoot ? instanceRoot : o;
-    addSpecComponents(o, spec, root, bc, path);
-    for (auto& ch : spec.children) buildSpec(ch, o, root, bc, depth, path + "/" + ch.name);
+    addDescComponents(o, desc, root, bc, path);
+    for (auto& ch : desc.children) buildObject(ch, o, root, bc, depth, path + "/" + ch.name);
     return o;
 }
 
@@ -165,7 +165,7 @@ void Scene::awakeObject(GameObject* o) {
 
 GameObject* Scene::instantiate(const Template& t, Vec3 position, GameObject* parent) {
     BuildContext bc;
-    GameObject* o = buildSpec(t.root(), nullptr, nullptr, bc, 0, t.root().name);
+    GameObject* o = buildObject(t.root(), nullptr, nullptr, bc, 0, t.root().name);
     if (!o) return nullptr;
     if (parent) o->setParent(parent, false);
     o->transform().setPosition(position);
@@ -517,9 +517,9 @@ bool Scene::build(const std::string& sceneName) {
     sceneName_ = sceneName;
     loadCount_++;
     BuildContext bc;
-    std::vector<ObjectSpec> specs;
-    for (auto& o : (*j)["objects"]) specs.push_back(parseObjectSpec(o, file, ""));
-    for (auto& spec : specs) buildSpec(spec, nullptr, nullptr, bc, 0, spec.name);
+    std::vector<ObjectDesc> descs;
+    for (auto& o : (*j)["objects"]) descs.push_back(parseObjectDesc(o, file, ""));
+    for (auto& desc : descs) buildObject(desc, nullptr, nullptr, bc, 0, desc.name);
     // Scene objects reach each other by path, so references resolve once all exist.
     for (auto& fn : bc.deferred) fn();
     for (GameObject* b : bc.built)

@@ -22,7 +22,7 @@ namespace zv {
 
 class Drawable;
 class Template;
-struct ObjectSpec;
+struct ObjectDesc;
 
 class Scene {
 public:
@@ -126,9 +126,9 @@ private:
         std::vector<std::function<void()>> deferred;
         std::vector<GameObject*> built;
     };
-    GameObject* buildSpec(const ObjectSpec& spec, GameObject* parent, GameObject* instanceRoot, BuildContext& bc,
+    GameObject* buildObject(const ObjectDesc& desc, GameObject* parent, GameObject* instanceRoot, BuildContext& bc,
                           int depth, const std::string& path);
-    void addSpecComponents(GameObject* o, const ObjectSpec& spec, GameObject* instanceRoot, BuildContext& bc,
+    void addDescComponents(GameObject* o, const ObjectDesc& desc, GameObject* instanceRoot, BuildContext& bc,
                            const std::string& path);
     GameObject* allocate(std::string name);
     void goLive(GameObject* object);

@@ -24,43 +24,43 @@ void contentError(const std::string& file, const std::string& path, const std::s
 
 }  // namespace
 
-ObjectSpec parseObjectSpec(const Json& j, const std::string& file, const std::string& path) {
-    ObjectSpec spec;
-    spec.file = file;
+ObjectDesc parseObjectDesc(const Json& j, const std::string& file, const std::string& path) {
+    ObjectDesc desc;
+    desc.file = file;
     if (!j.is_object()) {
         contentError(file, path, "expected an object ({...})");
-        return spec;
+        return desc;
     }
     if (auto it = j.find("template"); it != j.end()) {
-        if (it->is_string()) spec.templateName = *it;
+        if (it->is_string()) desc.templateName = *it;
         else contentError(file, path, "field 'template': expected a template name (text)");
     }
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) spec.name = *it;
+        if (it->is_string()) desc.name = *it;
         else contentError(file, path, "field 'name': expected text");
     }
-    if (spec.name.empty()) spec.name = spec.templateName.empty() ? "Object" : spec.templateName;
-    std::string here = path.empty() ? spec.name : path + "/" + spec.name;
+    if (desc.name.empty()) desc.name = desc.templateName.empty() ? "Object" : desc.templateName;
+    std::string here = path.empty() ? desc.name : path + "/" + desc.name;
 
     if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string()) spec.tag = it->get<std::string>();
+        if (it->is_string()) desc.tag = it->get<std::string>();
         else contentError(file, here, "field 'tag': expected text");
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) spec.active = it->get<bool>();
+        if (it->is_boolean()) desc.active = it->get<bool>();
         else contentError(file, here, "field 'active': expected true or false");
     }
     if (auto it = j.find("position"); it != j.end()) {
-        if (auto v = readVec3(*it)) spec.position = *v;
+        if (auto v = readVec3(*it)) desc.position = *v;
         else contentError(file, here, "field 'position': expected [x, y] or [x, y, z]");
     }
     if (auto it = j.find("rotation"); it != j.end()) {
-        if (it->is_number()) spec.rotation = it->get<float>();
+        if (it->is_number()) desc.rotation = it->get<float>();
         else contentError(file, here, "field 'rotation': expected degrees (a number)");
     }
     if (auto it = j.find("scale"); it != j.end()) {
-        if (it->is_number()) spec.scale = Vec2{it->get<float>(), it->get<float>()};
-        else if (auto v = readVec3(*it)) spec.scale = v->xy();
+        if (it->is_number()) desc.scale = Vec2{it->get<float>(), it->get<float>()};
+        else if (auto v = readVec3(*it)) desc.scale = v->xy();
         else contentError(file, here, "field 'scale': expected a number or [x, y]");
     }
     if (auto it = j.find("components"); it != j.end()) {
@@ -77,16 +77,16 @@ ObjectSpec parseObjectSpec(const Json& j, const std::string& file, const std::st
                     contentError(file, here, "component type '" + type + "' is unknown");
                     continue;
                 }
-                spec.components.push_back({type, c});
+                desc.components.push_back({type, c});
             }
         }
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) contentError(file, here, "field 'children': expected a list");
         else
-            for (auto& ch : *it) spec.children.push_back(parseObjectSpec(ch, file, here));
+            for (auto& ch : *it) desc.children.push_back(parseObjectDesc(ch, file, here));
     }
-    return spec;
+    return desc;
 }
 
 namespace Templates {
@@ -101,7 +101,7 @@ const Template* add(const Json& j, const std::string& file) {
     std::string name;
     if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"];
     if (name.empty()) name = std::filesystem::path(file).stem().string();
-    auto t = std::make_unique<Template>(name, parseObjectSpec(j, file, ""));
+    auto t = std::make_unique<Template>(name, parseObjectDesc(j, file, ""));
     const Template* raw = t.get();
     table()[name] = std::move(t);
     return raw;

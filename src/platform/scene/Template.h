@@ -23,7 +23,7 @@
 
 namespace zv {
 
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name;
     std::optional<std::string> tag;
     std::optional<bool> active;
@@ -31,29 +31,29 @@ struct ObjectSpec {
     std::optional<float> rotation;
     std::optional<Vec2> scale;
     std::string templateName;  // a nested template, or empty
-    struct ComponentSpec {
+    struct ComponentDesc {
         std::string type;
         Json fields;
     };
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
     std::string file;  // where it was authored, for error lines
 };
 
 class Template {
 public:
-    Template(std::string name, ObjectSpec root) : name_(std::move(name)), root_(std::move(root)) {}
+    Template(std::string name, ObjectDesc root) : name_(std::move(name)), root_(std::move(root)) {}
     const std::string& name() const { return name_; }
-    const ObjectSpec& root() const { return root_; }
+    const ObjectDesc& root() const { return root_; }
 
 private:
     std::string name_;
-    ObjectSpec root_;
+    ObjectDesc root_;
 };
 
 // Parses one object of a template or scene file. Errors name the file and the object; a malformed part
 // is left out, never thrown.
-ObjectSpec parseObjectSpec(const Json& j, const std::string& file, const std::string& path);
+ObjectDesc parseObjectDesc(const Json& j, const std::string& file, const std::string& path);
 
 namespace Templates {
 // Loads every *.json below dir (recursively); a template's name is its "name", else its file name.

@@ -40,7 +40,7 @@ void tag(std::vector<uint8_t>& b, const char* t) {
     for (int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(t[i]));
 }
 
-struct WavSpec {
+struct WavFormat {
     uint16_t format = 1;  // 1 PCM, 3 float
     int channels = 1;
     int rate = 8000;
@@ -48,8 +48,8 @@ struct WavSpec {
     bool extensible = false;
 };
 
-// A WAV file of interleaved samples in -1..1, encoded as spec says.
-std::vector<uint8_t> wav(const WavSpec& s, const std::vector<float>& samples) {
+// A WAV file of interleaved samples in -1..1 in the format s describes (integer PCM of s.bits, or 32-bit float).
+std::vector<uint8_t> wav(const WavFormat& s, const std::vector<float>& samples) {
     std::vector<uint8_t> data;
     for (float x : samples) {
         if (s.format == 3) {
@@ -132,7 +132,7 @@ protected:
 TEST_F(AudioClipTest, ReadsEveryEncodingTheGameAccepts) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavFormat desc;
     };
     const Case cases[] = {
         {"pcm8_mono", {1, 1, 11025, 8, false}},      {"pcm16_mono", {1, 1, 22050, 16, false}},
@@ -142,17 +142,17 @@ TEST_F(AudioClipTest, ReadsEveryEncodingTheGameAccepts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int frames = c.spec.rate / 4;  // a quarter of a second
-        std::vector<float> samples = sine(frames, c.spec.channels, c.spec.rate);
+        int frames = c.desc.rate / 4;  // a quarter of a second
+        std::vector<float> samples = sine(frames, c.desc.channels, c.desc.rate);
         samples[0] = 1.0f;  // full scale must map to full scale
-        sound(c.name, wav(c.spec, samples));
+        sound(c.name, wav(c.desc, samples));
         auto clip = AudioClipLibrary::get(c.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->name(), c.name);
-        EXPECT_EQ(clip->channels(), c.spec.channels);
-        EXPECT_EQ(clip->frequency(), c.spec.rate);
+        EXPECT_EQ(clip->channels(), c.desc.channels);
+        EXPECT_EQ(clip->frequency(), c.desc.rate);
         EXPECT_EQ(clip->samples(), frames);
-        EXPECT_NEAR(clip->length(), static_cast<double>(frames) / c.spec.rate, 1e-12);
+        EXPECT_NEAR(clip->length(), static_cast<double>(frames) / c.desc.rate, 1e-12);
         auto data = clip->data();
         EXPECT_GE(data[0], 32767 - 256) << "full scale";
         // Every sample within 8-bit rounding of the sine that was written.
@@ -165,7 +165,7 @@ TEST_F(AudioClipTest, ReadsEveryEncodingTheGameAccepts) {
 }
 
 TEST_F(AudioClipTest, MalformedWavsAreRefusedWithTheReason) {
-    WavSpec mono;
+    WavFormat mono;
     auto good = wav(mono, sine(100, 1, 8000));
     auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
         auto b = good;
