@@ -52,7 +52,7 @@ void BenchGame::step(int frames) {
     for (int i = 0; i < frames; i++) engine_->runFrame(Engine::HEADLESS_FRAME);
 }
 
-GameController* BenchGame::controller() const { return GameController::i; }
+GameController* BenchGame::controller() const { return findService<GameController>(); }
 
 void BenchGame::cleanUpBelow(int32_t n, int32_t keep) {
     GameController* gc = controller();

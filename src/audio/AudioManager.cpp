@@ -17,11 +17,7 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(AudioManager)
 
-AudioManager* AudioManager::i = nullptr;
 
-AudioManager::~AudioManager() {
-    if (i == this) i = nullptr;
-}
 
 void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>& out) {
     const Json* list = r.raw(key);
@@ -60,7 +56,7 @@ void AudioManager::load(FieldReader& r) {
 }
 
 void AudioManager::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     Scene& scene = gameObject().scene();
     for (size_t k = 0; k < sounds.size(); k++) {
         Sound& s = sounds[k];
@@ -89,9 +85,6 @@ void AudioManager::onApplicationPause(bool paused) {
     AudioDevice::setMasterVolume(paused ? 0.0f : 1.0f);
 }
 
-void AudioManager::onDestroy() {
-    if (i == this) i = nullptr;
-}
 
 AudioManager::Sound* AudioManager::findSound(const std::string& name) {
     auto it = soundsDict.find(name);

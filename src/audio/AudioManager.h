@@ -31,12 +31,9 @@ public:
     };
     using Music = Sound;
 
-    static AudioManager* i;
 
-    ~AudioManager() override;
     void load(FieldReader& r) override;
     void awake() override;
-    void onDestroy() override;
     void onApplicationPause(bool paused) override;
 
     void playSound(const std::string& name, bool loop = false);
@@ -46,7 +43,7 @@ public:
     void playOneShot(const std::string& name);
     // playOneShot on the scene's audio manager, if it has one (scenes and tests without stay silent).
     static void oneShot(const std::string& name) {
-        if (i) i->playOneShot(name);
+        if (AudioManager* audio = findService<AudioManager>()) audio->playOneShot(name);
     }
     void stopSound(const std::string& name);
     void stopAllSounds();

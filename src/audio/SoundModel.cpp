@@ -31,7 +31,7 @@ SoundModel::SoundState SoundModel::getMusicState() {
 
 void SoundModel::setSoundState(SoundState s) {
     soundState = s;
-    if (s == SoundState::Mute && AudioManager::i) AudioManager::i->stopAllSounds();
+    if (s == SoundState::Mute && findService<AudioManager>()) findService<AudioManager>()->stopAllSounds();
     Prefs::saveSoundState(static_cast<int>(s));
 }
 
@@ -42,13 +42,13 @@ void SoundModel::setMusicState(SoundState m) {
 }
 
 void SoundModel::updateSoundState() {
-    if (getSoundState() == SoundState::Mute && AudioManager::i) AudioManager::i->stopAllSounds();
+    if (getSoundState() == SoundState::Mute && findService<AudioManager>()) findService<AudioManager>()->stopAllSounds();
 }
 
 void SoundModel::updateMusicState() {
-    if (!AudioManager::i || !musicState) return;
-    if (*musicState == SoundState::On) AudioManager::i->unmuteMusic();
-    else AudioManager::i->muteMusic();
+    if (!findService<AudioManager>() || !musicState) return;
+    if (*musicState == SoundState::On) findService<AudioManager>()->unmuteMusic();
+    else findService<AudioManager>()->muteMusic();
 }
 
 }  // namespace zv

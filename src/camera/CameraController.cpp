@@ -32,7 +32,7 @@ void CameraController::load(FieldReader& r) {
 float CameraController::tiltDegrees(float z) { return 2.0f * std::asin(std::clamp(z, -1.0f, 1.0f)) * RAD2DEG; }
 
 double CameraController::runClock() const {
-    return GameController::i ? GameController::i->getRunTimer() : Time::time();
+    return findService<GameController>() ? findService<GameController>()->getRunTimer() : Time::time();
 }
 
 void CameraController::start() {
@@ -108,7 +108,7 @@ void CameraController::rotate() {
 }
 
 void CameraController::update() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (game && game->isGamePaused()) return;
     if (!cam) return;
     float size = cam->orthographicSize;

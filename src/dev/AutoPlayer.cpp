@@ -48,12 +48,12 @@ int AutoPlayer::chooseMove(const GameController& g) {
 }
 
 void AutoPlayer::update() {
-    GameController* g = GameController::i;
-    InputController* input = InputController::i;
+    GameController* g = findService<GameController>();
+    InputController* input = findService<InputController>();
     if (!g) return;
     if (GameModel::isUndefinedGame() || !g->square.isValid()) return;
     if (payForContinues)
-        if (ContinueGameController* offer = ContinueGameController::i; offer && offer->isShown() && g->canContinueForDiamonds())
+        if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->canContinueForDiamonds())
             offer->continueGameForDiamonds();
     if (g->isGameOver() || g->isGamePaused() || !input || !input->isInputReceiver()) return;
     SquareController* sq = g->square.get();

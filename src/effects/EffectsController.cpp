@@ -16,11 +16,7 @@ ZV_REGISTER_COMPONENT(EffectsController)
 ZV_REGISTER_COMPONENT(AutoDeactivate)
 ZV_REGISTER_COMPONENT(AutoDestroy)
 
-EffectsController* EffectsController::i = nullptr;
 
-EffectsController::~EffectsController() {
-    if (i == this) i = nullptr;
-}
 
 void EffectsController::load(FieldReader& r) {
     r.readTemplate("nearMissSparkleTemplate", nearMissSparkleTemplate);
@@ -28,7 +24,7 @@ void EffectsController::load(FieldReader& r) {
 }
 
 void EffectsController::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     if (nearMissSparkleTemplate)
         nearMissSparklePool = ObjectPool::create("NearMissSparkle", *nearMissSparkleTemplate, 3, &gameObject());
 }

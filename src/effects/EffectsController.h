@@ -15,9 +15,7 @@ class Template;
 class EffectsController : public Component {
     ZV_COMPONENT(EffectsController)
 public:
-    static EffectsController* i;
 
-    ~EffectsController() override;
     void load(FieldReader& r) override;
     void awake() override;
 

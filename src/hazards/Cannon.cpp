@@ -68,7 +68,7 @@ void Cannon::shoot() {
     AudioManager::oneShot("cannonball_shot");
     if (ParticleSystem* p = shootParticles.get()) p->play();
     if (!cannonBallTemplate) return;
-    GameController* g = GameController::i;
+    GameController* g = findService<GameController>();
     GameObject* parent = g ? &g->gameObject() : nullptr;
     Vec3 at = transform().position();
     float z = cannonBallTemplate->root().position ? cannonBallTemplate->root().position->z : 0.0f;

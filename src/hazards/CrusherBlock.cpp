@@ -61,7 +61,7 @@ void CrusherBlock::start() {
 bool CrusherBlock::paused() const {
     // Without a run controller of its own (a crusher on its own in a test) the global one decides.
     GameController* g = gameController.get();
-    if (!g) g = GameController::i;
+    if (!g) g = findService<GameController>();
     return g && g->pauseGameState;
 }
 
@@ -179,11 +179,11 @@ void CrusherBlock::safeOpen() {
 }
 
 void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
-    GameController* g = GameController::i;
+    GameController* g = findService<GameController>();
     if (!g || g->pauseGameState || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
     triggered = true;
     GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
-    if (EffectsController::i && body) EffectsController::i->nearMissSparkle(body->transform().position());
+    if (findService<EffectsController>() && body) findService<EffectsController>()->nearMissSparkle(body->transform().position());
 }
 
 void CrusherBlock::explode() {
@@ -192,7 +192,7 @@ void CrusherBlock::explode() {
     // A wreck never kills: its colliders go now, not when the object does.
     collidersOffTimer = 0;
     disableColliders();
-    if (GameController* g = GameController::i) {
+    if (GameController* g = findService<GameController>()) {
         Color c = g->getCurrentPalette().foreground;
         if (ParticleSystem* p = destroyedSpikesLeftParticleSystem.get()) p->setStartColor(c);
         if (ParticleSystem* p = destroyedSpikesRightParticleSystem.get()) p->setStartColor(c);

@@ -12,14 +12,14 @@ namespace zv {
 
 void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles) {
     Collider2D::setAllEnabled(root, false);
-    if (burstParticles && GameController::i)
-        burstParticles->setStartColor(GameController::i->getCurrentPalette().foreground);
+    if (burstParticles && findService<GameController>())
+        burstParticles->setStartColor(findService<GameController>()->getCurrentPalette().foreground);
     if (picture) picture->setActive(false);
     if (burst) burst->setActive(true);
     root.scene().destroy(&root, 1.5f);
 }
 
-bool Explodable::isRunPaused() { return GameController::i && GameController::i->pauseGameState; }
+bool Explodable::isRunPaused() { return findService<GameController>() && findService<GameController>()->pauseGameState; }
 
 void Explodable::holdWhilePaused(Component* animation, bool wrecked) {
     if (!animation) return;

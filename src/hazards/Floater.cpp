@@ -44,7 +44,7 @@ void Floater::onTriggerEnter(const Contact& contact) {
 
 void Floater::explode() {
     if (ParticleSystem* p = circleParticleSystem.get())
-        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foreground);
+        if (findService<GameController>()) p->setStartColor(findService<GameController>()->getCurrentPalette().foreground);
     Creature::explode();
     if (GameObject* s = shadow.get()) s->setActive(false);
 }

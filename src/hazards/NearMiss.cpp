@@ -13,10 +13,10 @@ bool report(const GameObject& zoneOwner, const Contact& contact, bool hazardDest
     // Only the zone on the hazard's own object counts; its deadly colliders are the square's business.
     if (!contact.thisCollider || &contact.thisCollider->gameObject() != &zoneOwner) return false;
     if (hazardDestroyed || !contact.compareTag("Player")) return false;
-    GameController* g = GameController::i;
+    GameController* g = findService<GameController>();
     if (!g || !g->gameStarted || g->pauseGameState) return false;
     GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
-    if (EffectsController::i) EffectsController::i->nearMissSparkle(body->transform().position());
+    if (auto* effectsController = findService<EffectsController>()) effectsController->nearMissSparkle(body->transform().position());
     return true;
 }
 

@@ -56,7 +56,7 @@ void Volcano::erupt() {
     isErupting = true;
     isAlreadyHit = false;
     if (ParticleSystem* p = eruptParticles.get()) {
-        if (GameController::i) p->setStartColor(GameController::i->getCurrentPalette().foregroundAccent);
+        if (findService<GameController>()) p->setStartColor(findService<GameController>()->getCurrentPalette().foregroundAccent);
         p->play();
     }
     if (Animator* a = animator.get()) a->setTrigger("erupt");

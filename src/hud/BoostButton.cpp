@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
+#include "platform/scene/Scene.h"
 #include "progress/DiamondsModel.h"
 #include "run/GameController.h"
 
@@ -17,11 +18,7 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(BoostButton)
 
-BoostButton* BoostButton::i = nullptr;
 
-BoostButton::~BoostButton() {
-    if (i == this) i = nullptr;
-}
 
 void BoostButton::load(FieldReader& r) {
     r.readObject("freeCaption", freeCaption);
@@ -32,13 +29,14 @@ void BoostButton::load(FieldReader& r) {
 }
 
 void BoostButton::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     if (auto* b = gameObject().getComponentInChildren<UiButton>(true)) b->onClick = [this] { onClick(); };
     gameObject().setActive(false);
 }
 
 bool BoostButton::canShow() const {
-    return GameModel::isNormalGame() && SkillsModel::i && SkillsModel::i->getBoostDistance() > 0;
+    SkillsModel* skillsModel = findService<SkillsModel>();
+    return GameModel::isNormalGame() && skillsModel && skillsModel->getBoostDistance() > 0;
 }
 
 void BoostButton::show() {
@@ -49,18 +47,20 @@ void BoostButton::show() {
 }
 
 void BoostButton::showCaption() {
-    if (BoostModel::i && BoostModel::i->getBoostCount() > 0) showFreeCaption();
+    BoostModel* boostModel = findService<BoostModel>();
+    if (boostModel && boostModel->getBoostCount() > 0) showFreeCaption();
     else showDiamondsCaption();
 }
 
 void BoostButton::showFreeCaption() {
-    if (UiText* t = freeCaptionText.get()) t->setText(std::to_string(BoostModel::i->getBoostCount()) + " free");
+    if (UiText* t = freeCaptionText.get()) t->setText(std::to_string(findService<BoostModel>()->getBoostCount()) + " free");
     if (GameObject* o = freeCaption.get()) o->setActive(true);
     if (GameObject* o = diamondsCaption.get()) o->setActive(false);
 }
 
 void BoostButton::showDiamondsCaption() {
-    if (UiText* t = diamondsCaptionText.get()) t->setText(std::to_string(BoostModel::i ? BoostModel::i->getBoostCost() : 0));
+    BoostModel* boostModel = findService<BoostModel>();
+    if (UiText* t = diamondsCaptionText.get()) t->setText(std::to_string(boostModel ? boostModel->getBoostCost() : 0));
     if (GameObject* o = freeCaption.get()) o->setActive(false);
     if (GameObject* o = diamondsCaption.get()) o->setActive(true);
 }
@@ -76,38 +76,38 @@ void BoostButton::hide() {
 void BoostButton::onHideEnd() { gameObject().setActive(false); }
 
 void BoostButton::update() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!shown_ || !game) return;
     if (game->currentLine >= availableLine) hide();
     else if (Input::keyDown(Key::Up) || Input::keyDown(Key::W)) onClick();  // the keyboard's boost
 }
 
 void BoostButton::onClick() {
-    if (!inputReceiver || !BoostModel::i) return;
+    if (!inputReceiver || !findService<BoostModel>()) return;
     // Nothing starts behind the pause overlay.
-    if (GameController::i && GameController::i->isGamePaused()) return;
-    if (BoostModel::i->getBoostCount() > 0) onClickForFree();
+    if (findService<GameController>() && findService<GameController>()->isGamePaused()) return;
+    if (findService<BoostModel>()->getBoostCount() > 0) onClickForFree();
     else onClickForDiamonds();
 }
 
 void BoostButton::onClickForFree() {
-    BoostModel::i->removeBoost(1);
-    if (GameController::i) GameController::i->startBoost();
-    if (GameStats::i) GameStats::i->runUseBoost = true;
+    findService<BoostModel>()->removeBoost(1);
+    if (auto* gameController = findService<GameController>()) gameController->startBoost();
+    if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }
 
 void BoostButton::onClickForDiamonds() {
-    DiamondsModel* wallet = DiamondsModel::i;
-    int32_t cost = BoostModel::i->getBoostCost();
+    DiamondsModel* wallet = findService<DiamondsModel>();
+    int32_t cost = findService<BoostModel>()->getBoostCost();
     if (!wallet || !wallet->haveDiamonds(cost)) {
         AudioManager::oneShot("woosh");
         return;
     }
     AudioManager::oneShot("cash_register");
     wallet->removeDiamonds(cost);
-    if (GameController::i) GameController::i->startBoost();
-    if (GameStats::i) GameStats::i->runUseBoost = true;
+    if (auto* gameController = findService<GameController>()) gameController->startBoost();
+    if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }
 

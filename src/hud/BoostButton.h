@@ -14,10 +14,8 @@ class UiText;
 class BoostButton : public Component {
     ZV_COMPONENT(BoostButton)
 public:
-    static BoostButton* i;
     static constexpr const char* ANIM_TRIGGER_HIDE = "hide";
 
-    ~BoostButton() override;
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;

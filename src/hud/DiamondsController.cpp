@@ -16,7 +16,7 @@ constexpr Gui::Rect AREA{Gui::CANVAS_WIDTH - 330, 60, 290, 110};
 }
 
 void DiamondsController::onClick() {
-    if (GameController::i && GameController::i->devBuild && DiamondsModel::i) DiamondsModel::i->addDiamonds(1000);
+    if (findService<GameController>() && findService<GameController>()->devBuild && findService<DiamondsModel>()) findService<DiamondsModel>()->addDiamonds(1000);
 }
 
 void DiamondsController::update() {
@@ -25,10 +25,11 @@ void DiamondsController::update() {
 
 void DiamondsController::onGUI() {
     std::string text;
-    if (!GameModel::isUndefinedGame()) text = std::to_string(GameStats::i ? GameStats::i->runPickupDiamond : 0);
-    else if (DiamondsModel::i) text = DiamondsModel::i->getDisplayDiamonds();
+    GameStats* gameStats = findService<GameStats>();
+    if (!GameModel::isUndefinedGame()) text = std::to_string(gameStats ? gameStats->runPickupDiamond : 0);
+    else if (findService<DiamondsModel>()) text = findService<DiamondsModel>()->getDisplayDiamonds();
     else return;
-    Color ink = GameController::i ? GameController::i->getCurrentPalette().foregroundDetails : Color::white();
+    Color ink = findService<GameController>() ? findService<GameController>()->getCurrentPalette().foregroundDetails : Color::white();
     Vec2 gem{AREA.x + AREA.w - 40, AREA.y + AREA.h / 2};
     Gui::Rect g{gem.x - 26, gem.y - 26, 52, 52};
     // A small diamond drawn from two triangles.

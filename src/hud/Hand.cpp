@@ -6,25 +6,23 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Scene.h"
 #include "run/GameController.h"
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(Hand)
 
-Hand* Hand::i = nullptr;
 
-Hand::~Hand() {
-    if (i == this) i = nullptr;
-}
 
 void Hand::awake() {
-    if (!i) i = this;
+    gameObject().scene().addService(*this);
 }
 
 void Hand::initBackpack() {
     itemsDictionary.clear();
-    backpackSize = SkillsModel::i ? SkillsModel::i->getSkillDef(SkillsModel::Skills::Backpack).getLevel() : 0;
+    SkillsModel* skillsModel = findService<SkillsModel>();
+    backpackSize = skillsModel ? skillsModel->getSkillDef(SkillsModel::Skills::Backpack).getLevel() : 0;
     for (int32_t s = 1; s <= *backpackSize; s++) itemsDictionary[s] = Items::Empty;
 }
 
@@ -64,12 +62,12 @@ void Hand::useItem(Items item) {
 }
 
 void Hand::useMagnet() {
-    if (GameStats::i) GameStats::i->runUseMagnet += 1;
-    if (MagnetModel::i) MagnetModel::i->startMagnet();
+    if (auto* gameStats = findService<GameStats>()) gameStats->runUseMagnet += 1;
+    if (auto* magnetModel = findService<MagnetModel>()) magnetModel->startMagnet();
 }
 
 void Hand::useBomb() {
-    if (GameController::i) GameController::i->useBomb();
+    if (auto* gameController = findService<GameController>()) gameController->useBomb();
 }
 
 Gui::Rect Hand::slotRect(int32_t slot) const {
@@ -86,7 +84,7 @@ bool Hand::pointerOnSlot() const {
 }
 
 void Hand::update() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game || !game->isGameStarted() || game->isGameOver() || game->isGamePaused()) return;
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int32_t s = 1; s <= 3; s++)
@@ -102,7 +100,7 @@ void Hand::update() {
 }
 
 void Hand::onGUI() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game || GameModel::isUndefinedGame() || itemsDictionary.empty()) return;
     Color ink = game->getCurrentPalette().foregroundDetails;
     for (auto& [slot, item] : itemsDictionary) {

@@ -16,8 +16,6 @@ class Hand : public Component {
 public:
     enum class Items : int32_t { Empty = 0, Magnet = 1, Bomb = 2 };
 
-    static Hand* i;
-    ~Hand() override;
     void awake() override;
     void update() override;
     void onGUI() override;

@@ -16,7 +16,7 @@ void ScoreCounterView::load(FieldReader& r) {
 
 void ScoreCounterView::onGUI() {
     if (!shown_) return;
-    Color c = GameController::i ? GameController::i->getCurrentPalette().foregroundDetails : Color::white();
+    Color c = findService<GameController>() ? findService<GameController>()->getCurrentPalette().foregroundDetails : Color::white();
     Gui::text(text_, {Gui::CANVAS_WIDTH / 2, y}, size, c.withAlpha(1), Gui::Align::Center, true, 20);
 }
 

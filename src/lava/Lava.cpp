@@ -6,6 +6,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
 #include "run/GameController.h"
 #include "run/RunOptions.h"
 
@@ -13,25 +14,21 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(Lava)
 
-Lava* Lava::i = nullptr;
 
-Lava::~Lava() {
-    if (i == this) i = nullptr;
-}
 
 void Lava::load(FieldReader& r) {
     r.read("maxLavaDistance", maxLavaDistance);
     r.read("speed", speed);
 }
 
-void Lava::awake() { i = this; }
+void Lava::awake() { gameObject().scene().addService(*this); }
 
 void Lava::update() {
-    if (GameController::i) speed = GameController::i->getCurrentLevel().lavaSpeed;
+    if (findService<GameController>()) speed = findService<GameController>()->getCurrentLevel().lavaSpeed;
 }
 
 void Lava::fixedUpdate() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     GameObject* t = target.get();
     if (game && game->isPlaying() && t && !game->isBoosting()) {
         Vec3 p = transform().position();

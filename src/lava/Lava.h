@@ -10,9 +10,7 @@ namespace zv {
 class Lava : public Component {
     ZV_COMPONENT(Lava)
 public:
-    static Lava* i;
 
-    ~Lava() override;
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;

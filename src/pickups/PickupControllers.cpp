@@ -42,8 +42,8 @@ void DiamondPickupController::load(FieldReader& r) {
 }
 
 void DiamondPickupController::update() {
-    MagnetModel* magnet = MagnetModel::i;
-    GameController* game = GameController::i;
+    MagnetModel* magnet = findService<MagnetModel>();
+    GameController* game = findService<GameController>();
     Camera* cam = Camera::main();
     if (((magnet && magnet->timer > 0) || attractorVector) && cam && game) {
         float line = cam->transform().position().y + cam->orthographicSize - 5.0f;
@@ -63,21 +63,21 @@ void DiamondPickupController::update() {
 }
 
 void MagnetController::onTriggerEnter(const Contact& c) {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (taken_ || !c.other || !c.other->compareTag("Player") || !game || game->isGameOver()) return;
     taken_ = true;
     if (SquareController* sq = game->square.get()) sq->playPickupSound();
-    if (GameStats::i) GameStats::i->runPickupMagnet += 1;
-    if (Hand::i) Hand::i->takeItem(Hand::Items::Magnet);
+    if (auto* gameStats = findService<GameStats>()) gameStats->runPickupMagnet += 1;
+    if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Magnet);
     AudioManager::oneShot("magnet_pickup");
     collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
 }
 
 void DiamondRushController::onTriggerEnter(const Contact& c) {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (taken_ || !c.other || !c.other->compareTag("Player") || !game || game->isGameOver()) return;
     taken_ = true;
-    if (GameStats::i) GameStats::i->runPickupDiamondRush += 1;
+    if (auto* gameStats = findService<GameStats>()) gameStats->runPickupDiamondRush += 1;
     collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
     game->diamondRushPickedUp();
 }

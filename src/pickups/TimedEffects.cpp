@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
 #include "square/SquareController.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace zv {
 ZV_REGISTER_COMPONENT(MagnetModel)
 ZV_REGISTER_COMPONENT(DiamondRushModel)
 
-MagnetModel* MagnetModel::i = nullptr;
-DiamondRushModel* DiamondRushModel::i = nullptr;
 
 namespace {
 // A timer counts down within [0, duration]; a duration that shrank mid-run (a power-up ending) can
@@ -23,15 +22,13 @@ float countDown(float timer, float duration) {
     return std::clamp(timer - Time::deltaTime(), 0.0f, std::max(0.0f, duration));
 }
 float durationOf(float (SkillsModel::*getter)()) {
-    return SkillsModel::i ? (SkillsModel::i->*getter)() : 0.0f;
+    SkillsModel* skillsModel = findService<SkillsModel>();
+    return skillsModel ? (skillsModel->*getter)() : 0.0f;
 }
 }  // namespace
 
-MagnetModel::~MagnetModel() {
-    if (i == this) i = nullptr;
-}
 void MagnetModel::load(FieldReader& r) { r.readComponent("squareController", squareController); }
-void MagnetModel::awake() { i = this; }
+void MagnetModel::awake() { gameObject().scene().addService(*this); }
 
 void MagnetModel::startMagnet() {
     timer = std::max(0.0f, durationOf(&SkillsModel::getMagnetDuration));
@@ -46,10 +43,7 @@ void MagnetModel::update() {
         if (SquareController* sq = squareController.get()) sq->endMagnet();
 }
 
-DiamondRushModel::~DiamondRushModel() {
-    if (i == this) i = nullptr;
-}
-void DiamondRushModel::awake() { i = this; }
+void DiamondRushModel::awake() { gameObject().scene().addService(*this); }
 void DiamondRushModel::startEffect() { timer = std::max(0.0f, durationOf(&SkillsModel::getDiamondRushDuration)); }
 void DiamondRushModel::update() {
     if (timer <= 0) return;

@@ -13,8 +13,6 @@ class SquareController;
 class MagnetModel : public Component {
     ZV_COMPONENT(MagnetModel)
 public:
-    static MagnetModel* i;
-    ~MagnetModel() override;
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;
@@ -30,8 +28,6 @@ public:
 class DiamondRushModel : public Component {
     ZV_COMPONENT(DiamondRushModel)
 public:
-    static DiamondRushModel* i;
-    ~DiamondRushModel() override;
     void awake() override;
     void update() override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
 #include "progress/Prefs.h"
 
 #include <cfenv>
@@ -12,7 +13,6 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(DiamondsModel)
 
-DiamondsModel* DiamondsModel::i = nullptr;
 
 const char* DiamondsModel::sinkName(Sink s) {
     switch (s) {
@@ -29,11 +29,8 @@ const char* DiamondsModel::sinkName(Sink s) {
     }
 }
 
-DiamondsModel::~DiamondsModel() {
-    if (i == this) i = nullptr;
-}
 
-void DiamondsModel::awake() { i = this; }
+void DiamondsModel::awake() { gameObject().scene().addService(*this); }
 
 int32_t DiamondsModel::diamonds() {
     if (!diamonds_) {

@@ -27,9 +27,7 @@ public:
     };
     static const char* sinkName(Sink s);
 
-    static DiamondsModel* i;
 
-    ~DiamondsModel() override;
     void awake() override;
     void update() override;
 

@@ -1,16 +1,16 @@
 #include "progress/GameProgressManager.h"
 
-namespace zv {
+#include "platform/services/App.h"
 
-GameProgressManager* GameProgressManager::i = nullptr;
+namespace zv {
 
 GameProgressManager::GameProgressManager() {
     // A second manager never takes over the record of the first.
-    if (!i) i = this;
+    App::services().add(*this, {}, Services::Lifetime::Session);
 }
 
 GameProgressManager::~GameProgressManager() {
-    if (i == this) i = nullptr;
+    App::services().remove(*this);
 }
 
 void GameProgressManager::saveValue(const std::string& prefsName, bool value) { storage_[prefsName] = value; }

@@ -18,9 +18,7 @@ public:
     // The name of the saved game that holds the record at the saved-games service.
     static constexpr const char* SAVE_NAME = "zv_save";
 
-    // The live instance, or null while there is none: the first one constructed, until it is destroyed.
-    static GameProgressManager* i;
-
+    // The first manager constructed is the app's (App::services(), a session service) until it is destroyed.
     GameProgressManager();
     ~GameProgressManager();
     GameProgressManager(const GameProgressManager&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
+#include "platform/services/App.h"
 #include "platform/store/Settings.h"
 #include "progress/GameProgressManager.h"
 #include "progress/PrefsEncoding.h"
@@ -16,7 +17,7 @@ SettingsStore& store() { return Settings::store(); }
 // Before the manager exists nothing is mirrored: it copies the whole store when it starts.
 template <typename T>
 void mirror(const std::string& key, const T& value) {
-    if (GameProgressManager::i) GameProgressManager::i->saveValue(key, value);
+    if (auto* progress = App::services().find<GameProgressManager>()) progress->saveValue(key, value);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // Encodings (see PrefsEncoding.h): bool as int 1/0 (only 1 reads true); 64-bit values as two ints
 // key + "_lowBits" and key + "_highBits"; integer and bool lists as Base64 text; date-times as
 // DateTime ticks. A save writes the store, flushes it when `autosave` is on (the list saves always
-// flush), then mirrors the key and value into GameProgressManager::i unless the value is local.
+// flush), then mirrors the key and value into the app's GameProgressManager unless the value is local.
 // Everything runs on the main thread.
 //
 // Index:

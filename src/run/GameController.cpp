@@ -50,12 +50,8 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(GameController)
 
-GameController* GameController::i = nullptr;
 
 GameController::GameController() : generator_(*this) {}
-GameController::~GameController() {
-    if (i == this) i = nullptr;
-}
 
 void GameController::load(FieldReader& r) {
     r.read("deletePrefs", deletePrefs);
@@ -109,7 +105,7 @@ void GameController::awake() {
         Settings::store().deleteAll();
         Settings::store().flush();
     }
-    if (!i) i = this;
+    gameObject().scene().addService(*this);
     App::keepScreenOn(true);
     if (auto* fading = gameObject().getComponent<Fading>()) {
         fading->fadeSpeed = 1.0f;
@@ -118,9 +114,6 @@ void GameController::awake() {
     track = LevelTable::load(levelsFile_);
 }
 
-void GameController::onDestroy() {
-    if (i == this) i = nullptr;
-}
 
 // ---------------------------------------------------------------- track queries
 
@@ -190,7 +183,7 @@ void GameController::start() {
     if (GameModel::isUndefinedGame()) {
         if (ScoreCounterView* c = scoreCounter.get()) c->hide();
         if (TitleController* title = menuController.get()) title->show();
-        if (AudioManager::i) AudioManager::i->playMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
+        if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
         Prefs::saveVisitedMainMenu(true);
     } else {
         fastForwardMenu();
@@ -289,7 +282,7 @@ void GameController::fastForwardMenu() {
 
 void GameController::handleBackKey() {
     if (!Input::backReleased() || isExitDialogShown) return;
-    InputController* input = InputController::i;
+    InputController* input = findService<InputController>();
     if (input && input->isInputReceiver() && !pauseGameState) {
         pauseGame();
         return;
@@ -316,7 +309,7 @@ void GameController::update() {
         return;
     }
     if (!gameOverState && !pauseGameState) {
-        if (InputController::i) InputController::i->handleInput();
+        if (auto* inputController = findService<InputController>()) inputController->handleInput();
         updateCurrentPalette();
         updateZoom();
         if (gameStarted) runTimer += Time::deltaTime();
@@ -355,7 +348,7 @@ void GameController::moveLeft() { move(false); }
 void GameController::moveRight() { move(true); }
 
 void GameController::move(bool right) {
-    InputController* input = InputController::i;
+    InputController* input = findService<InputController>();
     if (!input || !input->isInputReceiver()) return;
     SquareController* sq = square.get();
     if (!sq) return;
@@ -448,11 +441,11 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (SquareController* sq = square.get()) sq->setSquareTemplate(0, true);
     if (SkillsModel* sk = skillsModel.get()) sk->setupParameters();
     if (SkillsModel::shieldDurability > 0) wearShield();
-    if (Hand::i) Hand::i->initBackpack();
-    if (BoostButton::i && skillsModel && skillsModel->getBoostDistance() > 0 && BoostButton::i->canShow())
-        BoostButton::i->show();
+    if (auto* hand = findService<Hand>()) hand->initBackpack();
+    if (findService<BoostButton>() && skillsModel && skillsModel->getBoostDistance() > 0 && findService<BoostButton>()->canShow())
+        findService<BoostButton>()->show();
     nextLine();
-    if (AudioManager::i) AudioManager::i->playMusicWithDelay(gameMode, 0.1f);
+    if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;
     continueUsed_ = false;
     continueOffered_ = false;
@@ -464,7 +457,7 @@ Task GameController::giveInputSequence(float waitTime) {
     co_await waitSeconds(waitTime);
     // A death or a boost in the meantime keeps control away from the player.
     if (gameOverState || isBoosting()) co_return;
-    if (InputController* input = InputController::i) input->setInputReceiver(true);
+    if (InputController* input = findService<InputController>()) input->setInputReceiver(true);
 }
 
 void GameController::showControlInstructions() {
@@ -473,22 +466,23 @@ void GameController::showControlInstructions() {
 }
 
 void GameController::updateControlInstructions() {
-    bool tap = InputController::i && InputController::i->isTapMode();
+    InputController* inputController = findService<InputController>();
+    bool tap = inputController && inputController->isTapMode();
     if (GameObject* o = tapInstructionsGameObject.get()) o->setActive(tap);
     if (GameObject* o = swipeInstructionsGameObject.get()) o->setActive(!tap);
 }
 
 void GameController::gameOver() {
     if (gameOverState) return;
-    if (BoostButton::i) BoostButton::i->hide();
-    if (InputController* input = InputController::i) input->setInputReceiver(false);
+    if (auto* boostButton = findService<BoostButton>()) boostButton->hide();
+    if (InputController* input = findService<InputController>()) input->setInputReceiver(false);
     gameOverState = true;
     pauseGameState = false;  // a run is never left over and paused
     if (GameModel::isTimeAttackGame())
         if (TimeModel* tm = timeModel.get()) tm->saveTimerRecords();
     setZoom(false);
     if (cameraController) cameraController->target.reset();
-    if (AudioManager::i) AudioManager::i->pauseMusic();
+    if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
     muteInGameSound = true;
     if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
     endOfRunWithoutScreens();
@@ -531,9 +525,10 @@ void GameController::recordRun() {
     r.mode = GameModel::getGameModeName();
     r.score = scoreModel ? scoreModel->getScore() : 0;
     r.line = std::max(0, currentLine);
-    r.deathCause = GameStats::i ? GameStats::i->runDeathCause : "unknown";
+    GameStats* gameStats = findService<GameStats>();
+    r.deathCause = gameStats ? gameStats->runDeathCause : "unknown";
     r.runTime = runTimer;
-    r.diamonds = GameStats::i ? GameStats::i->runPickupDiamond : 0;
+    r.diamonds = gameStats ? gameStats->runPickupDiamond : 0;
     RunReport::instance().addRun(r);
 }
 
@@ -570,8 +565,9 @@ void GameController::pickupDiamondAndDestroy(GameObject& diamond) {
     GameObject* pickup = diamond.parent() && diamond.parent() != &gameObject() ? diamond.parent() : &diamond;
     gameObject().scene().destroy(pickup);
     if (DiamondsModel* w = diamondsModel.get()) w->addDiamonds(v);
-    if (GameStats::i) GameStats::i->runPickupDiamond += v;
-    if (MagnetModel::i && MagnetModel::i->isActive()) collectDiamondUsingMagnet += 1;
+    if (auto* gameStats = findService<GameStats>()) gameStats->runPickupDiamond += v;
+    MagnetModel* magnetModel = findService<MagnetModel>();
+    if (magnetModel && magnetModel->isActive()) collectDiamondUsingMagnet += 1;
 }
 
 void GameController::showDiamondFloatingText(const std::string& text, float x, float y, float z) {
@@ -584,7 +580,7 @@ void GameController::showDiamondFloatingText(const std::string& text, float x, f
 void GameController::pickupEye(GameObject& eye) {
     setZoom(true);
     cameraFollowTimer = 0;
-    if (GameStats::i) GameStats::i->runPickupZoom += 1;
+    if (auto* gameStats = findService<GameStats>()) gameStats->runPickupZoom += 1;
     collectPickup(eye.parent() && eye.parent() != &gameObject() ? *eye.parent() : eye);
 }
 
@@ -600,14 +596,14 @@ void GameController::pickupHat(GameObject& hat) {
 }
 
 void GameController::pickupBomb(GameObject& bomb) {
-    if (GameStats::i) GameStats::i->runPickupBomb += 1;
-    if (Hand::i) Hand::i->takeItem(Hand::Items::Bomb);
+    if (auto* gameStats = findService<GameStats>()) gameStats->runPickupBomb += 1;
+    if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Bomb);
     collectPickup(bomb.parent() && bomb.parent() != &gameObject() ? *bomb.parent() : bomb);
     AudioManager::oneShot("woosh");
 }
 
 void GameController::useBomb() {
-    if (GameStats::i) GameStats::i->runUseBomb += 1;
+    if (auto* gameStats = findService<GameStats>()) gameStats->runUseBomb += 1;
     if (FlashBang* f = flashBang.get()) f->flash();
     SquareController* sq = square.get();
     if (sq) {
@@ -649,7 +645,7 @@ void GameController::generateDiamondsOnEveryEmptyBrick() {
 
 void GameController::diamondRushPickedUp() {
     if (SquareController* sq = square.get()) sq->playMainCheckpointSound();
-    if (DiamondRushModel::i) DiamondRushModel::i->startEffect();
+    if (auto* diamondRushModel = findService<DiamondRushModel>()) diamondRushModel->startEffect();
     generateDiamondsOnEveryEmptyBrick();
 }
 
@@ -672,18 +668,18 @@ void GameController::startBoost() {
     }
     int32_t linesUp = skillsModel->getBoostDistance();
     boostToLine = linesUp;
-    if (InputController* in = InputController::i) in->setInputReceiver(false);
+    if (InputController* in = findService<InputController>()) in->setInputReceiver(false);
     sq->startBoost(linesUp, destinationPositionX);
     if (ParticleSystem* p = speedParticles.get()) p->play();
     if (FlashBang* f = flashBang.get()) f->flash();
     if (cameraController) cameraController->boostOn();
-    if (AudioManager::i) AudioManager::i->playSoundWithDelay("boost", 0.2f, true);
+    if (auto* audioManager = findService<AudioManager>()) audioManager->playSoundWithDelay("boost", 0.2f, true);
 }
 
 void GameController::endBoost() {
-    if (InputController* in = InputController::i) in->setInputReceiver(!gameOverState);
+    if (InputController* in = findService<InputController>()) in->setInputReceiver(!gameOverState);
     if (SquareController* sq = square.get()) sq->endBoost();
-    if (AudioManager::i) AudioManager::i->stopSound("boost");
+    if (auto* audioManager = findService<AudioManager>()) audioManager->stopSound("boost");
     if (ParticleSystem* p = speedParticles.get()) p->stop();
     if (FlashBang* f = flashBang.get()) f->flash();
     if (cameraController) cameraController->boostOff();
@@ -724,7 +720,7 @@ void GameController::continueGameForVideo() {
 }
 
 void GameController::handleContinueGameVideoResult() {
-    if (GameStats::i) GameStats::i->runContinueGameUsed = GameStats::CONTINUE_USED_ADS;
+    if (auto* gameStats = findService<GameStats>()) gameStats->runContinueGameUsed = GameStats::CONTINUE_USED_ADS;
     muteInGameSound = false;
     continueUsed_ = true;
     waitAndContinueGame(0.5f);
@@ -743,16 +739,16 @@ Task GameController::continueSequence(float waitTime) {
     gameStarted = false;
     pauseGameState = false;  // a revived run is never frozen
     runRecorded_ = false;
-    if (InputController* in = InputController::i) in->setInputReceiver(true);
+    if (InputController* in = findService<InputController>()) in->setInputReceiver(true);
     if (cameraController) cameraController->setTarget(squareGameObject, true);
     currentX = lastX;
     currentLine = lastLineNumber;
     currentColorLine = lastColorLine;
     sq->reanimate();
     if (SkillsModel::shieldDurability > 0) wearShield();
-    if (AudioManager::i) {
-        AudioManager::i->stopAllSounds();
-        AudioManager::i->unPauseMusic();
+    if (findService<AudioManager>()) {
+        findService<AudioManager>()->stopAllSounds();
+        findService<AudioManager>()->unPauseMusic();
     }
 }
 
@@ -766,12 +762,12 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
 void GameController::pauseGame() {
     if (gameOverState) return;
     pauseGameState = true;
-    if (AudioManager::i) AudioManager::i->pauseMusic();
+    if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
 }
 
 void GameController::unpauseGame() {
     if (!pauseGameState) return;
-    if (AudioManager::i) AudioManager::i->unPauseMusic();
+    if (auto* audioManager = findService<AudioManager>()) audioManager->unPauseMusic();
     pauseGameState = false;
 }
 

@@ -38,11 +38,8 @@ class TitleController;
 class GameController : public Component {
     ZV_COMPONENT(GameController)
 public:
-    // The live controller; set when one is created and none is registered, cleared when it goes.
-    static GameController* i;
 
     GameController();
-    ~GameController() override;
 
     void load(FieldReader& r) override;
     void awake() override;
@@ -51,7 +48,6 @@ public:
     void onGUI() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
-    void onDestroy() override;
 
     // --- development switches ---
     bool deletePrefs = false;

@@ -7,6 +7,7 @@
 #include "platform/render/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/scene/Scene.h"
 #include "hud/Hand.h"
 #include "progress/Prefs.h"
 #include "run/GameController.h"
@@ -16,11 +17,7 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(InputController)
 
-InputController* InputController::i = nullptr;
 
-InputController::~InputController() {
-    if (i == this) i = nullptr;
-}
 
 void InputController::load(FieldReader& r) {
     r.read("inputBufferSize", inputBufferSize);
@@ -30,20 +27,17 @@ void InputController::load(FieldReader& r) {
 }
 
 void InputController::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     int stored = Prefs::loadInputMode();
     setInputMode(stored == 1 ? InputMode::Tap : InputMode::Swipe);
 }
 
-void InputController::onDestroy() {
-    if (i == this) i = nullptr;
-}
 
 void InputController::setInputMode(InputMode mode) {
     inputMode_ = mode;
     updateTapButtons();
     Prefs::saveInputMode(static_cast<int>(mode));
-    if (GameController::i) GameController::i->updateControlInstructions();
+    if (auto* gameController = findService<GameController>()) gameController->updateControlInstructions();
 }
 
 void InputController::setInputReceiver(bool receiver) {
@@ -59,10 +53,10 @@ void InputController::updateTapButtons() {
 void InputController::addToBuffer(int32_t input) { inputBuffer.push_back(input == 1 ? 1 : 0); }
 
 void InputController::moveLeft() {
-    if (GameController::i) GameController::i->moveLeft();
+    if (auto* gameController = findService<GameController>()) gameController->moveLeft();
 }
 void InputController::moveRight() {
-    if (GameController::i) GameController::i->moveRight();
+    if (auto* gameController = findService<GameController>()) gameController->moveRight();
 }
 
 void InputController::onLeftClick() {
@@ -74,7 +68,7 @@ void InputController::onRightClick() {
 
 void InputController::handleInput() {
     if (!isInputReceiver_) return;
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     // A buffered move leaves the buffer only when it is carried out, so moves keep their order.
     if (!inputBuffer.empty() && game) {
         SquareController* sq = game->square.get();
@@ -92,7 +86,7 @@ void InputController::handleInput() {
 }
 
 // A press that the interface or the backpack took is not a move.
-static bool pointerTakenElsewhere() { return UiSystem::pointerCaptured() || (Hand::i && Hand::i->pointerOnSlot()); }
+static bool pointerTakenElsewhere() { return UiSystem::pointerCaptured() || (findService<Hand>() && findService<Hand>()->pointerOnSlot()); }
 
 void InputController::detectTap() {
     // The two tap buttons are the playfield's halves.

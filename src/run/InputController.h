@@ -17,12 +17,9 @@ class InputController : public Component {
 public:
     enum class InputMode : int32_t { Swipe = 0, Tap = 1 };
 
-    static InputController* i;
 
-    ~InputController() override;
     void load(FieldReader& r) override;
     void awake() override;
-    void onDestroy() override;
 
     InputMode inputMode() const { return inputMode_; }
     void setInputMode(InputMode mode);

@@ -8,23 +8,15 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(GameStats)
 
-GameStats* GameStats::i = nullptr;
 
 void GameStats::awake() {
-    if (i && i != this) {
+    Scene& scene = gameObject().scene();
+    if (GameStats* first = scene.services().find<GameStats>(); first && first != this) {
         // A reloaded scene brings its own copy: the first one stays, with clean run fields.
-        i->resetRun();
-        gameObject().scene().destroy(&gameObject());
-        return;
+        first->resetRun();
     }
-    i = this;
-    if (gameObject().parent()) gameObject().setParent(nullptr);
-    gameObject().scene().keepAcrossReloads(&gameObject());
+    if (!scene.addService(*this, Services::Lifetime::Session)) return;
     resetRun();
-}
-
-void GameStats::onDestroy() {
-    if (i == this) i = nullptr;
 }
 
 void GameStats::resetRun() {
@@ -41,7 +33,7 @@ void GameStats::resetRun() {
 }
 
 void GameStats::setDeathCause(const char* cause) {
-    if (i) i->runDeathCause = cause;
+    if (GameStats* stats = findService<GameStats>()) stats->runDeathCause = cause;
 }
 
 }  // namespace zv

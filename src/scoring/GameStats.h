@@ -1,6 +1,6 @@
 #pragma once
 // Statistics of the current run, filled during the run and read at its end. One instance lives across
-// scene loads (GameStats::i); each new game scene resets its run fields.
+// scene loads (a session service); each new game scene resets its run fields.
 
 #include "platform/scene/Component.h"
 
@@ -12,7 +12,6 @@ namespace zv {
 class GameStats : public Component {
     ZV_COMPONENT(GameStats)
 public:
-    static GameStats* i;
 
     static constexpr const char* DEATH_CAUSE_FALL = "fall";
     static constexpr const char* DEATH_CAUSE_LAVA = "lava";
@@ -27,7 +26,6 @@ public:
     static constexpr const char* CONTINUE_USED_ADS = "ads";
 
     void awake() override;
-    void onDestroy() override;
 
     void resetRun();
 

@@ -29,9 +29,10 @@ void HighscoreMark::setTest(const std::string& newText) {
 }
 
 void HighscoreMark::update() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game) return;
-    bool h = ScoreModel::i && ScoreModel::i->isHighscore();
+    ScoreModel* scoreModel = findService<ScoreModel>();
+    bool h = scoreModel && scoreModel->isHighscore();
     Color fg = game->getCurrentPalette().foreground;
     if (TextRenderer* t = text.get()) t->setColor(fg.withAlpha(h ? 1.0f : 64.0f / 255.0f));
     if (SpriteRenderer* l = line.get()) l->setColor(fg.withAlpha(h ? 128.0f / 255.0f : 64.0f / 255.0f));

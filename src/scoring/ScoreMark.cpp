@@ -16,7 +16,7 @@ void ScoreMark::awake() { text = gameObject().getComponentInChildren<TextRendere
 
 void ScoreMark::update() {
     TextRenderer* t = text.get();
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!t || !game) return;
     // The label is the line's number, written by the generator once.
     if (value_ < 0) {
@@ -24,7 +24,8 @@ void ScoreMark::update() {
         auto [p, ec] = std::from_chars(t->text.data(), t->text.data() + t->text.size(), n);
         value_ = ec == std::errc() ? n : 0;
     }
-    int score = ScoreModel::i ? ScoreModel::i->getScore() : 0;
+    ScoreModel* scoreModel = findService<ScoreModel>();
+    int score = scoreModel ? scoreModel->getScore() : 0;
     t->setColor(game->getCurrentPalette().foreground.withAlpha(score < value_ ? 64.0f / 255.0f : 1.0f));
 }
 

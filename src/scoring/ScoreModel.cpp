@@ -2,20 +2,17 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "progress/Prefs.h"
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(ScoreModel)
 
-ScoreModel* ScoreModel::i = nullptr;
 
-ScoreModel::~ScoreModel() {
-    if (i == this) i = nullptr;
-}
 
 void ScoreModel::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     setScore(0);
 }
 

@@ -13,9 +13,7 @@ namespace zv {
 class ScoreModel : public Component {
     ZV_COMPONENT(ScoreModel)
 public:
-    static ScoreModel* i;
 
-    ~ScoreModel() override;
     void awake() override;
 
     int32_t getScore() const;

@@ -46,7 +46,7 @@ void TimeCheckpoint::setLine(int32_t number, float bestTime) {
 }
 
 void TimeCheckpoint::update() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game) return;
     bool ahead = game->currentLine < lineNumber;
     if (SpriteRenderer* l = line.get()) l->setColor(Color{1, 1, 1, ahead ? FAINT : 1.0f});

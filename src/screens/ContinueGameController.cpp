@@ -12,6 +12,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/scene/Scene.h"
 #include "run/GameController.h"
 
 #include <cmath>
@@ -20,10 +21,8 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(ContinueGameController)
 
-ContinueGameController* ContinueGameController::i = nullptr;
 
 ContinueGameController::~ContinueGameController() {
-    if (i == this) i = nullptr;
     if (listener_) RewardedVideo::removeListener(listener_);
 }
 
@@ -43,7 +42,7 @@ void ContinueGameController::load(FieldReader& r) {
 }
 
 void ContinueGameController::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     for (auto [button, action] : {std::pair{videoButton, &ContinueGameController::continueGameForVideo},
                                   std::pair{diamondsButton, &ContinueGameController::continueGameForDiamonds}}) {
         if (GameObject* o = button.get())
@@ -58,7 +57,7 @@ void ContinueGameController::onDestroy() {
 }
 
 void ContinueGameController::show() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game) return;
     shown_ = true;
     gameObject().setActive(true);
@@ -94,7 +93,7 @@ void ContinueGameController::updateButtonViews(bool isAdReady) {
 }
 
 void ContinueGameController::setupBuyButtonColor() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     GameObject* d = diamondsButton.get();
     if (!game || !d) return;
     if (auto* img = d->getComponent<UiImage>()) img->color = game->canContinueForDiamonds() ? colorPositive : colorNegative;
@@ -117,11 +116,11 @@ void ContinueGameController::update() {
 void ContinueGameController::withdraw() {
     if (!shown_) return;
     hide();
-    if (GameController::i) GameController::i->endRun();
+    if (auto* gameController = findService<GameController>()) gameController->endRun();
 }
 
 void ContinueGameController::continueGameForDiamonds() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game || !shown_) return;
     AudioManager::oneShot("cash_register");
     AudioManager::oneShot("click");
@@ -131,11 +130,11 @@ void ContinueGameController::continueGameForDiamonds() {
     }
     hide();
     game->continueGameForDiamonds();
-    if (GameStats::i) GameStats::i->runContinueGameUsed = GameStats::CONTINUE_USED_DIAMONDS;
+    if (auto* gameStats = findService<GameStats>()) gameStats->runContinueGameUsed = GameStats::CONTINUE_USED_DIAMONDS;
 }
 
 void ContinueGameController::continueGameForVideo() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game || !shown_) return;
     AudioManager::oneShot("click");
     hide();

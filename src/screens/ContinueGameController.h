@@ -15,7 +15,6 @@ class UiText;
 class ContinueGameController : public Component {
     ZV_COMPONENT(ContinueGameController)
 public:
-    static ContinueGameController* i;
 
     ~ContinueGameController() override;
     void load(FieldReader& r) override;

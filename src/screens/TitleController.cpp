@@ -30,13 +30,13 @@ void TitleController::show() { shown_ = true; }
 void TitleController::hide() { shown_ = false; }
 
 void TitleController::choose(int index) {
-    if (!GameController::i) return;
+    if (!findService<GameController>()) return;
     hide();
-    GameController::i->startGame(MODES[index].mode);
+    findService<GameController>()->startGame(MODES[index].mode);
 }
 
 void TitleController::switchControls() {
-    if (InputController* in = InputController::i)
+    if (InputController* in = findService<InputController>())
         in->setInputMode(in->isTapMode() ? InputController::InputMode::Swipe : InputController::InputMode::Tap);
 }
 
@@ -77,7 +77,8 @@ void TitleController::onGUI() {
         Gui::text(std::to_string(k + 1) + "  " + Localisation::get(MODES[k].textKey), {Gui::CANVAS_WIDTH / 2, MODES[k].y},
                   64, ink, Gui::Align::Center, false, 12);
     }
-    bool tap = InputController::i && InputController::i->isTapMode();
+    InputController* inputController = findService<InputController>();
+    bool tap = inputController && inputController->isTapMode();
     Gui::text(Localisation::get(tap ? "CONTROLS_TAP_TEXT" : "CONTROLS_SWIPE_TEXT"), {Gui::CANVAS_WIDTH / 2, 1570}, 44,
               ink.withAlpha(0.9f), Gui::Align::Center, true, 11);
     Gui::text(Localisation::get("KEYS_HINT_TEXT"), {Gui::CANVAS_WIDTH / 2, 1660}, 38, ink.withAlpha(0.7f),

@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "platform/scene/Scene.h"
 #include "progress/Prefs.h"
 
 #include <algorithm>
@@ -23,18 +24,14 @@ void ShieldModel::addShield(int32_t amount) {
     Prefs::saveShieldCount(*shieldCount);
 }
 
-BoostModel* BoostModel::i = nullptr;
 
-BoostModel::~BoostModel() {
-    if (i == this) i = nullptr;
-}
 
 void BoostModel::load(FieldReader& r) {
     r.read("boostCost", boostCost);
     r.read("initialBoosts", initialBoosts);
 }
 
-void BoostModel::awake() { i = this; }
+void BoostModel::awake() { gameObject().scene().addService(*this); }
 
 int32_t BoostModel::getBoostCount() {
     if (!boostCount) boostCount = std::max(0, Prefs::loadBoostCount(initialBoosts));

@@ -26,8 +26,6 @@ public:
 class BoostModel : public Component {
     ZV_COMPONENT(BoostModel)
 public:
-    static BoostModel* i;
-    ~BoostModel() override;
     void load(FieldReader& r) override;
     void awake() override;
 

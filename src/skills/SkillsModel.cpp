@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "progress/Prefs.h"
 #include "run/GameModel.h"
 
@@ -14,7 +15,6 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(SkillsModel)
 
-SkillsModel* SkillsModel::i = nullptr;
 int32_t SkillsModel::shieldDurability = 0;
 int64_t (*SkillsModel::now)() = &GameModel::getCurrentTimestamp;
 
@@ -43,14 +43,11 @@ int32_t SkillsModel::SkillLevelDef::getIntValue() const {
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
-SkillsModel::~SkillsModel() {
-    if (i == this) i = nullptr;
-}
 
 void SkillsModel::load(FieldReader& r) { r.read("table", tableFile_); }
 
 void SkillsModel::awake() {
-    i = this;
+    gameObject().scene().addService(*this);
     loadTable(tableFile_);
 }
 

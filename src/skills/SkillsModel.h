@@ -37,10 +37,8 @@ public:
         int32_t getRealLevel() const { return poweredUp ? getLevel() - 1 : getLevel(); }
     };
 
-    static SkillsModel* i;
     static int32_t shieldDurability;
 
-    ~SkillsModel() override;
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;

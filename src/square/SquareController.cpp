@@ -67,7 +67,7 @@ void SquareController::setSquareTemplate(int id, bool playBornAnimation) {
     if (!s) return;
     if (trailTemplate) s->setTrail(trailTemplate);
     if (playBornAnimation) s->playBornAnimation();
-    if (Lava::i) Lava::i->follow(o->handle());
+    if (auto* lava = findService<Lava>()) lava->follow(o->handle());
 }
 
 void SquareController::setTrailTemplate(const Template* t) {
@@ -94,7 +94,7 @@ void SquareController::resetLastPosition() { lastPosition = transform().position
 void SquareController::reanimate() {
     transform().setPosition(lastPosition);
     setSquareTemplate(0, false);
-    if (Lava::i) Lava::i->resetPosition();
+    if (auto* lava = findService<Lava>()) lava->resetPosition();
     isExploded = false;
 }
 
@@ -105,7 +105,7 @@ void SquareController::startBoost(int lines, float xPos) {
 
 void SquareController::updateBoost(float deltaTime) {
     if (!boostTarget) return;
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (game && game->isGamePaused()) return;
     float step = boostSpeed * deltaTime;
     boostLineProgress += step;

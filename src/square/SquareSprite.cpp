@@ -62,7 +62,7 @@ void SquareSprite::awake() {
 }
 
 void SquareSprite::update() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     float now = game ? game->getRunTimer() : 0.0f;
     if (lastJumpTime < now - jumpPitchResetTime) jumpPitch = minJumpPitch;
 }
@@ -73,10 +73,10 @@ bool SquareSprite::canMove() const {
 }
 
 void SquareSprite::jumpSound() {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     lastJumpTime = game ? game->getRunTimer() : 0.0f;
     jumpPitch = std::clamp(jumpPitch + jumpPitchGain, minJumpPitch, maxJumpPitch);
-    if (AudioManager::i) AudioManager::i->playSound("character_jump", jumpPitch);
+    if (auto* audioManager = findService<AudioManager>()) audioManager->playSound("character_jump", jumpPitch);
 }
 
 void SquareSprite::jump(const char* clip) {
@@ -128,7 +128,7 @@ bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); 
 
 void SquareSprite::destroyHelmet() {
     SkillsModel::shieldDurability -= 1;
-    if (GameController::i) GameController::i->onDestroyHelmet();
+    if (auto* gameController = findService<GameController>()) gameController->onDestroyHelmet();
     AudioManager::oneShot("collide_helmet_active");
     // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
     if (SkillsModel::shieldDurability <= 0) {
@@ -150,7 +150,7 @@ void SquareSprite::endBoost() {
     if (TrailController* t = trailController.get()) t->endEmiting();
     if (GameObject* o = boostAnimGameObject.get()) o->setActive(false);
     if (Animation* a = anim.get()) a->play("idle");
-    if (AudioManager::i) AudioManager::i->stopSound("boost_start");
+    if (auto* audioManager = findService<AudioManager>()) audioManager->stopSound("boost_start");
 }
 
 void SquareSprite::startMagnet() {
@@ -198,12 +198,12 @@ void SquareSprite::onCollisionEnter(const Contact&) {
 void SquareSprite::dieByExplosion(const char* deathCause) {
     if (RunOptions::god) return;  // the development aid: nothing kills
     hideCloud();
-    if (GameController* game = GameController::i) game->explodeSquare();
+    if (GameController* game = findService<GameController>()) game->explodeSquare();
     GameStats::setDeathCause(deathCause);
 }
 
 void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game || game->isGameOver()) return;
     Spikes* hazard = contact.other->getComponentInParent<Spikes>();
     // A wreck never kills, nor costs a helmet hit.
@@ -217,7 +217,7 @@ void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
 }
 
 void SquareSprite::onTriggerEnter(const Contact& c) {
-    GameController* game = GameController::i;
+    GameController* game = findService<GameController>();
     if (!game || !c.other) return;
     const std::string& tag = c.other->tag();
     // While nothing may kill (a paused run), contacts wait: the square cannot be hurt behind the pause.

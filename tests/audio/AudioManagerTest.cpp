@@ -19,7 +19,7 @@ class AudioManagerTest : public test::GameSceneFixture {
 public:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        am = AudioManager::i;
+        am = findService<AudioManager>();
         ASSERT_NE(am, nullptr);
         model = am->soundModel.get();
         ASSERT_NE(model, nullptr);

@@ -194,7 +194,7 @@ private:
 void refusedThenAccepted(PlayingGame& game, int32_t k, const std::string& storePath,
                          const std::function<void()>& refuse, const std::function<void()>& accept) {
     game->step(60);
-    GameController* gc = GameController::i;
+    GameController* gc = findService<GameController>();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(gc->isGameStarted());
     test::LogCapture log;

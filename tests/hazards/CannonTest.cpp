@@ -131,7 +131,7 @@ TEST_F(CannonTest, BallKillsTheSquareAndBursts) {
     CannonBall* b = balls().at(0);
     for (int k = 0; k < 120 && !gc->isGameOver(); k++) game->step(1);
     EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(GameStats::i->runDeathCause, GameStats::DEATH_CAUSE_CANNON);
+    EXPECT_EQ(findService<GameStats>()->runDeathCause, GameStats::DEATH_CAUSE_CANNON);
     EXPECT_TRUE(b->isDestroyed);
 }
 

@@ -120,7 +120,7 @@ TEST_F(CrusherBlockTest, SlamKillsTheSquareAndShakesTheCamera) {
     EXPECT_GT(gc->cameraController->shakeTimer, 0.0f) << "a crusher in view shakes the camera";
     game->step(3);
     EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(GameStats::i->runDeathCause, GameStats::DEATH_CAUSE_CRUSHER);
+    EXPECT_EQ(findService<GameStats>()->runDeathCause, GameStats::DEATH_CAUSE_CRUSHER);
 }
 
 TEST_F(CrusherBlockTest, CrusherNobodySawSlamsWithoutShakingTheCamera) {
@@ -206,7 +206,7 @@ TEST_F(CrusherBlockTest, PauseStopsTimersAndShakingButNotMovingHalves) {
 TEST_F(CrusherBlockTest, NearMissCountsOnceAndOnlyWhileClosing) {
     CrusherBlock* c = spawn(3);
     gc->gameStarted = true;
-    ObjectPool* sparkles = EffectsController::i->nearMissSparklePool.get();
+    ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
     ASSERT_NE(sparkles, nullptr);
     Contact touch;
     touch.other = &gc->square->sprite()->gameObject();

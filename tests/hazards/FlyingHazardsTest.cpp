@@ -169,7 +169,7 @@ TEST_P(CreatureContactTest, KillsWithItsOwnCause) {
     holdStill(spawn(GetParam().templateName, squareBody()));
     game->step(3);
     EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(GameStats::i->runDeathCause, GetParam().cause);
+    EXPECT_EQ(findService<GameStats>()->runDeathCause, GetParam().cause);
 }
 
 TEST_P(CreatureContactTest, HelmetBurstsTheCreatureInstead) {
@@ -219,7 +219,7 @@ TEST_F(FlyingHazardsTest, DestroyersBurstEveryCreature) {
 
 TEST_F(FlyingHazardsTest, SquareInAFloatersZoneIsANearMiss) {
     gc->gameStarted = true;
-    ObjectPool* sparkles = EffectsController::i->nearMissSparklePool.get();
+    ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
     ASSERT_NE(sparkles, nullptr);
     Vec3 at = squareBody();
     GameObject* o = spawn("Floater", {at.x - 2.6f, at.y - 0.4f, 0});

@@ -36,7 +36,7 @@ protected:
 
 TEST_P(HazardContentTest, BuildsCleanlyWithItsCleanUp) {
     int errors = Content::errorCount();
-    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &GameController::i->gameObject());
+    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &findService<GameController>()->gameObject());
     ASSERT_NE(o, nullptr);
     game->step(5);
     EXPECT_EQ(Content::errorCount(), errors);
@@ -44,7 +44,7 @@ TEST_P(HazardContentTest, BuildsCleanlyWithItsCleanUp) {
 }
 
 TEST_P(HazardContentTest, ExplodeSwitchesEveryColliderOffAtOnce) {
-    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &GameController::i->gameObject());
+    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &findService<GameController>()->gameObject());
     ASSERT_NE(o, nullptr);
     Explodable* e = nullptr;
     for (auto& c : o->components())

@@ -115,7 +115,7 @@ TEST_F(VolcanoTest, LavaKillsTheSquareOnlyOnceItBursts) {
     EXPECT_FALSE(gc->isGameOver());
     game->step(20);
     EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(GameStats::i->runDeathCause, GameStats::DEATH_CAUSE_VOLCANO);
+    EXPECT_EQ(findService<GameStats>()->runDeathCause, GameStats::DEATH_CAUSE_VOLCANO);
 }
 
 TEST_F(VolcanoTest, HelmetAbsorbsTheEruptionForOneHit) {

@@ -51,29 +51,29 @@ TEST_F(PickupsTest, ContinueCostHalvesToEven) {
 
 TEST_F(PickupsTest, ADiamondFillsTheWalletAndTheRunCounter) {
     startRun();
-    int before = DiamondsModel::i->diamonds();
+    int before = findService<DiamondsModel>()->diamonds();
     GameObject* d = game->scene().instantiate("DiamondPickup", Vec3{0, 8, 0}, &gc->gameObject());
     ASSERT_NE(d, nullptr);
     gc->pickupDiamondAndDestroy(*d->find("Item"));
-    EXPECT_EQ(DiamondsModel::i->diamonds(), before + gc->currentLevel.diamondValue);
-    EXPECT_EQ(GameStats::i->runPickupDiamond, gc->currentLevel.diamondValue);
+    EXPECT_EQ(findService<DiamondsModel>()->diamonds(), before + gc->currentLevel.diamondValue);
+    EXPECT_EQ(findService<GameStats>()->runPickupDiamond, gc->currentLevel.diamondValue);
     EXPECT_FALSE(ObjectHandle(d).isValid()) << "the whole pickup goes";
 }
 
 TEST_F(PickupsTest, BackpackKeepsItemsInSlotOrderAndUsesOverflowAtOnce) {
     Prefs::saveSkillLevel("backpack", 1);
-    SkillsModel::i->loadSkills();
-    SkillsModel::i->powerUpSkills();  // two slots
+    findService<SkillsModel>()->loadSkills();
+    findService<SkillsModel>()->powerUpSkills();  // two slots
     startRun();
-    Hand* hand = Hand::i;
+    Hand* hand = findService<Hand>();
     ASSERT_EQ(hand->itemsDictionary.size(), 2u);
     hand->takeItem(Hand::Items::Bomb);
     hand->takeItem(Hand::Items::Magnet);
     EXPECT_EQ(hand->itemsDictionary[1], Hand::Items::Bomb);
     EXPECT_EQ(hand->itemsDictionary[2], Hand::Items::Magnet);
-    int bombs = GameStats::i->runUseBomb;
+    int bombs = findService<GameStats>()->runUseBomb;
     hand->takeItem(Hand::Items::Bomb);  // full: used at once
-    EXPECT_EQ(GameStats::i->runUseBomb, bombs + 1);
+    EXPECT_EQ(findService<GameStats>()->runUseBomb, bombs + 1);
     hand->useItem(1);
     EXPECT_EQ(hand->itemsDictionary[1], Hand::Items::Empty);
     hand->takeItem(Hand::Items::Bomb);
@@ -88,10 +88,10 @@ TEST_F(PickupsTest, ABombClearsAheadAndNeverLeavesANegativeCounter) {
     } cases[] = {{0, 0}, {3, 20 - 6}};
     for (auto& c : cases) {
         Prefs::saveSkillLevel("bomb", c.bombLevel);
-        SkillsModel::i->loadSkills();
+        findService<SkillsModel>()->loadSkills();
         gc->clearLinesCounter = 0;
         gc->useBomb();
-        int range = SkillsModel::i->getBombRange();
+        int range = findService<SkillsModel>()->getBombRange();
         EXPECT_EQ(gc->clearLinesCounter, std::max(0, range - gc->linesAhead)) << "bomb level " << c.bombLevel;
         EXPECT_GE(gc->clearLinesCounter, 0);
     }
@@ -99,9 +99,9 @@ TEST_F(PickupsTest, ABombClearsAheadAndNeverLeavesANegativeCounter) {
 
 TEST_F(PickupsTest, HelmetPickupsAddHitsUpToTheShieldValue) {
     Prefs::saveSkillLevel("shield", 3);
-    SkillsModel::i->loadSkills();
+    findService<SkillsModel>()->loadSkills();
     startRun();
-    int most = SkillsModel::i->getShieldDurability();
+    int most = findService<SkillsModel>()->getShieldDurability();
     ASSERT_GE(most, 3);
     EXPECT_EQ(SkillsModel::shieldDurability, most);
     EXPECT_TRUE(gc->square->isWearingShield());
@@ -117,36 +117,36 @@ TEST_F(PickupsTest, HelmetPickupsAddHitsUpToTheShieldValue) {
 TEST_F(PickupsTest, MagnetAndRushTimersEndEvenWhenTheSkillDropsMidRun) {
     Prefs::saveSkillLevel("magnet", 1);
     Prefs::saveSkillLevel("diamond_rush", 1);
-    SkillsModel::i->loadSkills();
+    findService<SkillsModel>()->loadSkills();
     startRun();
-    MagnetModel::i->startMagnet();
-    DiamondRushModel::i->startEffect();
-    ASSERT_GT(MagnetModel::i->timer, 0);
-    ASSERT_GT(DiamondRushModel::i->timer, 0);
+    findService<MagnetModel>()->startMagnet();
+    findService<DiamondRushModel>()->startEffect();
+    ASSERT_GT(findService<MagnetModel>()->timer, 0);
+    ASSERT_GT(findService<DiamondRushModel>()->timer, 0);
     Prefs::saveSkillLevel("magnet", 0);
     Prefs::saveSkillLevel("diamond_rush", 0);
-    SkillsModel::i->loadSkills();  // as when a power-up ends mid-run: durations 0
+    findService<SkillsModel>()->loadSkills();  // as when a power-up ends mid-run: durations 0
     game->step(2);
-    EXPECT_EQ(MagnetModel::i->timer, 0);
-    EXPECT_EQ(DiamondRushModel::i->timer, 0);
+    EXPECT_EQ(findService<MagnetModel>()->timer, 0);
+    EXPECT_EQ(findService<DiamondRushModel>()->timer, 0);
 }
 
 TEST_F(PickupsTest, BoostLandsOnItsLineOnTheEvenGrid) {
     Prefs::saveSkillLevel("boost", 1);
-    SkillsModel::i->loadSkills();
+    findService<SkillsModel>()->loadSkills();
     startRun();
-    int distance = SkillsModel::i->getBoostDistance();
+    int distance = findService<SkillsModel>()->getBoostDistance();
     ASSERT_GE(distance, 16);
     gc->moveRight();  // line 1, x = 3: an odd line right of the middle
     land();
     gc->startBoost();
     EXPECT_FLOAT_EQ(gc->destinationPositionX, 0.0f);
-    EXPECT_FALSE(InputController::i->isInputReceiver()) << "no moves in flight";
+    EXPECT_FALSE(findService<InputController>()->isInputReceiver()) << "no moves in flight";
     for (int k = 0; k < 600 && gc->isBoosting(); k++) game->step(1);
     EXPECT_FALSE(gc->isBoosting());
     EXPECT_EQ(gc->currentLine, distance);
     EXPECT_TRUE(gc->isHarmlessBrick(gc->currentLine, gc->currentX)) << "landed on the brick made for it";
-    EXPECT_TRUE(InputController::i->isInputReceiver());
+    EXPECT_TRUE(findService<InputController>()->isInputReceiver());
     EXPECT_FALSE(gc->isGameOver());
 }
 
@@ -154,13 +154,13 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     startRun();
     climb(14);
     ASSERT_GE(gc->currentLine, 10);
-    DiamondsModel::i->setDiamonds(1000);
+    findService<DiamondsModel>()->setDiamonds(1000);
     RewardedVideo::setEnabled(false);
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
     int safeLine = gc->lastLineNumber;
     game->step(60);  // the offer comes a moment after the death
-    ContinueGameController* offer = ContinueGameController::i;
+    ContinueGameController* offer = findService<ContinueGameController>();
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->isShown());
     EXPECT_EQ(offer->countdownText->text(), "5");
@@ -172,9 +172,9 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     game->step(40);
     EXPECT_FALSE(gc->isGameOver());
     EXPECT_EQ(gc->currentLine, safeLine);
-    EXPECT_EQ(DiamondsModel::i->diamonds(), 1000 - cost);
-    EXPECT_EQ(GameStats::i->runContinueGameUsed, "diamonds");
-    EXPECT_TRUE(InputController::i->isInputReceiver());
+    EXPECT_EQ(findService<DiamondsModel>()->diamonds(), 1000 - cost);
+    EXPECT_EQ(findService<GameStats>()->runContinueGameUsed, "diamonds");
+    EXPECT_TRUE(findService<InputController>()->isInputReceiver());
     // A second death ends the run: no second offer.
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
@@ -184,9 +184,9 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
 
 TEST_F(PickupsTest, WeightedPickupDrawFollowsTheSkillChances) {
     Prefs::saveSkillLevel("magnet", 1);
-    SkillsModel::i->loadSkills();
+    findService<SkillsModel>()->loadSkills();
     startRun();
-    SkillsModel* sk = SkillsModel::i;
+    SkillsModel* sk = findService<SkillsModel>();
     sk->diamondProbability = 0.25f;
     sk->magnetProbability = 0.25f;
     sk->bombProbability = sk->diamondRushProbability = sk->helmetProbability = 0;
@@ -202,9 +202,9 @@ TEST_F(PickupsTest, WeightedPickupDrawFollowsTheSkillChances) {
 
 TEST_F(PickupsTest, AHelmetAbsorbsAsManyHitsAsTheShieldLevelGives) {
     Prefs::saveSkillLevel("shield", 2);
-    SkillsModel::i->loadSkills();
+    findService<SkillsModel>()->loadSkills();
     startRun();
-    int hits = SkillsModel::i->getShieldDurability();
+    int hits = findService<SkillsModel>()->getShieldDurability();
     ASSERT_GE(hits, 2);
     SquareSprite* body = gc->square->sprite();
     for (int k = 1; k < hits; k++) {
@@ -230,7 +230,7 @@ void offerEndsTheRun(PickupsTest& t, bool video) {
     t.fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
     t.game->step(60);
-    ContinueGameController* offer = ContinueGameController::i;
+    ContinueGameController* offer = findService<ContinueGameController>();
     ASSERT_TRUE(offer->isShown());
     if (video) {
         offer->continueGameForVideo();
@@ -244,8 +244,8 @@ void offerEndsTheRun(PickupsTest& t, bool video) {
     EXPECT_FALSE(offer->isShown());
     EXPECT_TRUE(gc->isGameOver()) << (video ? "closed early: no reward" : "the countdown ran out");
     t.game->step(3 * 60);
-    ASSERT_NE(GameController::i, nullptr);
-    EXPECT_EQ(GameController::i->currentLine, -1) << "the run ended and the scene went back to the title";
+    ASSERT_NE(findService<GameController>(), nullptr);
+    EXPECT_EQ(findService<GameController>()->currentLine, -1) << "the run ended and the scene went back to the title";
 }
 
 }  // namespace

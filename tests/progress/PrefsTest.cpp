@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
+#include "platform/services/App.h"
 #include "platform/store/Settings.h"
 #include "progress/GameProgressManager.h"
 #include "support/LogCapture.h"
@@ -316,12 +317,12 @@ TEST_F(PrefsTest, DeleteAllBringsEveryRowBackToItsDefault) {
 TEST_F(PrefsTest, OnlyTheFirstManagerTakesTheMirrorAndSavesWithoutOneStillStore) {
     {
         GameProgressManager second;
-        EXPECT_NE(GameProgressManager::i, &second);
+        EXPECT_NE(zv::App::services().find<GameProgressManager>(), &second);
         Prefs::saveXp(5);
         EXPECT_TRUE(second.storage().empty());
         EXPECT_EQ(mirror().value("userXp"), std::optional<Value>(5));
     }
-    EXPECT_EQ(GameProgressManager::i, &mirror());
+    EXPECT_EQ(zv::App::services().find<GameProgressManager>(), &mirror());
     EXPECT_STREQ(GameProgressManager::SAVE_NAME, "zv_save");
 }
 

@@ -73,10 +73,10 @@ TEST_F(GameSceneTest, TheEndOfTheZoomIsHeard) {
     gc->cameraFollowTimer = 0;
     game->step(20);
     ASSERT_TRUE(gc->isZoomEnabled());
-    EXPECT_FALSE(AudioManager::i->getAudioSource("zoom_out")->isPlaying());
+    EXPECT_FALSE(findService<AudioManager>()->getAudioSource("zoom_out")->isPlaying());
     game->step(20);
     EXPECT_FALSE(gc->isZoomEnabled());
-    EXPECT_TRUE(AudioManager::i->getAudioSource("zoom_out")->isPlaying());
+    EXPECT_TRUE(findService<AudioManager>()->getAudioSource("zoom_out")->isPlaying());
 }
 
 TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
@@ -109,7 +109,7 @@ TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
 TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
     gc->startGame(GameModel::GameMode::Normal);
     game->step(40);
-    Lava* lava = Lava::i;
+    Lava* lava = findService<Lava>();
     ASSERT_NE(lava, nullptr);
     float before = lava->transform().position().y;
     game->step(60);
@@ -127,7 +127,7 @@ TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
         frames++;
     }
     ASSERT_TRUE(gc->isGameOver());
-    EXPECT_EQ(GameStats::i->runDeathCause, "lava");
+    EXPECT_EQ(findService<GameStats>()->runDeathCause, "lava");
     double expected = (lava->maxLavaDistance - 0.2) / gc->getCurrentLevel().lavaSpeed;
     EXPECT_NEAR(Time::time() - t0, expected, 0.15);
     float atDeath = lava->transform().position().y;

@@ -118,8 +118,8 @@ TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
     land();
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
-    EXPECT_EQ(GameStats::i->runDeathCause, "fall");
-    EXPECT_FALSE(InputController::i->isInputReceiver());
+    EXPECT_EQ(findService<GameStats>()->runDeathCause, "fall");
+    EXPECT_FALSE(findService<InputController>()->isInputReceiver());
     float timer = gc->getRunTimer();
     game->step(30);
     EXPECT_EQ(gc->getRunTimer(), timer) << "the run timer stops at death";
@@ -132,11 +132,11 @@ TEST_F(RunTest, MovesInTheAirAreBufferedInOrderAndReplayed) {
     gc->moveLeft();
     gc->moveRight();
     gc->moveRight();  // the buffer holds two
-    EXPECT_EQ(InputController::i->inputBuffer, (std::deque<int32_t>{0, 1}));
+    EXPECT_EQ(findService<InputController>()->inputBuffer, (std::deque<int32_t>{0, 1}));
     int before = gc->currentLine;
     for (int k = 0; k < 120 && gc->currentLine < before + 2 && !gc->isGameOver(); k++) game->step(1);
     EXPECT_TRUE(gc->currentLine == before + 2 || gc->isGameOver());
-    EXPECT_TRUE(InputController::i->inputBuffer.empty());
+    EXPECT_TRUE(findService<InputController>()->inputBuffer.empty());
 }
 
 TEST_F(RunTest, PauseStopsTheTimerAndFocusLossPauses) {
@@ -160,7 +160,7 @@ TEST_F(RunTest, SwipeAndTapControls) {
         feed();
         gc->update();
     };
-    InputController* in = InputController::i;
+    InputController* in = findService<InputController>();
     in->setInputMode(InputController::InputMode::Swipe);
     EXPECT_EQ(Prefs::loadInputMode(), 0);
     frame([] { Input::pointerPress({100, 500}); });

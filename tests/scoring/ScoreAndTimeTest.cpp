@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(game->ok());
         if (beforeScene) beforeScene();
         game->step(2);
-        gc = GameController::i;
+        gc = findService<GameController>();
     }
     void TearDown() override {
         game.reset();
@@ -131,13 +131,13 @@ TEST_F(ScoreAndTimeTest, AFallIntoACheckpointLineTakesNoSplit) {
 
 TEST_F(ScoreAndTimeTest, GameStatsSurviveReloadsWithCleanRunFields) {
     start();
-    ASSERT_NE(GameStats::i, nullptr);
-    GameStats* first = GameStats::i;
+    ASSERT_NE(findService<GameStats>(), nullptr);
+    GameStats* first = findService<GameStats>();
     first->runDeathCause = "lava";
     first->runPickupDiamond = 7;
     game->scene().requestLoad("game");
     game->step(2);
-    EXPECT_EQ(GameStats::i, first);
+    EXPECT_EQ(findService<GameStats>(), first);
     EXPECT_EQ(first->runDeathCause, "unknown");
     EXPECT_EQ(first->runPickupDiamond, 0);
 }

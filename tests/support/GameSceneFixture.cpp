@@ -9,7 +9,7 @@ void GameSceneFixture::SetUp() {
     game = std::make_unique<HeadlessGame>("game", seed);
     ASSERT_TRUE(game->ok());
     game->step(2);
-    gc = GameController::i;
+    gc = findService<GameController>();
     ASSERT_NE(gc, nullptr);
 }
 
@@ -21,7 +21,7 @@ void GameSceneFixture::TearDown() {
 void GameSceneFixture::startRun(GameModel::GameMode mode) {
     gc->startGame(mode);
     game->step(40);
-    ASSERT_TRUE(InputController::i->isInputReceiver());
+    ASSERT_TRUE(findService<InputController>()->isInputReceiver());
 }
 
 void GameSceneFixture::land() {

@@ -9,6 +9,7 @@
 
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/Services.h"
 
 #include <functional>
 #include <string>

@@ -18,6 +18,8 @@ Scene* activeScene = nullptr;
 
 Scene* Scene::active() { return activeScene; }
 
+Services* activeSceneServices() { return activeScene ? &activeScene->services() : nullptr; }
+
 Scene::Scene() : previousActive_(activeScene) { activeScene = this; }
 
 Scene::~Scene() {

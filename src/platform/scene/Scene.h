@@ -11,6 +11,7 @@
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/Services.h"
 #include "platform/core/Math.h"
 
 #include <functional>
@@ -95,6 +96,15 @@ public:
     const std::string& currentSceneName() const { return sceneName_; }
     int loadCount() const { return loadCount_; }
 
+    // --- services ---
+    // The scene's registry of services by type (see Services.h for the two lifetimes).
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+    // Registers component as the scene's T, owned by its object. A Session service is moved to the top
+    // level and kept across reloads; a later copy is refused and its object removed (false).
+    template <typename T>
+    bool addService(T& component, Services::Lifetime lifetime = Services::Lifetime::Scene);
+
     // Called for every component when it is attached to a live object (physics registers bodies here).
     using ComponentHook = std::function<void(Component&)>;
     void setAttachHook(ComponentHook hook) { attachHook_ = std::move(hook); }
@@ -161,6 +171,21 @@ private:
     int loadCount_ = 0;
     ComponentHook attachHook_;
     Scene* previousActive_ = nullptr;
+    Services services_;
 };
+
+template <typename T>
+bool Scene::addService(T& component, Services::Lifetime lifetime) {
+    GameObject& o = component.gameObject();
+    if (!services_.add(component, o.handle(), lifetime)) {
+        destroy(&o);
+        return false;
+    }
+    if (lifetime == Services::Lifetime::Session) {
+        if (o.parent()) o.setParent(nullptr);
+        keepAcrossReloads(&o);
+    }
+    return true;
+}
 
 }  // namespace zv

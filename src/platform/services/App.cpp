@@ -25,6 +25,10 @@ void resetQuit() { quitting = false; }
 void loadScene(const std::string& name) {
     if (Scene* s = Scene::active()) s->requestLoad(name);
 }
+Services& services() {
+    static Services registry;
+    return registry;
+}
 bool isHeadless() { return headless; }
 const std::string& dataDir() { return data; }
 void setHeadless(bool h) { headless = h; }

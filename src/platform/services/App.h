@@ -2,6 +2,8 @@
 // Application services the game asks of the platform: frame rate, screen sleep, quitting, loading a
 // scene, the data folder, and whether this is a headless run.
 
+#include "platform/scene/Services.h"
+
 #include <string>
 
 namespace zv::App {
@@ -15,6 +17,9 @@ bool quitRequested();
 // Reloads (or loads) a scene at the end of this frame.
 void loadScene(const std::string& name);
 bool isHeadless();
+// The services that are not scene objects and live as long as the program (the cloud progress
+// record, ...): registered without an owner, removed by their destructors.
+Services& services();
 // The persistent data folder, with a trailing '/'.
 const std::string& dataDir();
 
