@@ -49,10 +49,11 @@ TEST(ServicesTest, TheFirstSessionServiceSurvivesAReloadAndALaterCopyRemovesItse
     EXPECT_FALSE(scene.addService(*other));
     scene.flush();
 
+    ObjectHandle parentHandle = parent->handle();
     scene.requestLoad("bench_empty");
     scene.applyPendingLoad();  // removes everything not kept
     EXPECT_EQ(findService<Stats>(), first);
-    EXPECT_FALSE(parent->handle().isValid());
+    EXPECT_FALSE(parentHandle.isValid());
 }
 
 TEST(ServicesTest, ServicesWithoutAnOwnerLiveUntilRemoved) {
