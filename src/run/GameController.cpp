@@ -106,6 +106,7 @@ void GameController::awake() {
         Settings::store().flush();
     }
     gameObject().scene().addService(*this);
+    gameObject().scene().services().add<RunContext>(*this, handle());
     App::keepScreenOn(true);
     if (auto* fading = gameObject().getComponent<Fading>()) {
         fading->fadeSpeed = 1.0f;

@@ -7,7 +7,9 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "camera/ColorPalette.h"
+#include "track/ColorPalette.h"
+#include "run/RunContext.h"
+#include "run/RunEvents.h"
 #include "run/GameModel.h"
 #include "track/LevelTable.h"
 #include "track/LineConfig.h"
@@ -35,7 +37,7 @@ class SquareController;
 class Template;
 class TitleController;
 
-class GameController : public Component {
+class GameController : public Component, public RunContext {
     ZV_COMPONENT(GameController)
 public:
 
@@ -132,17 +134,19 @@ public:
     float destinationPositionX = 0;
 
     // --- queries ---
-    bool isPlaying() const { return gameStarted && !gameOverState && !pauseGameState; }
-    bool isGameStarted() const { return gameStarted; }
-    bool isGameOver() const { return gameOverState; }
-    bool isGamePaused() const { return pauseGameState; }
+    bool isPlaying() const override { return gameStarted && !gameOverState && !pauseGameState; }
+    bool isGameStarted() const override { return gameStarted; }
+    bool isGameOver() const override { return gameOverState; }
+    bool isGamePaused() const override { return pauseGameState; }
     bool isInGameSoundMuted() const { return muteInGameSound; }
-    const LevelConfig& getCurrentLevel() const { return currentLevel; }
-    int32_t getCurrentLine() const { return currentLine; }
-    const ColorPalette& getCurrentPalette() const { return currentPalette; }
-    float getRunTimer() const { return runTimer; }
+    const LevelConfig& getCurrentLevel() const override { return currentLevel; }
+    int32_t getCurrentLine() const override { return currentLine; }
+    const ColorPalette& getCurrentPalette() const override { return currentPalette; }
+    float getRunTimer() const override { return runTimer; }
     std::string getRunTimerText() const { return GameModel::formatTimer(runTimer); }
-    bool isBoosting() const;
+    bool isBoosting() const override;
+    bool isDevBuild() const override { return devBuild; }
+    RunEvents& events() override { return events_; }
 
     // --- track geometry (line n at y = 4n, slots 6 apart, odd lines shifted half a brick left) ---
     static float getLineStartX(int32_t n) { return (n % 2 != 0) ? -9.0f : -6.0f; }
@@ -173,7 +177,7 @@ public:
     void restartGame(GameModel::GameMode gameMode);
     void gameOver();
     void fall();
-    void explodeSquare();
+    void explodeSquare() override;
     void pauseGame();
     void unpauseGame();
     void showControlInstructions();
@@ -239,6 +243,7 @@ private:
     void recordRun();
 
     LineGenerator generator_;
+    RunEvents events_;
     std::string levelsFile_ = "content/levels.json";
     // The materials the palette colours, looked up once (the table keeps them for the whole session).
     struct PaletteMaterials {

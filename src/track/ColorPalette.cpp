@@ -1,4 +1,4 @@
-#include "camera/ColorPalette.h"
+#include "track/ColorPalette.h"
 
 namespace zv {
 

@@ -1,0 +1,35 @@
+#pragma once
+// What the run announces: missions, achievements, analytics, the HUD and the screens subscribe here
+// instead of being called from inside hazards and pickups. Subscriptions end with their owner object.
+
+#include "platform/scene/Signal.h"
+#include "run/GameModel.h"
+#include "track/LineConfig.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+struct RunEvents {
+    // A run began in this mode (input is given a moment later).
+    Signal<GameModel::GameMode> runStarted;
+    // The square reached line n (a move or a boost; not a fall into it).
+    Signal<int32_t> lineReached;
+    // The run's score (Normal and Hard) is now this.
+    Signal<int32_t> scoreChanged;
+    // The square died; the cause is one of GameStats' DEATH_CAUSE_ texts.
+    Signal<const std::string&> died;
+    // The square lives again after a continue.
+    Signal<> revived;
+    Signal<> paused;
+    Signal<> resumed;
+    // The run is over for good (no continue taken).
+    Signal<> runEnded;
+    // A pickup was taken.
+    Signal<Pickups> pickupTaken;
+    // The square passed through a hazard's warning zone; the hazard's tag.
+    Signal<const std::string&> nearMiss;
+};
+
+}  // namespace zv
