@@ -305,7 +305,10 @@ void LineGenerator::placeMarkers(int32_t n, float left, float right, int32_t L, 
 
 // ---------------------------------------------------------------- pickups
 
-bool LineGenerator::diamondRushRunning() const { return findService<DiamondRushModel>() && findService<DiamondRushModel>()->timer > 0; }
+bool LineGenerator::diamondRushRunning() const {
+    DiamondRushModel* rush = findService<DiamondRushModel>();
+    return rush && rush->isEffectActive();
+}
 
 float LineGenerator::pickupWeight(Pickups p, int32_t n) const {
     const LevelConfig& level = game_.track.levels[static_cast<size_t>(game_.getLineLevelNumber(n))];
