@@ -19,6 +19,7 @@ public:
     void setSoundState(SoundState s);
     void setMusicState(SoundState m);
     void init();
+    void updateSoundState();
     void updateMusicState();
 
     std::optional<SoundState> soundState;

@@ -25,6 +25,7 @@ public:
         PowerUpSkill = 8,
         BuyContinueGame = 9,
     };
+    static const char* sinkName(Sink s);
 
 
     void awake() override;

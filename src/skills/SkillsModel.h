@@ -25,6 +25,7 @@ public:
         int32_t cost = 0;
         float value = 0;
         int32_t getIntValue() const;
+        float getFloatValue() const { return value; }
     };
     struct SkillDef {
         std::optional<int32_t> level;

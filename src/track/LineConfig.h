@@ -14,4 +14,6 @@ struct LineConfig {
     int32_t lineNumber = 0;
 };
 
+const char* pickupName(Pickups p);
+
 }  // namespace zv

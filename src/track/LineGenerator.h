@@ -48,6 +48,10 @@ public:
     static std::vector<int32_t> getNormalBrickPositions(const std::array<int32_t, 4>& line);
     static std::vector<int32_t> getBrickPositions(const std::array<int32_t, 4>& line);
 
+    // The hazard placed on the last generated line ("none", "floater", "bats", "crusher", "cannon",
+    // "volcano"), for the track dump.
+    const char* lastHazard() const { return lastHazard_; }
+
 private:
     bool hazardRoll(bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow, bool isNarrow,
                     bool previousNarrow, bool isBat);
@@ -60,8 +64,6 @@ private:
     GameObject* spawn(const Template* t, float x, float y, bool topLevel = false);
 
     GameController& game_;
-    // The hazard placed on the last generated line ("none", "floater", "bats", "crusher", "cannon",
-    // "volcano"), for the track dump.
     const char* lastHazard_ = "none";
 };
 
