@@ -10,7 +10,7 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(ScoreCounterView)
 
-void ScoreCounterView::load(FieldReader& r) { r.readComponent("text", label); }
+void ScoreCounterView::load(FieldReader& r) { r.readComponent("label", label); }
 
 void ScoreCounterView::awake() {
     if (!label.isValid()) label = gameObject().getComponent<UiText>();

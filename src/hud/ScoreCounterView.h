@@ -14,7 +14,7 @@ class UiText;
 class ScoreCounterView : public Component {
     ZV_COMPONENT(ScoreCounterView)
 public:
-    // Fields: text (the UiText that shows the figures; default: the one on this object).
+    // Fields: label (the UiText that shows the figures; default: the one on this object).
     void load(FieldReader& r) override;
     void awake() override;
     void lateUpdate() override;

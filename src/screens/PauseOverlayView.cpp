@@ -11,10 +11,6 @@ ZV_REGISTER_COMPONENT(PauseOverlayView)
 
 void PauseOverlayView::load(FieldReader& r) { r.readObject("overlay", overlay); }
 
-void PauseOverlayView::awake() {
-    if (GameObject* o = overlay.get()) o->setActive(false);
-}
-
 void PauseOverlayView::lateUpdate() {
     RunContext* run = findService<RunContext>();
     bool paused = run && run->isGamePaused() && !run->isGameOver();

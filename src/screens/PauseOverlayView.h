@@ -11,9 +11,8 @@ namespace zv {
 class PauseOverlayView : public Component {
     ZV_COMPONENT(PauseOverlayView)
 public:
-    // Fields: overlay (the object shown while paused; below this object's UiCanvas).
+    // Fields: overlay (the object shown while paused, inactive in the scene; below this object's UiCanvas).
     void load(FieldReader& r) override;
-    void awake() override;
     // After the frame's updates, so the overlay drawn is the state the run is left in.
     void lateUpdate() override;
 
