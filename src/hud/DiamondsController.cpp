@@ -2,40 +2,53 @@
 
 #include "scoring/GameStats.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/render/Gui.h"
-#include "platform/input/Input.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
-#include "run/GameController.h"
+#include "run/GameModel.h"
+#include "run/RunContext.h"
+
+#include <string>
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(DiamondsController)
 
-namespace {
-constexpr Gui::Rect AREA{Gui::CANVAS_WIDTH - 330, 60, 290, 110};
+void DiamondsController::load(FieldReader& r) {
+    r.readComponent("count", count);
+    r.readObject("gem", gem);
+}
+
+void DiamondsController::awake() {
+    if (auto* b = gameObject().getComponent<UiButton>()) b->onClick = [this] { onClick(); };
+}
+
+void DiamondsController::start() {
+    RunContext* run = findService<RunContext>();
+    if (auto* b = gameObject().getComponent<UiButton>()) b->setEnabled(run && run->isDevBuild());
 }
 
 void DiamondsController::onClick() {
-    if (findService<GameController>() && findService<GameController>()->devBuild && findService<DiamondsModel>()) findService<DiamondsModel>()->addDiamonds(1000);
+    RunContext* run = findService<RunContext>();
+    if (run && run->isDevBuild() && findService<DiamondsModel>()) findService<DiamondsModel>()->addDiamonds(1000);
 }
 
-void DiamondsController::update() {
-    if (Input::pointerUp() && AREA.contains(Gui::screenToCanvas(Input::pointerPosition()))) onClick();
-}
-
-void DiamondsController::onGUI() {
+void DiamondsController::lateUpdate() {
     std::string text;
+    bool shown = true;
     GameStats* gameStats = findService<GameStats>();
     if (!GameModel::isUndefinedGame()) text = std::to_string(gameStats ? gameStats->runPickupDiamond : 0);
-    else if (findService<DiamondsModel>()) text = findService<DiamondsModel>()->getDisplayDiamonds();
-    else return;
-    Color ink = findService<GameController>() ? findService<GameController>()->getCurrentPalette().foregroundDetails : Color::white();
-    Vec2 gem{AREA.x + AREA.w - 40, AREA.y + AREA.h / 2};
-    Gui::Rect g{gem.x - 26, gem.y - 26, 52, 52};
-    // A small diamond drawn from two triangles.
-    Vec2 q[4] = {{gem.x, g.y}, {g.x + g.w, gem.y}, {gem.x, g.y + g.h}, {g.x, gem.y}};
-    Gui::list().quad(q, Color{0.45f, 0.85f, 1.0f, 1}, 21, 0);
-    Gui::text(text, {gem.x - 50, gem.y}, 70, ink.withAlpha(1), Gui::Align::Right, true, 21);
+    else if (DiamondsModel* wallet = findService<DiamondsModel>()) text = wallet->getDisplayDiamonds();
+    else shown = false;
+    if (GameObject* g = gem.get()) g->setActive(shown);
+    UiText* t = count.get();
+    if (!t) return;
+    t->gameObject().setActive(shown);
+    t->setText(std::move(text));
+    RunContext* run = findService<RunContext>();
+    t->color = run ? run->getCurrentPalette().foregroundDetails.withAlpha(1) : Color::white();
 }
 
 }  // namespace zv

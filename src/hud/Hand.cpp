@@ -1,11 +1,13 @@
 #include "hud/Hand.h"
 
+#include "hud/BackpackView.h"
 #include "scoring/GameStats.h"
 #include "skills/SkillsModel.h"
 #include "pickups/MagnetModel.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
+#include "platform/render/Gui.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/Scene.h"
 #include "run/GameController.h"
 
@@ -14,6 +16,8 @@ namespace zv {
 ZV_REGISTER_COMPONENT(Hand)
 
 
+
+void Hand::load(FieldReader& r) { r.readComponent("view", view); }
 
 void Hand::awake() {
     gameObject().scene().addService(*this);
@@ -70,18 +74,16 @@ void Hand::useBomb() {
     if (auto* gameController = findService<GameController>()) gameController->useBomb();
 }
 
-Gui::Rect Hand::slotRect(int32_t slot) const {
-    constexpr float SIZE = 150, GAP = 30;
-    return {40 + (slot - 1) * (SIZE + GAP), Gui::CANVAS_HEIGHT - SIZE - 60, SIZE, SIZE};
-}
-
-bool Hand::pointerOnSlot() const {
-    if (!Input::pointerDown()) return false;
+int32_t Hand::slotUnderPointer() const {
+    const BackpackView* v = view.get();
+    if (!v) return 0;
     Vec2 p = Gui::screenToCanvas(Input::pointerPosition());
     for (auto& [slot, item] : itemsDictionary)
-        if (slotRect(slot).contains(p)) return true;
-    return false;
+        if (v->slotRect(slot).contains(p)) return slot;
+    return 0;
 }
+
+bool Hand::pointerOnSlot() const { return Input::pointerDown() && slotUnderPointer() != 0; }
 
 void Hand::update() {
     GameController* game = findService<GameController>();
@@ -89,32 +91,8 @@ void Hand::update() {
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int32_t s = 1; s <= 3; s++)
         if (Input::keyDown(keys[s - 1])) useItem(s);
-    if (Input::pointerDown()) {
-        Vec2 p = Gui::screenToCanvas(Input::pointerPosition());
-        for (auto& [slot, item] : itemsDictionary)
-            if (slotRect(slot).contains(p)) {
-                useItem(slot);
-                break;
-            }
-    }
-}
-
-void Hand::onGUI() {
-    GameController* game = findService<GameController>();
-    if (!game || GameModel::isUndefinedGame() || itemsDictionary.empty()) return;
-    Color ink = game->getCurrentPalette().foregroundDetails;
-    for (auto& [slot, item] : itemsDictionary) {
-        Gui::Rect r = slotRect(slot);
-        Gui::fillRect(r, Color{0, 0, 0, 0.35f}, 30);
-        if (item == Items::Bomb) {
-            Gui::text("B", {r.x + r.w / 2, r.y + r.h / 2}, 90, Color{1, 0.4f, 0.3f, 1}, Gui::Align::Center, true, 31);
-        } else if (item == Items::Magnet) {
-            Gui::text("M", {r.x + r.w / 2, r.y + r.h / 2}, 90, Color{0.4f, 0.7f, 1, 1}, Gui::Align::Center, true, 31);
-        } else {
-            Gui::text(std::to_string(slot), {r.x + r.w / 2, r.y + r.h / 2}, 50, ink.withAlpha(0.4f), Gui::Align::Center,
-                      false, 31);
-        }
-    }
+    if (Input::pointerDown())
+        if (int32_t slot = slotUnderPointer()) useItem(slot);
 }
 
 }  // namespace zv

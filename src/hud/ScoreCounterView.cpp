@@ -2,22 +2,43 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "platform/render/Gui.h"
-#include "run/GameController.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiText.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(ScoreCounterView)
 
-void ScoreCounterView::load(FieldReader& r) {
-    r.read("size", size);
-    r.read("y", y);
+void ScoreCounterView::load(FieldReader& r) { r.readComponent("label", label); }
+
+void ScoreCounterView::awake() {
+    if (!label.isValid()) label = gameObject().getComponent<UiText>();
+    if (UiText* t = label.get()) t->setText(text_);
+    gameObject().setActive(shown_);
 }
 
-void ScoreCounterView::onGUI() {
-    if (!shown_) return;
-    Color c = findService<GameController>() ? findService<GameController>()->getCurrentPalette().foregroundDetails : Color::white();
-    Gui::text(text_, {Gui::CANVAS_WIDTH / 2, y}, size, c.withAlpha(1), Gui::Align::Center, true, 20);
+void ScoreCounterView::show() {
+    shown_ = true;
+    gameObject().setActive(true);
+}
+
+void ScoreCounterView::hide() {
+    shown_ = false;
+    gameObject().setActive(false);
+}
+
+void ScoreCounterView::setText(std::string text) {
+    text_ = std::move(text);
+    if (UiText* t = label.get()) t->setText(text_);
+}
+
+void ScoreCounterView::lateUpdate() {
+    // The palette fades from level to level: the figures follow it every frame.
+    UiText* t = label.get();
+    if (!t) return;
+    RunContext* run = findService<RunContext>();
+    t->color = run ? run->getCurrentPalette().foregroundDetails.withAlpha(1) : Color::white();
 }
 
 }  // namespace zv

@@ -20,7 +20,6 @@
 #include "platform/services/Dialog.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
-#include "platform/render/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/services/Localisation.h"
 #include "platform/core/Log.h"
@@ -319,16 +318,6 @@ void GameController::update() {
             if (ScoreCounterView* c = scoreCounter.get()) c->setText(GameModel::formatTimer(runTimer));
     }
     RunReport::instance().noteFrame(currentLine);
-}
-
-void GameController::onGUI() {
-    if (pauseGameState && !gameOverState) {
-        Gui::fillScreen(Color{0, 0, 0, 0.55f}, 50);
-        Gui::text(Localisation::get("PAUSED_TEXT"), {Gui::CANVAS_WIDTH / 2, 860}, 120, Color::white(),
-                  Gui::Align::Center, true, 51);
-        Gui::text(Localisation::get("PAUSED_HINT_TEXT"), {Gui::CANVAS_WIDTH / 2, 1010}, 50,
-                  Color{1, 1, 1, 0.85f}, Gui::Align::Center, true, 51);
-    }
 }
 
 void GameController::onApplicationPause(bool paused) {

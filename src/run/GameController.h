@@ -47,7 +47,6 @@ public:
     void awake() override;
     void start() override;
     void update() override;
-    void onGUI() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 

@@ -1,11 +1,16 @@
 #include "screens/TitleController.h"
 
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/render/Gui.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/Localisation.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 #include "run/GameController.h"
 #include "run/InputController.h"
+
+#include <string>
 
 namespace zv {
 
@@ -15,22 +20,48 @@ namespace {
 struct ModeEntry {
     const char* textKey;
     GameModel::GameMode mode;
-    float y;
 };
 constexpr ModeEntry MODES[] = {
-    {"MODE_NORMAL_TEXT", GameModel::GameMode::Normal, 1000},
-    {"MODE_HARD_TEXT", GameModel::GameMode::Hard, 1180},
-    {"MODE_TIME_ATTACK_TEXT", GameModel::GameMode::TimeAttack, 1360},
+    {"MODE_NORMAL_TEXT", GameModel::GameMode::Normal},
+    {"MODE_HARD_TEXT", GameModel::GameMode::Hard},
+    {"MODE_TIME_ATTACK_TEXT", GameModel::GameMode::TimeAttack},
 };
-constexpr float BUTTON_W = 720, BUTTON_H = 140;
-Gui::Rect buttonRect(float y) { return {(Gui::CANVAS_WIDTH - BUTTON_W) / 2, y - BUTTON_H / 2, BUTTON_W, BUTTON_H}; }
+constexpr int MODE_COUNT = 3;
+
+GameObject* modeButton(const ObjectHandle& modes, int index) {
+    GameObject* m = modes.get();
+    if (!m || index >= static_cast<int>(m->children().size())) return nullptr;
+    return m->children()[static_cast<size_t>(index)];
+}
 }  // namespace
 
-void TitleController::show() { shown_ = true; }
-void TitleController::hide() { shown_ = false; }
+void TitleController::load(FieldReader& r) {
+    r.readObject("modes", modes);
+    r.readObject("controls", controls);
+}
+
+void TitleController::awake() {
+    for (int k = 0; k < MODE_COUNT; k++)
+        if (GameObject* o = modeButton(modes, k))
+            if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, k] { choose(k); };
+    if (GameObject* o = controls.get())
+        if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { switchControls(); };
+    gameObject().setActive(shown_);
+}
+
+void TitleController::show() {
+    shown_ = true;
+    refreshTexts();
+    gameObject().setActive(true);
+}
+
+void TitleController::hide() {
+    shown_ = false;
+    gameObject().setActive(false);
+}
 
 void TitleController::choose(int index) {
-    if (!findService<GameController>()) return;
+    if (!shown_ || !findService<GameController>()) return;
     hide();
     findService<GameController>()->startGame(MODES[index].mode);
 }
@@ -38,12 +69,25 @@ void TitleController::choose(int index) {
 void TitleController::switchControls() {
     if (InputController* in = findService<InputController>())
         in->setInputMode(in->isTapMode() ? InputController::InputMode::Swipe : InputController::InputMode::Tap);
+    refreshTexts();
+}
+
+void TitleController::refreshTexts() {
+    for (int k = 0; k < MODE_COUNT; k++)
+        if (GameObject* o = modeButton(modes, k))
+            if (auto* t = o->getComponentInChildren<UiText>(true))
+                t->setText(std::to_string(k + 1) + "  " + Localisation::get(MODES[k].textKey));
+    InputController* inputController = findService<InputController>();
+    bool tap = inputController && inputController->isTapMode();
+    if (GameObject* o = controls.get())
+        if (auto* t = o->getComponentInChildren<UiText>(true))
+            t->setText(Localisation::get(tap ? "CONTROLS_TAP_TEXT" : "CONTROLS_SWIPE_TEXT"));
 }
 
 void TitleController::update() {
     if (!shown_) return;
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
-    for (int k = 0; k < 3; k++)
+    for (int k = 0; k < MODE_COUNT; k++)
         if (Input::keyDown(keys[k])) {
             choose(k);
             return;
@@ -53,36 +97,7 @@ void TitleController::update() {
         return;
     }
     if (Input::keyDown(Key::Tab)) switchControls();
-    if (Input::pointerUp()) {
-        Vec2 p = Gui::screenToCanvas(Input::pointerPosition());
-        for (int k = 0; k < 3; k++)
-            if (buttonRect(MODES[k].y).contains(p)) {
-                choose(k);
-                return;
-            }
-        if (p.y > 1500 && p.y < 1640) switchControls();
-    }
-}
-
-void TitleController::onGUI() {
-    if (!shown_) return;
-    const Color ink{0.97f, 0.96f, 0.9f, 1};
-    Gui::fillScreen(Color{0, 0, 0, 0.25f}, 10);
-    Gui::text("ZORVANE", {Gui::CANVAS_WIDTH / 2, 520}, 170, ink, Gui::Align::Center, true, 11);
-    Gui::text(Localisation::get("TITLE_TAGLINE_TEXT"), {Gui::CANVAS_WIDTH / 2, 660}, 48, ink.withAlpha(0.85f),
-              Gui::Align::Center, true, 11);
-    for (int k = 0; k < 3; k++) {
-        Gui::Rect r = buttonRect(MODES[k].y);
-        Gui::fillRect(r, Color{0, 0, 0, 0.35f}, 11);
-        Gui::text(std::to_string(k + 1) + "  " + Localisation::get(MODES[k].textKey), {Gui::CANVAS_WIDTH / 2, MODES[k].y},
-                  64, ink, Gui::Align::Center, false, 12);
-    }
-    InputController* inputController = findService<InputController>();
-    bool tap = inputController && inputController->isTapMode();
-    Gui::text(Localisation::get(tap ? "CONTROLS_TAP_TEXT" : "CONTROLS_SWIPE_TEXT"), {Gui::CANVAS_WIDTH / 2, 1570}, 44,
-              ink.withAlpha(0.9f), Gui::Align::Center, true, 11);
-    Gui::text(Localisation::get("KEYS_HINT_TEXT"), {Gui::CANVAS_WIDTH / 2, 1660}, 38, ink.withAlpha(0.7f),
-              Gui::Align::Center, true, 11);
+    refreshTexts();
 }
 
 }  // namespace zv
