@@ -1,8 +1,8 @@
 #pragma once
 // The scene: owns every object, runs the lifecycle passes, the timed sequences, and reloads.
 //
-// Sections: object table and handles · creation and removal · passes (called by the engine) · pause ·
-// timed sequences · reload.
+// Sections: object table and handles · creation and removal · passes (called by the engine) ·
+// timed sequences · reload · pause.
 //
 // Creation and removal never change the update lists in the middle of a pass: a new object is awoken at
 // once but joins the passes at the next flush; a removed object tests invalid at once (its handles fail,
@@ -18,6 +18,7 @@
 // on. A contact that reaches a held object is not lost: the physics keeps it and delivers it, in the
 // order the contacts came, at the first physics step after the object runs again, if both colliders are
 // still there and touchable then. Nothing a held object would do in a contact happens during the pause.
+// A reload ends the pause: the scene built anew runs.
 
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/GameObject.h"
@@ -86,10 +87,6 @@ public:
 
     const std::vector<Drawable*>& drawables() const { return drawables_; }
 
-    // --- pause (the rule is in the header comment) ---
-    void setPaused(bool paused) { paused_ = paused; }
-    bool isPaused() const { return paused_; }
-
     // --- timed sequences ---
     // by, when given, lets cancelCoroutinesOf(component) end the sequences that component started.
     CoroutineHandle startCoroutine(GameObject& owner, Task task, const Component* by = nullptr);
@@ -110,6 +107,10 @@ public:
     bool build(const std::string& sceneName);
     const std::string& currentSceneName() const { return sceneName_; }
     int loadCount() const { return loadCount_; }
+
+    // --- pause (the rule is in the header comment) ---
+    void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return paused_; }
 
     // --- services ---
     // The scene's registry of services by type (see Services.h for the two lifetimes).
