@@ -52,6 +52,7 @@ protected:
 
 TEST_F(PauseTest, ABallThatFliesThroughThePausedSquareKillsItAtTheResume) {
     Vec3 at = squareAt();
+    // Level with the square's box (it stands 1.8 above the sprite's feet), 2 units short of touching it.
     GameObject* o = game->scene().instantiate("CannonBall", {at.x - 3.5f, at.y + 1.8f, 0}, &gc->gameObject());
     ASSERT_NE(o, nullptr);
     Ref<CannonBall> ball = o->getComponent<CannonBall>();
