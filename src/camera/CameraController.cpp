@@ -108,8 +108,6 @@ void CameraController::rotate() {
 }
 
 void CameraController::update() {
-    GameController* game = findService<GameController>();
-    if (game && game->isGamePaused()) return;
     if (!cam) return;
     float size = cam->orthographicSize;
     if (!(zoomEnabled && zoomFinished)) {

@@ -55,7 +55,7 @@ void AutoPlayer::update() {
     if (payForContinues)
         if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->canContinueForDiamonds())
             offer->continueGameForDiamonds();
-    if (g->isGameOver() || g->isGamePaused() || !input || !input->isInputReceiver()) return;
+    if (g->isGameOver() || !input || !input->isInputReceiver()) return;
     SquareController* sq = g->square.get();
     if (!sq->canMove() || !input->inputBuffer.empty()) return;
     int dir = chooseMove(*g);

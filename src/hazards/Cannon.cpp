@@ -54,8 +54,8 @@ void Cannon::startShooting() {
 
 void Cannon::update() {
     // The charge-up stands still with the run, so a shot ordered before a pause fires after it.
-    holdWhilePaused(animator.get(), isDestroyed);
-    if (isRunPaused() || isDestroyed) return;
+    animateUntilWrecked(animator.get(), isDestroyed);
+    if (isDestroyed) return;
     timer += Time::deltaTime();
     if (timer >= sleepTime && sleepTime > 0) {
         startShooting();
@@ -83,7 +83,7 @@ void Cannon::shoot() {
 void Cannon::explode() {
     if (isDestroyed) return;
     isDestroyed = true;
-    holdWhilePaused(animator.get(), isDestroyed);
+    animateUntilWrecked(animator.get(), isDestroyed);
     wreck(gameObject(), cannonSpriteGameObject.get(), destroyedParticleGameObject.get(), destroyedParticles.get());
 }
 

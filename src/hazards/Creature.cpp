@@ -8,7 +8,7 @@ namespace zv {
 
 void Creature::awake() { rigid_ = gameObject().getComponent<Rigidbody2D>(); }
 
-void Creature::update() { holdAnimationWhilePaused(); }
+void Creature::update() { animateUntilBurst(); }
 
 void Creature::onCollide(const GameObject& other) {
     if (hasBurst()) return;

@@ -24,7 +24,7 @@ public:
 
 protected:
     // True when the creature moves on this physics step.
-    bool moving() const { return !hasBurst() && !isRunPaused(); }
+    bool moving() const { return !hasBurst(); }
     void moveTo(Vec2 position);
     // One physics step of speed along x in direction (+1 or -1), from where the creature is.
     Vec2 stepAcross(int32_t direction) const;

@@ -58,13 +58,6 @@ void CrusherBlock::start() {
     timer = 0;
 }
 
-bool CrusherBlock::paused() const {
-    // Without a run controller of its own (a crusher on its own in a test) the global one decides.
-    GameController* g = gameController.get();
-    if (!g) g = findService<GameController>();
-    return g && g->pauseGameState;
-}
-
 void CrusherBlock::setBorders(float leftX, float rightX) {
     // The halves are children of the crusher: world x to the crusher's own x.
     float originX = transform().position().x;
@@ -114,7 +107,7 @@ void CrusherBlock::setState(int32_t newState) {
 }
 
 void CrusherBlock::update() {
-    if (paused() || state == STATE_DESTROYED) return;
+    if (state == STATE_DESTROYED) return;
     float dt = Time::deltaTime();
     if (collidersOffTimer > 0) {
         collidersOffTimer -= dt;
@@ -180,7 +173,8 @@ void CrusherBlock::safeOpen() {
 
 void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
     GameController* g = findService<GameController>();
-    if (!g || g->pauseGameState || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
+    // A crusher held by the pause counts nothing; its zone's contacts reach it after the resume.
+    if (!g || gameObject().isHeld() || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
     triggered = true;
     GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
     if (findService<EffectsController>() && body) findService<EffectsController>()->nearMissSparkle(body->transform().position());

@@ -78,7 +78,6 @@ private:
     void openHalves() { placeHalves(leftHideX, rightHideX); }
     void closeHalves() { placeHalves(leftCenterX, rightCenterX); }
     void shake();
-    bool paused() const;
 };
 
 }  // namespace zv

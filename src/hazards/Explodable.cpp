@@ -19,11 +19,9 @@ void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst,
     root.scene().destroy(&root, 1.5f);
 }
 
-bool Explodable::isRunPaused() { return findService<GameController>() && findService<GameController>()->pauseGameState; }
-
-void Explodable::holdWhilePaused(Component* animation, bool wrecked) {
+void Explodable::animateUntilWrecked(Component* animation, bool wrecked) {
     if (!animation) return;
-    bool run = !isRunPaused() && !wrecked;
+    bool run = !wrecked;
     if (animation->enabled() != run) animation->setEnabled(run);
 }
 

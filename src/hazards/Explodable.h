@@ -1,6 +1,7 @@
 #pragma once
 // What every hazard answers: the bomb, the clearing of obstacles and a helmet hit end it through explode().
-// Also the pieces of that end, and of standing still in a pause, that the hazards share.
+// Also the pieces of that end that the hazards share. A pause holds hazards through the scene (their
+// templates' pauseMode), not here.
 
 namespace zv {
 
@@ -18,10 +19,8 @@ protected:
     // picture swapped for its burst, whose particles take the palette's foreground colour, and root
     // removed 1.5 s later. Any of the parts may be missing.
     static void wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles);
-    // True while the run is paused: hazards and their animations stand still.
-    static bool isRunPaused();
-    // Runs an animation only while the run is not paused and the hazard is still standing.
-    static void holdWhilePaused(Component* animation, bool wrecked);
+    // Runs an animation only while the hazard is still standing.
+    static void animateUntilWrecked(Component* animation, bool wrecked);
 };
 
 }  // namespace zv

@@ -14,8 +14,10 @@ bool report(const GameObject& zoneOwner, const Contact& contact, bool hazardDest
     if (!contact.thisCollider || &contact.thisCollider->gameObject() != &zoneOwner) return false;
     if (hazardDestroyed || !contact.compareTag("Player")) return false;
     GameController* g = findService<GameController>();
-    if (!g || !g->gameStarted || g->pauseGameState) return false;
+    if (!g || !g->gameStarted) return false;
     GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
+    // A square held by a pause passes nothing: a ball flying on through the pause meets it standing.
+    if (body->isHeld()) return false;
     if (auto* effectsController = findService<EffectsController>()) effectsController->nearMissSparkle(body->transform().position());
     return true;
 }

@@ -19,12 +19,12 @@ void Spikes::loadSpikes(FieldReader& r) {
 
 void Spikes::load(FieldReader& r) { loadSpikes(r); }
 
-void Spikes::holdAnimationWhilePaused() {
+void Spikes::animateUntilBurst() {
     if (!animationLooked_) {
         animation_ = gameObject().getComponentInChildren<Animation>();
         animationLooked_ = true;
     }
-    holdWhilePaused(animation_.get(), burst_);
+    animateUntilWrecked(animation_.get(), burst_);
 }
 
 void Spikes::explode() {

@@ -27,8 +27,8 @@ public:
 
 protected:
     void loadSpikes(FieldReader& r);
-    // Holds the object's own animation (wings, pulses) while the run is paused or once burst.
-    void holdAnimationWhilePaused();
+    // Holds the object's own animation (wings, pulses) once burst.
+    void animateUntilBurst();
 
 private:
     bool burst_ = false;

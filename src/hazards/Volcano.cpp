@@ -87,8 +87,8 @@ void Volcano::updateBar() {
 }
 
 void Volcano::update() {
-    holdWhilePaused(animator.get(), isDestroyed);
-    if (isRunPaused() || isDestroyed) return;
+    animateUntilWrecked(animator.get(), isDestroyed);
+    if (isDestroyed) return;
     float dt = Time::deltaTime();
     if (eruptTimer == 0) {
         timer += dt;
@@ -109,7 +109,7 @@ void Volcano::update() {
 void Volcano::explode() {
     if (isDestroyed) return;
     isDestroyed = true;
-    holdWhilePaused(animator.get(), isDestroyed);
+    animateUntilWrecked(animator.get(), isDestroyed);
     if (ParticleSystem* p = eruptParticles.get()) p->stop();
     wreck(gameObject(), spriteGameObject.get(), destroyedParticleGameObject.get(), destroyedParticles.get());
 }

@@ -84,8 +84,8 @@ void BoostButton::update() {
 
 void BoostButton::onClick() {
     if (!inputReceiver || !findService<BoostModel>()) return;
-    // Nothing starts behind the pause overlay.
-    if (findService<GameController>() && findService<GameController>()->isGamePaused()) return;
+    // Nothing starts behind the pause overlay: the interface still clicks a button the pause holds.
+    if (gameObject().isHeld()) return;
     if (findService<BoostModel>()->getBoostCount() > 0) onClickForFree();
     else onClickForDiamonds();
 }

@@ -87,7 +87,7 @@ bool Hand::pointerOnSlot() const { return Input::pointerDown() && slotUnderPoint
 
 void Hand::update() {
     GameController* game = findService<GameController>();
-    if (!game || !game->isGameStarted() || game->isGameOver() || game->isGamePaused()) return;
+    if (!game || !game->isGameStarted() || game->isGameOver()) return;
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int32_t s = 1; s <= 3; s++)
         if (Input::keyDown(keys[s - 1])) useItem(s);

@@ -469,6 +469,7 @@ void GameController::gameOver() {
     if (InputController* input = findService<InputController>()) input->setInputReceiver(false);
     gameOverState = true;
     pauseGameState = false;  // a run is never left over and paused
+    gameObject().scene().setPaused(false);
     if (GameModel::isTimeAttackGame())
         if (TimeModel* tm = timeModel.get()) tm->saveTimerRecords();
     setZoom(false);
@@ -729,6 +730,7 @@ Task GameController::continueSequence(float waitTime) {
     gameOverState = false;
     gameStarted = false;
     pauseGameState = false;  // a revived run is never frozen
+    gameObject().scene().setPaused(false);
     runRecorded_ = false;
     if (InputController* in = findService<InputController>()) in->setInputReceiver(true);
     if (cameraController) cameraController->setTarget(squareGameObject, true);
@@ -753,6 +755,8 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
 void GameController::pauseGame() {
     if (gameOverState) return;
     pauseGameState = true;
+    // The scene holds what must stand still; what runs through a pause says so (its pauseMode).
+    gameObject().scene().setPaused(true);
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
 }
 
@@ -760,6 +764,7 @@ void GameController::unpauseGame() {
     if (!pauseGameState) return;
     if (auto* audioManager = findService<AudioManager>()) audioManager->unPauseMusic();
     pauseGameState = false;
+    gameObject().scene().setPaused(false);
 }
 
 }  // namespace zv

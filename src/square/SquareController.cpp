@@ -106,7 +106,6 @@ void SquareController::startBoost(int lines, float xPos) {
 void SquareController::updateBoost(float deltaTime) {
     if (!boostTarget) return;
     GameController* game = findService<GameController>();
-    if (game && game->isGamePaused()) return;
     float step = boostSpeed * deltaTime;
     boostLineProgress += step;
     Vec3 pos = transform().position();

@@ -220,8 +220,6 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
     GameController* game = findService<GameController>();
     if (!game || !c.other) return;
     const std::string& tag = c.other->tag();
-    // While nothing may kill (a paused run), contacts wait: the square cannot be hurt behind the pause.
-    if (game->isGamePaused()) return;
     if (tag == "brick") {
         for (auto& h : particlesGameObjects)
             if (GameObject* o = h.get())

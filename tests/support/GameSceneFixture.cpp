@@ -2,11 +2,19 @@
 
 #include "run/InputController.h"
 
+#include <fstream>
+
 namespace zv::test {
 
 void GameSceneFixture::SetUp() {
     GameModel::gameMode = GameModel::GameMode::Undefined;
-    game = std::make_unique<HeadlessGame>("game", seed);
+    std::string scriptFile;
+    if (!inputScript.empty()) {
+        scriptDir_ = std::make_unique<TempDir>();
+        scriptFile = scriptDir_->file("input.txt");
+        std::ofstream(scriptFile) << inputScript;
+    }
+    game = std::make_unique<HeadlessGame>("game", seed, [&](EngineConfig& c) { c.inputFile = scriptFile; });
     ASSERT_TRUE(game->ok());
     game->step(2);
     gc = findService<GameController>();

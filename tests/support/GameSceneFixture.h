@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace zv::test {
 
@@ -32,6 +33,12 @@ public:
 
 protected:
     uint64_t seed = 5;
+    // Scripted input for the whole test (InputScript lines, frames counted from the engine's first);
+    // set before SetUp. SetUp runs frames 0 and 1, startRun the next 40.
+    std::string inputScript;
+
+private:
+    std::unique_ptr<TempDir> scriptDir_;  // only with a script
 };
 
 }  // namespace zv::test

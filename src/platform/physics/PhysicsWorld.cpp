@@ -198,6 +198,7 @@ void PhysicsWorld::step(float dt) {
     applyDeferred();
     writeBack();
     triggers_->run(*this, dt);
+    deliverReleased();
     std::vector<ContactEvent> events;
     events.swap(events_);
     for (const ContactEvent& e : events) {
@@ -323,37 +324,60 @@ Collider2D* PhysicsWorld::resolve(ObjectHandle object, uint32_t serial) {
 
 void PhysicsWorld::deliver(const ContactEvent& e, bool sideA) {
     ObjectHandle mineObject = sideA ? e.objectA : e.objectB;
-    ObjectHandle theirObject = sideA ? e.objectB : e.objectA;
     uint32_t mineSerial = sideA ? e.colliderA : e.colliderB;
-    uint32_t theirSerial = sideA ? e.colliderB : e.colliderA;
     Collider2D* mine = resolve(mineObject, mineSerial);
     if (!mine) return;
     // The collider's object, then the object holding its Rigidbody2D when that is a parent.
     ObjectHandle receivers[2] = {mineObject, {}};
     if (mine->host_ && &mine->host_->gameObject() != &mine->gameObject()) receivers[1] = mine->host_->handle();
     for (ObjectHandle receiver : receivers) {
-        for (size_t k = 0;; k++) {
-            // Everything is looked up again before each call: the previous one may have removed,
-            // deactivated or switched off any of it.
-            mine = resolve(mineObject, mineSerial);
-            Collider2D* theirs = resolve(theirObject, theirSerial);
-            if (!mine || !theirs) return;
-            GameObject* o = receiver.get();
-            if (!o || !o->activeInHierarchy() || k >= o->components().size()) break;
-            Component* c = o->components()[k].get();
-            if (!c->enabled()) continue;
-            Contact contact;
-            contact.other = &theirs->gameObject();
-            contact.otherCollider = theirs;
-            contact.otherRigidbody = theirs->host_;
-            contact.thisCollider = mine;
-            contact.point = e.point;
-            contact.normal = sideA ? -e.normal : e.normal;
-            contact.relativeVelocity = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
-            contact.isTrigger = e.trigger;
-            if (e.trigger) c->onTriggerEnter(contact);
-            else c->onCollisionEnter(contact);
+        GameObject* o = receiver.get();
+        if (o && o->activeInHierarchy() && o->isHeld()) {
+            held_.push_back({e, sideA, receiver});
+            continue;
         }
+        if (!deliverTo(e, sideA, receiver)) return;
+    }
+}
+
+void PhysicsWorld::deliverReleased() {
+    if (held_.empty()) return;
+    std::vector<HeldContact> due;
+    std::erase_if(held_, [&](const HeldContact& h) {
+        GameObject* o = h.receiver.get();
+        if (o && o->isHeld()) return false;
+        if (o) due.push_back(h);
+        return true;
+    });
+    for (const HeldContact& h : due) deliverTo(h.event, h.sideA, h.receiver);
+}
+
+bool PhysicsWorld::deliverTo(const ContactEvent& e, bool sideA, ObjectHandle receiver) {
+    ObjectHandle mineObject = sideA ? e.objectA : e.objectB;
+    ObjectHandle theirObject = sideA ? e.objectB : e.objectA;
+    uint32_t mineSerial = sideA ? e.colliderA : e.colliderB;
+    uint32_t theirSerial = sideA ? e.colliderB : e.colliderA;
+    for (size_t k = 0;; k++) {
+        // Everything is looked up again before each call: the previous one may have removed,
+        // deactivated or switched off any of it.
+        Collider2D* mine = resolve(mineObject, mineSerial);
+        Collider2D* theirs = resolve(theirObject, theirSerial);
+        if (!mine || !theirs) return false;
+        GameObject* o = receiver.get();
+        if (!o || !o->activeInHierarchy() || k >= o->components().size()) return true;
+        Component* c = o->components()[k].get();
+        if (!c->enabled()) continue;
+        Contact contact;
+        contact.other = &theirs->gameObject();
+        contact.otherCollider = theirs;
+        contact.otherRigidbody = theirs->host_;
+        contact.thisCollider = mine;
+        contact.point = e.point;
+        contact.normal = sideA ? -e.normal : e.normal;
+        contact.relativeVelocity = sideA ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+        contact.isTrigger = e.trigger;
+        if (e.trigger) c->onTriggerEnter(contact);
+        else c->onCollisionEnter(contact);
     }
 }
 

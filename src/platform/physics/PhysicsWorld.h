@@ -16,7 +16,9 @@
 //     events are ignored, since it reports none for kinematic/static pairs nor for swept motion.
 //  5. the contacts collected are delivered to components. Each delivery first checks that both
 //     objects are still alive, active, and their colliders enabled, so a callback can remove or switch
-//     off anything the later ones would have reached.
+//     off anything the later ones would have reached. A contact reaching an object held by the scene's
+//     pause (GameObject::isHeld) is kept instead, and delivered ahead of the new ones at the first step
+//     that finds the object running again (the same checks apply then).
 //
 // Bodies and fixtures are created and destroyed when their components change, never while Box2D is
 // locked inside Step (such requests wait until it returns).
@@ -123,7 +125,16 @@ private:
     void prepareMoves(float dt);
     void finishMoves();
     void writeBack();
+    // A contact kept for one receiving object until the scene's pause lets it run.
+    struct HeldContact {
+        ContactEvent event;
+        bool sideA = true;
+        ObjectHandle receiver;
+    };
     void deliver(const ContactEvent& e, bool sideA);
+    // Calls the receiver's components; false when either collider is gone or untouchable.
+    bool deliverTo(const ContactEvent& e, bool sideA, ObjectHandle receiver);
+    void deliverReleased();
     static Collider2D* resolve(ObjectHandle object, uint32_t serial);
 
     std::unique_ptr<b2World> world_;
@@ -136,6 +147,7 @@ private:
     std::vector<b2Body*> doomedBodies_;
     std::vector<b2Fixture*> doomedFixtures_;
     std::vector<ContactEvent> events_;
+    std::vector<HeldContact> held_;
     bool stepping_ = false;
 };
 

@@ -20,6 +20,22 @@ GameObject::GameObject(Scene& scene, ObjectId id, std::string name)
 
 GameObject::~GameObject() = default;
 
+std::optional<PauseMode> pauseModeFromName(std::string_view name) {
+    if (name == "inherit") return PauseMode::Inherit;
+    if (name == "pausable") return PauseMode::Pausable;
+    if (name == "physics") return PauseMode::Physics;
+    if (name == "always") return PauseMode::Always;
+    return std::nullopt;
+}
+
+PauseMode GameObject::effectivePauseMode() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->pauseMode_ != PauseMode::Inherit) return o->pauseMode_;
+    return PauseMode::Pausable;
+}
+
+bool GameObject::isHeld() const { return scene_.isPaused() && effectivePauseMode() != PauseMode::Always; }
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;

@@ -1,9 +1,10 @@
 #pragma once
-// A scene object: name, tag, active flag, parent and children, a transform, and the components it owns.
-// Objects are created and removed only through the Scene, which owns them.
+// A scene object: name, tag, active flag, pause mode, parent and children, a transform, and the components
+// it owns. Objects are created and removed only through the Scene, which owns them.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/PauseMode.h"
 #include "platform/scene/Transform.h"
 
 #include <memory>
@@ -34,6 +35,15 @@ public:
     bool activeInHierarchy() const;
     // True once removal was requested; the object is then invisible to handles.
     bool isRemoved() const { return removed_; }
+
+    // How this object, and the children that inherit, live through a paused scene (see PauseMode.h).
+    void setPauseMode(PauseMode mode) { pauseMode_ = mode; }
+    PauseMode pauseMode() const { return pauseMode_; }
+    // The mode in force: the nearest one set, from this object up; Pausable when none is.
+    PauseMode effectivePauseMode() const;
+    // True while the scene is paused and this object does not run: its frame updates, animations and
+    // contacts wait. Callbacks that reach it from outside the passes (interface clicks) can ask this.
+    bool isHeld() const;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -103,6 +113,7 @@ private:
     bool removed_ = false;
     bool live_ = false;  // awoken and part of the scene's update list
     bool keepAcrossReloads_ = false;
+    PauseMode pauseMode_ = PauseMode::Inherit;
     Transform transform_;
     GameObject* parent_ = nullptr;  // kept consistent by the scene: removing an object removes its children
     std::vector<GameObject*> children_;

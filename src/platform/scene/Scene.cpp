@@ -89,6 +89,7 @@ namespace {
 void applyOverrides(GameObject* o, const ObjectDesc& desc) {
     if (desc.tag) o->setTag(*desc.tag);
     if (desc.active) o->setActive(*desc.active);
+    if (desc.pauseMode) o->setPauseMode(*desc.pauseMode);
     if (desc.position) o->transform().setLocalPosition(*desc.position);
     if (desc.rotation) o->transform().setLocalRotation(*desc.rotation);
     if (desc.scale) o->transform().setLocalScale(*desc.scale);
@@ -281,12 +282,18 @@ void Scene::flush() {
 
 // ---------------------------------------------------------------- passes
 
+bool Scene::gated(const GameObject& o, Gate gate) const {
+    if (!paused_ || gate == Gate::None) return false;
+    PauseMode mode = o.effectivePauseMode();
+    return gate == Gate::Steps ? mode == PauseMode::Pausable : mode != PauseMode::Always;
+}
+
 template <typename F>
-void Scene::forEachActiveComponent(F&& f) {
+void Scene::forEachActiveComponent(F&& f, Gate gate) {
     // Objects created during the pass join at the next flush; the list itself does not change here.
     for (size_t i = 0; i < live_.size(); i++) {
         GameObject* o = live_[i];
-        if (o->removed_ || !o->activeInHierarchy()) continue;
+        if (o->removed_ || !o->activeInHierarchy() || gated(*o, gate)) continue;
         for (size_t k = 0; k < o->components_.size(); k++) {
             Component* c = o->components_[k].get();
             if (!c->enabled_ || !c->awoken_) continue;
@@ -308,19 +315,19 @@ void Scene::startPass() {
 void Scene::fixedUpdatePass() {
     forEachActiveComponent([](Component& c) {
         if (c.started_) c.fixedUpdate();
-    });
+    }, Gate::Steps);
 }
 
 void Scene::updatePass() {
     forEachActiveComponent([](Component& c) {
         if (c.started_) c.update();
-    });
+    }, Gate::Frames);
 }
 
 void Scene::lateUpdatePass() {
     forEachActiveComponent([](Component& c) {
         if (c.started_) c.lateUpdate();
-    });
+    }, Gate::Frames);
 }
 
 void Scene::guiPass() {
@@ -493,6 +500,8 @@ bool Scene::applyPendingLoad() {
     if (pendingLoad_.empty()) return false;
     std::string name = std::move(pendingLoad_);
     pendingLoad_.clear();
+    // A scene built anew starts running; whoever paused the old one is gone with it.
+    paused_ = false;
     for (auto* list : {&live_, &joining_})
         for (GameObject* o : std::vector<GameObject*>(*list))
             if (!o->parent_ && !o->keepAcrossReloads_) markRemoved(o);

@@ -2,11 +2,23 @@
 // The scene: owns every object, runs the lifecycle passes, the timed sequences, and reloads.
 //
 // Sections: object table and handles · creation and removal · passes (called by the engine) ·
-// timed sequences · reload.
+// timed sequences · reload · pause.
 //
 // Creation and removal never change the update lists in the middle of a pass: a new object is awoken at
 // once but joins the passes at the next flush; a removed object tests invalid at once (its handles fail,
 // it gets no more callbacks) and is destroyed at the next flush.
+//
+// Pause (setPaused): each object's pause mode (PauseMode.h, resolved through its parents) says whether it
+// runs. While paused, a held object's components get no update or lateUpdate, nor fixedUpdate unless its
+// mode is Physics; its animations stand with them, since they play on update. start, onGUI, the
+// interface and the application moments reach everyone. The rest of the frame goes on as before a
+// pause: timed sequences, tweens, timed removals and game time keep running for every object (the game
+// always let them: a hazard's wreck still goes 1.5 s later, a pickup still finishes its collect), and
+// physics keeps stepping, so bodies that their running owners move (cannon balls, crusher halves) move
+// on. A contact that reaches a held object is not lost: the physics keeps it and delivers it, in the
+// order the contacts came, at the first physics step after the object runs again, if both colliders are
+// still there and touchable then. Nothing a held object would do in a contact happens during the pause.
+// A reload ends the pause: the scene built anew runs.
 
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/GameObject.h"
@@ -96,6 +108,10 @@ public:
     const std::string& currentSceneName() const { return sceneName_; }
     int loadCount() const { return loadCount_; }
 
+    // --- pause (the rule is in the header comment) ---
+    void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return paused_; }
+
     // --- services ---
     // The scene's registry of services by type (see Services.h for the two lifetimes).
     Services& services() { return services_; }
@@ -149,8 +165,11 @@ private:
     void afterResume(uint32_t index);
     void releaseSequence(uint32_t index);
     void reapCancelledSequences();
+    // Which held objects a pass leaves out: none, those whose physics steps are held, or all held ones.
+    enum class Gate { None, Steps, Frames };
+    bool gated(const GameObject& o, Gate gate) const;
     template <typename F>
-    void forEachActiveComponent(F&& f);
+    void forEachActiveComponent(F&& f, Gate gate = Gate::None);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
@@ -169,6 +188,7 @@ private:
     std::string pendingLoad_;
     std::string sceneName_;
     int loadCount_ = 0;
+    bool paused_ = false;
     ComponentHook attachHook_;
     Scene* previousActive_ = nullptr;
     Services services_;

@@ -50,6 +50,11 @@ ObjectDesc parseObjectDesc(const Json& j, const std::string& file, const std::st
         if (it->is_boolean()) desc.active = it->get<bool>();
         else contentError(file, here, "field 'active': expected true or false");
     }
+    if (auto it = j.find("pauseMode"); it != j.end()) {
+        std::optional<PauseMode> mode = it->is_string() ? pauseModeFromName(it->get<std::string>()) : std::nullopt;
+        if (mode) desc.pauseMode = *mode;
+        else contentError(file, here, "field 'pauseMode': expected \"inherit\", \"pausable\", \"physics\" or \"always\"");
+    }
     if (auto it = j.find("position"); it != j.end()) {
         if (auto v = readVec3(*it)) desc.position = *v;
         else contentError(file, here, "field 'position': expected [x, y] or [x, y, z]");

@@ -3,7 +3,7 @@
 // under assets/templates/ and instantiated by the scene.
 //
 // {
-//   "name": "Brick", "tag": "brick", "active": true,
+//   "name": "Brick", "tag": "brick", "active": true, "pauseMode": "pausable",
 //   "position": [0, 0, 0], "rotation": 0, "scale": [1, 1],
 //   "components": [ { "type": "SpriteRenderer", "shape": "rect", "size": [5.4, 1.6], "material": "foreground" } ],
 //   "children": [ { "name": "Shadow", ... }, { "template": "Spikes", "position": [0, 1] } ]
@@ -11,9 +11,11 @@
 //
 // A child (or a scene object) that names "template" is that template, with its name, tag, active flag,
 // position, rotation and scale overridden where given, and any further components or children added.
+// "pauseMode" is "inherit" (the default), "pausable", "physics" or "always" (see PauseMode.h).
 
 #include "platform/core/Json.h"
 #include "platform/core/Math.h"
+#include "platform/scene/PauseMode.h"
 
 #include <map>
 #include <memory>
@@ -30,6 +32,7 @@ struct ObjectDesc {
     std::optional<Vec3> position;
     std::optional<float> rotation;
     std::optional<Vec2> scale;
+    std::optional<PauseMode> pauseMode;
     std::string templateName;  // a nested template, or empty
     struct ComponentDesc {
         std::string type;
