@@ -3,7 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/render/Gui.h"
 #include "platform/input/Input.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "run/GameController.h"
 #include "run/InputController.h"
 
