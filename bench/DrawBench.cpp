@@ -118,7 +118,7 @@ void drawnFrameByPass(benchmark::State& state) {
             auto t1 = Clock::now();
             if (cam->clearFlags == Camera::ClearFlags::Color) target->fillRect(pf, cam->backgroundColor.withAlpha(1));
             list.reset(cam->view(pf.w, pf.h), target.get());
-            for (Drawable* d : game.scene().drawables())
+            for (Drawable* d : game.engine().drawables())
                 if ((d->layer & cam->cullingMask) && d->isActiveAndEnabled()) d->draw(list);
             list.sort();
             target->draw(list, pf);

@@ -11,7 +11,7 @@
 #include "platform/render/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Material.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -241,6 +241,7 @@ bool Engine::init() {
     // The physics world exists before any object wakes, so bodies find it.
     physics_ = std::make_unique<PhysicsWorld>();
     scene_ = std::make_unique<Scene>();
+    drawables_.follow(*scene_);
     tweens_ = std::make_unique<TweenManager>();
     if (!scene_->build(config_.scene)) {
         std::fprintf(stderr, "zorvane: the scene '%s' cannot be loaded (see the log)\n", config_.scene.c_str());
@@ -401,7 +402,7 @@ void Engine::draw(RenderTarget& target) {
     for (Camera* cam : cameras) {
         if (cam->clearFlags == Camera::ClearFlags::Color) target.fillRect(pf, cam->backgroundColor.withAlpha(1));
         list.reset(cam->view(pf.w, pf.h), &target);
-        for (Drawable* d : scene_->drawables())
+        for (Drawable* d : drawables_.items())
             if ((d->layer & cam->cullingMask) && d->isActiveAndEnabled()) d->draw(list);
         list.sort();
         target.draw(list, pf);

@@ -6,6 +6,7 @@
 // at most MAX_FIXED_STEPS a frame) · update · timed sequences · tweens · lateUpdate · flush · draw the
 // cameras · interface pass · present · scene load if one was asked for.
 
+#include "platform/graphics/DrawableList.h"
 #include "platform/core/Json.h"
 #include "platform/scene/Scene.h"
 
@@ -69,6 +70,8 @@ public:
     void shutdown();
 
     Scene& scene() { return *scene_; }
+    // The scene's drawables in the order the cameras draw them.
+    const std::vector<Drawable*>& drawables() const { return drawables_.items(); }
     long long frame() const { return frame_; }
     const EngineConfig& config() const { return config_; }
     // Draws the current frame into an offscreen picture of w x h and writes it as a PNG.
@@ -89,6 +92,8 @@ private:
 
     EngineConfig config_;
     std::unique_ptr<PhysicsWorld> physics_;
+    // Before the scene, so that it outlives the scene's last removals.
+    DrawableList drawables_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RenderTarget> windowTarget_;

@@ -21,7 +21,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/Scene.h"

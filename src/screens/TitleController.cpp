@@ -4,7 +4,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "run/GameController.h"

@@ -3,7 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/scene/Material.h"
 #include "platform/render/RenderTarget.h"
 

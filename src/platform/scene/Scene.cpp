@@ -2,7 +2,6 @@
 
 #include "platform/core/Assets.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/graphics/Drawable.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
@@ -73,8 +72,7 @@ void Scene::goLive(GameObject* o) {
 }
 
 void Scene::onComponentAttached(GameObject& object, Component& component) {
-    if (auto* d = dynamic_cast<Drawable*>(&component)) drawables_.push_back(d);
-    if (attachHook_) attachHook_(component);
+    for (auto& hook : attachHooks_) hook(component);
     // Components added to a live object wake at once; those of an object being built wake together
     // once the whole instance exists (see instantiate).
     if (object.live_ && !component.awoken_) {
@@ -211,7 +209,7 @@ void Scene::finalize(GameObject* o) {
     if (o->parent_ && !o->parent_->removed_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
     for (auto& c : o->components_)
-        if (auto* d = dynamic_cast<Drawable*>(c.get())) std::erase(drawables_, d);
+        for (auto& hook : detachHooks_) hook(*c);
 }
 
 void Scene::keepAcrossReloads(GameObject* object) {

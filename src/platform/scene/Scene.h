@@ -33,7 +33,6 @@
 
 namespace zv {
 
-class Drawable;
 class Template;
 struct ObjectDesc;
 
@@ -85,8 +84,6 @@ public:
     // Runs the whole frame's scene work in order (without physics or drawing).
     void frame();
 
-    const std::vector<Drawable*>& drawables() const { return drawables_; }
-
     // --- timed sequences ---
     // by, when given, lets cancelCoroutinesOf(component) end the sequences that component started.
     CoroutineHandle startCoroutine(GameObject& owner, Task task, const Component* by = nullptr);
@@ -121,9 +118,12 @@ public:
     template <typename T>
     bool addService(T& component, Services::Lifetime lifetime = Services::Lifetime::Scene);
 
-    // Called for every component when it is attached to a live object (physics registers bodies here).
+    // Hooks for the layers above, which keep their own lists of components (the engine's drawables):
+    // attach hooks see every component as it is attached to an object, detach hooks every component of an
+    // object as the flush destroys it. Hooks run in the order they were added.
     using ComponentHook = std::function<void(Component&)>;
-    void setAttachHook(ComponentHook hook) { attachHook_ = std::move(hook); }
+    void addAttachHook(ComponentHook hook) { attachHooks_.push_back(std::move(hook)); }
+    void addDetachHook(ComponentHook hook) { detachHooks_.push_back(std::move(hook)); }
 
 private:
     friend class GameObject;
@@ -177,7 +177,6 @@ private:
     std::vector<GameObject*> joining_;   // created, awoken, joining at the next flush
     std::vector<GameObject*> removing_;  // removal requested, destroyed at the next flush
     std::vector<TimedRemoval> timedRemovals_;
-    std::vector<Drawable*> drawables_;
     size_t liveCount_ = 0;
 
     std::vector<Sequence> sequences_;
@@ -189,7 +188,8 @@ private:
     std::string sceneName_;
     int loadCount_ = 0;
     bool paused_ = false;
-    ComponentHook attachHook_;
+    std::vector<ComponentHook> attachHooks_;
+    std::vector<ComponentHook> detachHooks_;
     Scene* previousActive_ = nullptr;
     Services services_;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiPainter.h"

@@ -5,7 +5,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiScrollView.h"

@@ -3,7 +3,7 @@
 #include "UiTestScene.h"
 
 #include "platform/render/Font.h"
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 #include "platform/ui/UiText.h"
 
 namespace zv::test {

@@ -1,4 +1,4 @@
-#include "platform/services/Localisation.h"
+#include "platform/core/Localisation.h"
 
 #include "platform/core/Assets.h"
 #include "platform/core/Json.h"
