@@ -13,6 +13,8 @@ TrackDump::~TrackDump() { close(); }
 
 bool TrackDump::open(const std::string& path) {
     close();
+    // The count belongs to the file, not the process: a second dump (a test's, say) starts at run 1 too.
+    run_ = 0;
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) Log::error("track dump: cannot write {}", path);
     return file_ != nullptr;
