@@ -11,7 +11,6 @@
 #include "platform/scene/ObjectPool.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
 #include "camera/CameraController.h"
 #include "run/GameController.h"
 #include "run/InputController.h"

@@ -13,7 +13,6 @@
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 #include "platform/graphics/SpriteRenderer.h"
-#include "platform/scene/Template.h"
 #include "run/GameController.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
@@ -44,7 +43,7 @@ TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {
     probe.rangeX = 0;
     EXPECT_EQ(probe.offsetAt(1.0f).y, 0.0f) << "no width, no height";
 
-    Bat* bat = spawnHazard("Bat", {0, 21.5f, 0})->getComponent<Bat>();
+    Bat* bat = spawnHazard<Bat>("Bat", {0, 21.5f, 0});
     bat->setRangeX(10, 0.0f);
     game->step(60);
     Vec2 expected = Vec2{0, 21.5f} + bat->offsetAt(bat->t);
@@ -52,7 +51,7 @@ TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {
     EXPECT_NEAR(bat->transform().position().x, expected.x, 1e-3);
     EXPECT_NEAR(bat->transform().position().y, expected.y, 1e-3);
 
-    Bat* still = spawnHazard("Bat", {0, 25.5f, 0})->getComponent<Bat>();
+    Bat* still = spawnHazard<Bat>("Bat", {0, 25.5f, 0});
     still->setRangeX(0, 1.0f);
     game->step(30);
     EXPECT_FLOAT_EQ(still->t, 1.0f) << "no division by a range of 0";
@@ -66,8 +65,8 @@ TEST_F(FlyingHazardsTest, FloaterAndDragonTurnAwayFromTheWallTheyTouch) {
     GameObject* wallRight = game->scene().createObject("WallRight");
     wallRight->setTag("border");
     wallRight->transform().setPosition(Vec3{20, 40, 0});
-    Floater* f = spawnHazard("Floater", {0, 41.5f, 0})->getComponent<Floater>();
-    Dragon* d = spawnHazard("Dragon", {0, 45.5f, 0})->getComponent<Dragon>();
+    Floater* f = spawnHazard<Floater>("Floater", {0, 41.5f, 0});
+    Dragon* d = spawnHazard<Dragon>("Dragon", {0, 45.5f, 0});
     struct Case {
         int before;
         GameObject* wall;
@@ -85,7 +84,7 @@ TEST_F(FlyingHazardsTest, FloaterAndDragonTurnAwayFromTheWallTheyTouch) {
 }
 
 TEST_F(FlyingHazardsTest, FloaterRollsBetweenTheRealWallsOfItsLine) {
-    Floater* f = spawnHazard("Floater", {0, 13.5f, 0})->getComponent<Floater>();
+    Floater* f = spawnHazard<Floater>("Floater", {0, 13.5f, 0});
     game->step(1);
     int start = f->direction, turns = 0, last = start;
     float minX = 1e9f, maxX = -1e9f;
@@ -119,7 +118,7 @@ TEST_F(FlyingHazardsTest, FloaterWithoutAShadowMovesRollsAndBursts) {
 }
 
 TEST_F(FlyingHazardsTest, PausedCreaturesStandStill) {
-    Bat* bat = spawnHazard("Bat", {0, 13.5f, 0})->getComponent<Bat>();
+    Bat* bat = spawnHazard<Bat>("Bat", {0, 13.5f, 0});
     bat->setRangeX(10, 0.5f);
     GameObject* floater = spawnHazard("Floater", {0, 17.5f, 0});
     GameObject* dragon = spawnHazard("Dragon", {0, 21.5f, 0});

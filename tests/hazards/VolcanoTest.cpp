@@ -7,7 +7,6 @@
 #include "scoring/GameStats.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
 #include "run/GameController.h"
 #include "square/SquareController.h"
 
