@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test test-asan bench clean
+.PHONY: setup build play test test-shuffle test-asan bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -15,6 +15,13 @@ play: build
 
 test: build
 	@ctest --preset release -j $(JOBS)
+
+# The whole suite once more in one process, in a shuffled order: a test that leans on what another left
+# behind fails here. SEED=n repeats an order; the seed is printed first so a failure can be replayed.
+test-shuffle: build
+	@seed=$(or $(SEED),$$(shuf -i 1-99999 -n 1)); \
+	echo "test-shuffle: seed $$seed (make test-shuffle SEED=$$seed repeats this order)"; \
+	cd build && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./zorvane_tests --gtest_shuffle --gtest_random_seed=$$seed --gtest_brief=1
 
 test-asan: setup
 	@cmake --preset asan >/dev/null

@@ -12,7 +12,8 @@ namespace zv {
 class TrackDump {
 public:
     static TrackDump& instance();
-    // Opens the file (replacing it); false, after a log line, when it cannot be written.
+    // Opens the file (replacing it) and numbers the runs written to it from 1 again; false, after a log
+    // line, when it cannot be written.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return file_ != nullptr; }

@@ -1,16 +1,14 @@
 // The cannon and its balls in the real game scene, headless: the shot rhythm, the shot fired by the
 // "shoot" animation, walls (ignored for the first 0.1 s), the kill and the helmet, and the pause.
 
-#include "support/GameSceneFixture.h"
+#include "support/HazardFixture.h"
 
 #include "hazards/Cannon.h"
 #include "hazards/CannonBall.h"
 #include "hazards/CannonBallCollider.h"
 #include "scoring/GameStats.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
 #include "run/GameController.h"
 #include "square/SquareController.h"
 
@@ -22,31 +20,20 @@
 namespace zv {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
-class CannonTest : public test::GameSceneFixture {
+class CannonTest : public test::HazardFixture {
 protected:
-    void SetUp() override {
-        seed = 7;
-        GameSceneFixture::SetUp();
-        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-    }
     // A cannon 10 units inside a wall at -20 (facing right) or 20 (facing left), one unit above line.
     Cannon* spawnCannon(int line, int dir, float sleep, float timer) {
         float x = dir > 0 ? -10.0f : 10.0f;
-        GameObject* o = game->scene().instantiate("Cannon", {x, 4.0f * line + 1.0f, 0}, &gc->gameObject());
-        EXPECT_NE(o, nullptr);
-        o->transform().setLocalScale({static_cast<float>(dir), 1});
-        Cannon* c = o->getComponent<Cannon>();
+        Cannon* c = spawnHazard<Cannon>("Cannon", {x, 4.0f * line + 1.0f, 0});
+        c->transform().setLocalScale({static_cast<float>(dir), 1});
         c->direction = dir;
         c->sleepTime = sleep;
         c->timer = timer;
         return c;
     }
     CannonBall* spawnBall(Vec3 at, int dir) {
-        GameObject* o = game->scene().instantiate("CannonBall", at, &gc->gameObject());
-        EXPECT_NE(o, nullptr);
-        CannonBall* b = o->getComponent<CannonBall>();
+        CannonBall* b = spawnHazard<CannonBall>("CannonBall", at);
         b->setDirection(dir);
         return b;
     }
@@ -102,8 +89,7 @@ TEST_F(CannonTest, BallLeavesThreeUnitsOutFacingItsWayAndBurstsOnTheFarWall) {
     EXPECT_FLOAT_EQ(b->transform().localScale().x, -1.0f);
     ObjectHandle h = b->gameObject().handle();
     float edge = rightWallEdge(3);
-    int k = 0;
-    while (!b->isDestroyed && k++ < 300) game->step(1);
+    stepUntil([&] { return b->isDestroyed; }, 300);
     ASSERT_TRUE(b->isDestroyed);
     EXPECT_NEAR(b->transform().position().x, edge, 1.0f) << "burst where the wall begins";
     game->step(35);
@@ -129,20 +115,19 @@ TEST_F(CannonTest, BallKillsTheSquareAndBursts) {
     c->shoot();
     game->step(1);
     CannonBall* b = balls().at(0);
-    for (int k = 0; k < 120 && !gc->isGameOver(); k++) game->step(1);
-    EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(findService<GameStats>()->runDeathCause, GameStats::DEATH_CAUSE_CANNON);
+    stepUntil([&] { return gc->isGameOver(); }, 120);
+    expectDeathBy(GameStats::DEATH_CAUSE_CANNON);
     EXPECT_TRUE(b->isDestroyed);
 }
 
 TEST_F(CannonTest, HelmetTakesTheBallAndTheSquareGoesOn) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    wearHelmet();
     Cannon* c = spawnCannon(0, -1, 100.0f, 0.0f);
     c->shoot();
     game->step(1);
     CannonBall* b = balls().at(0);
     EXPECT_EQ(b->direction, -1);
-    for (int k = 0; k < 120 && !b->isDestroyed; k++) game->step(1);
+    stepUntil([&] { return b->isDestroyed; }, 120);
     EXPECT_TRUE(b->isDestroyed);
     EXPECT_FALSE(gc->square->isWearingShield()) << "one helmet hit";
     game->step(10);
@@ -182,9 +167,7 @@ TEST_F(CannonTest, WreckedCannonStopsFiringAndAWreckedBallHarmsNobody) {
     CannonBall* b = spawnBall({0, 1, 0}, 1);
     b->explode();
     b->explode();  // once only
-    std::vector<Collider2D*> cs;
-    b->gameObject().getComponentsInChildren(cs, true);
-    for (Collider2D* k : cs) EXPECT_FALSE(k->enabled());
+    expectCollidersOff(b->gameObject());
     game->step(10);
     EXPECT_FALSE(gc->isGameOver());
 }

@@ -2,19 +2,16 @@
 // warning shake, the kill and the helmet's safe opening, the wreck that never kills, the pause, and the
 // near miss counted once.
 
-#include "support/GameSceneFixture.h"
+#include "support/HazardFixture.h"
 
 #include "hazards/CrusherBlock.h"
 #include "scoring/GameStats.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/physics/Contact.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
 #include "camera/CameraController.h"
-#include "effects/EffectsController.h"
 #include "run/GameController.h"
 #include "run/InputController.h"
 #include "square/SquareController.h"
@@ -23,25 +20,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace zv {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
-class CrusherBlockTest : public test::GameSceneFixture {
+class CrusherBlockTest : public test::HazardFixture {
 protected:
-    void SetUp() override {
-        seed = 7;
-        GameSceneFixture::SetUp();
-        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-    }
     // A crusher one unit above line `line`, between walls at -20 and 20, with a short clean cycle.
     CrusherBlock* spawn(int line, float leftX = -20, float rightX = 20) {
-        GameObject* o = game->scene().instantiate("CrusherBlock", {0, 4.0f * line + 1.0f, 0}, &gc->gameObject());
-        EXPECT_NE(o, nullptr);
-        CrusherBlock* c = o->getComponent<CrusherBlock>();
+        CrusherBlock* c = spawnHazard<CrusherBlock>("CrusherBlock", {0, 4.0f * line + 1.0f, 0});
         c->sleepTime = 1.0f;
         c->deepSleepTime = 0.6f;
         c->crushedTime = 0.5f;
@@ -53,22 +40,9 @@ protected:
     float leftX(CrusherBlock* c) { return c->leftBlock.get()->transform().localPosition().x; }
     // Frames until the crusher is in state, at most limit.
     int framesUntil(CrusherBlock* c, int32_t state, int limit = 400) {
-        for (int k = 1; k <= limit; k++) {
-            game->step(1);
-            if (c->state == state) return k;
-        }
-        return -1;
+        return stepUntil([c, state] { return c->state == state; }, limit);
     }
-    std::vector<Collider2D*> colliders(CrusherBlock* c) {
-        std::vector<Collider2D*> out;
-        c->gameObject().getComponentsInChildren(out, true);
-        return out;
-    }
-    bool anyEnabled(CrusherBlock* c) {
-        for (Collider2D* k : colliders(c))
-            if (k->enabled()) return true;
-        return false;
-    }
+    bool anyEnabled(CrusherBlock* c) { return anyColliderEnabled(c->gameObject()); }
 };
 
 TEST_F(CrusherBlockTest, BordersPlaceTheHalvesAgainstTheWallsAndShutInTheMiddle) {
@@ -119,8 +93,7 @@ TEST_F(CrusherBlockTest, SlamKillsTheSquareAndShakesTheCamera) {
     EXPECT_TRUE(c->isVisible);
     EXPECT_GT(gc->cameraController->shakeTimer, 0.0f) << "a crusher in view shakes the camera";
     game->step(3);
-    EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(findService<GameStats>()->runDeathCause, GameStats::DEATH_CAUSE_CRUSHER);
+    expectDeathBy(GameStats::DEATH_CAUSE_CRUSHER);
 }
 
 TEST_F(CrusherBlockTest, CrusherNobodySawSlamsWithoutShakingTheCamera) {
@@ -131,11 +104,10 @@ TEST_F(CrusherBlockTest, CrusherNobodySawSlamsWithoutShakingTheCamera) {
 }
 
 TEST_F(CrusherBlockTest, HelmetOpensAClosingCrusherWithItsCollidersOffForASecond) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    wearHelmet();
     ASSERT_TRUE(gc->square->isWearingShield());
     CrusherBlock* c = spawn(0);
-    int k = 0;
-    while (c->state != CrusherBlock::STATE_BACK && k++ < 200) game->step(1);
+    stepUntil([c] { return c->state == CrusherBlock::STATE_BACK; }, 200);
     ASSERT_EQ(c->state, CrusherBlock::STATE_BACK) << "the helmet hit opened it before it shut";
     EXPECT_FALSE(gc->square->isWearingShield()) << "one helmet hit spent";
     EXPECT_FALSE(anyEnabled(c));
@@ -147,7 +119,7 @@ TEST_F(CrusherBlockTest, HelmetOpensAClosingCrusherWithItsCollidersOffForASecond
 }
 
 TEST_F(CrusherBlockTest, HelmetTouchingASleepingCrusherLeavesItAsleep) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    wearHelmet();
     // A wall close enough that the open left half reaches over the square.
     CrusherBlock* c = spawn(0, -8.5f, 30.0f);
     game->step(3);
@@ -173,9 +145,9 @@ TEST_F(CrusherBlockTest, WreckNeverKillsAndIsRemovedAfterASecondAndAHalf) {
 }
 
 TEST_F(CrusherBlockTest, WreckDuringASafeOpeningKeepsItsCollidersOff) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    wearHelmet();
     CrusherBlock* c = spawn(0);
-    for (int k = 0; k < 200 && c->state != CrusherBlock::STATE_BACK; k++) game->step(1);
+    stepUntil([c] { return c->state == CrusherBlock::STATE_BACK; }, 200);
     ASSERT_EQ(c->state, CrusherBlock::STATE_BACK);
     c->explode();
     game->step(70);
@@ -205,8 +177,7 @@ TEST_F(CrusherBlockTest, PauseStopsTimersAndShakingButNotMovingHalves) {
 
 TEST_F(CrusherBlockTest, NearMissCountsOnceAndOnlyWhileClosing) {
     CrusherBlock* c = spawn(3);
-    gc->gameStarted = true;
-    ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
+    ObjectPool* sparkles = countNearMisses();
     ASSERT_NE(sparkles, nullptr);
     Contact touch;
     touch.other = &gc->square->sprite()->gameObject();

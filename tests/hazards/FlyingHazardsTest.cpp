@@ -2,7 +2,7 @@
 // walls, bursting on destroyers, kills with their own death causes, the helmet, wrecks, the pause and the
 // near miss.
 
-#include "support/GameSceneFixture.h"
+#include "support/HazardFixture.h"
 
 #include "hazards/Bat.h"
 #include "hazards/Dragon.h"
@@ -13,8 +13,6 @@
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 #include "platform/graphics/SpriteRenderer.h"
-#include "platform/scene/Template.h"
-#include "effects/EffectsController.h"
 #include "run/GameController.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
@@ -29,18 +27,8 @@ namespace {
 
 constexpr float PI_F = 3.14159265f;
 
-class FlyingHazardsTest : public test::GameSceneFixture {
+class FlyingHazardsTest : public test::HazardFixture {
 protected:
-    void SetUp() override {
-        seed = 7;
-        GameSceneFixture::SetUp();
-        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-    }
-    GameObject* spawn(const std::string& name, Vec3 at) {
-        GameObject* o = game->scene().instantiate(name, at, &gc->gameObject());
-        EXPECT_NE(o, nullptr);
-        return o;
-    }
     // Where the square's body is.
     Vec3 squareBody() { return gc->square->sprite()->spriteRenderer.get()->transform().position(); }
 };
@@ -55,7 +43,7 @@ TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {
     probe.rangeX = 0;
     EXPECT_EQ(probe.offsetAt(1.0f).y, 0.0f) << "no width, no height";
 
-    Bat* bat = spawn("Bat", {0, 21.5f, 0})->getComponent<Bat>();
+    Bat* bat = spawnHazard<Bat>("Bat", {0, 21.5f, 0});
     bat->setRangeX(10, 0.0f);
     game->step(60);
     Vec2 expected = Vec2{0, 21.5f} + bat->offsetAt(bat->t);
@@ -63,7 +51,7 @@ TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {
     EXPECT_NEAR(bat->transform().position().x, expected.x, 1e-3);
     EXPECT_NEAR(bat->transform().position().y, expected.y, 1e-3);
 
-    Bat* still = spawn("Bat", {0, 25.5f, 0})->getComponent<Bat>();
+    Bat* still = spawnHazard<Bat>("Bat", {0, 25.5f, 0});
     still->setRangeX(0, 1.0f);
     game->step(30);
     EXPECT_FLOAT_EQ(still->t, 1.0f) << "no division by a range of 0";
@@ -77,8 +65,8 @@ TEST_F(FlyingHazardsTest, FloaterAndDragonTurnAwayFromTheWallTheyTouch) {
     GameObject* wallRight = game->scene().createObject("WallRight");
     wallRight->setTag("border");
     wallRight->transform().setPosition(Vec3{20, 40, 0});
-    Floater* f = spawn("Floater", {0, 41.5f, 0})->getComponent<Floater>();
-    Dragon* d = spawn("Dragon", {0, 45.5f, 0})->getComponent<Dragon>();
+    Floater* f = spawnHazard<Floater>("Floater", {0, 41.5f, 0});
+    Dragon* d = spawnHazard<Dragon>("Dragon", {0, 45.5f, 0});
     struct Case {
         int before;
         GameObject* wall;
@@ -96,7 +84,7 @@ TEST_F(FlyingHazardsTest, FloaterAndDragonTurnAwayFromTheWallTheyTouch) {
 }
 
 TEST_F(FlyingHazardsTest, FloaterRollsBetweenTheRealWallsOfItsLine) {
-    Floater* f = spawn("Floater", {0, 13.5f, 0})->getComponent<Floater>();
+    Floater* f = spawnHazard<Floater>("Floater", {0, 13.5f, 0});
     game->step(1);
     int start = f->direction, turns = 0, last = start;
     float minX = 1e9f, maxX = -1e9f;
@@ -115,7 +103,7 @@ TEST_F(FlyingHazardsTest, FloaterRollsBetweenTheRealWallsOfItsLine) {
 }
 
 TEST_F(FlyingHazardsTest, FloaterWithoutAShadowMovesRollsAndBursts) {
-    GameObject* o = spawn("Floater", {0, 13.5f, 0});
+    GameObject* o = spawnHazard("Floater", {0, 13.5f, 0});
     Floater* f = o->getComponent<Floater>();
     game->scene().destroy(f->shadow.get());
     game->step(1);
@@ -129,10 +117,10 @@ TEST_F(FlyingHazardsTest, FloaterWithoutAShadowMovesRollsAndBursts) {
 }
 
 TEST_F(FlyingHazardsTest, PausedCreaturesStandStill) {
-    Bat* bat = spawn("Bat", {0, 13.5f, 0})->getComponent<Bat>();
+    Bat* bat = spawnHazard<Bat>("Bat", {0, 13.5f, 0});
     bat->setRangeX(10, 0.5f);
-    GameObject* floater = spawn("Floater", {0, 17.5f, 0});
-    GameObject* dragon = spawn("Dragon", {0, 21.5f, 0});
+    GameObject* floater = spawnHazard("Floater", {0, 17.5f, 0});
+    GameObject* dragon = spawnHazard("Dragon", {0, 21.5f, 0});
     game->step(10);
     gc->pauseGame();
     game->step(1);
@@ -165,15 +153,14 @@ void holdStill(GameObject* o) {
 class CreatureContactTest : public FlyingHazardsTest, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(CreatureContactTest, KillsWithItsOwnCause) {
-    holdStill(spawn(GetParam().templateName, squareBody()));
+    holdStill(spawnHazard(GetParam().templateName, squareBody()));
     game->step(3);
-    EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(findService<GameStats>()->runDeathCause, GetParam().cause);
+    expectDeathBy(GetParam().cause);
 }
 
 TEST_P(CreatureContactTest, HelmetBurstsTheCreatureInstead) {
-    gc->square->wearShield(Templates::find("Helmet"));
-    GameObject* o = spawn(GetParam().templateName, squareBody());
+    wearHelmet();
+    GameObject* o = spawnHazard(GetParam().templateName, squareBody());
     holdStill(o);
     ObjectHandle h = o->handle();
     game->step(3);
@@ -189,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Creatures, CreatureContactTest, ::testing::ValuesIn(KIL
 
 TEST_F(FlyingHazardsTest, WrecksNeverKill) {
     for (const KillCase& k : KILLS) {
-        GameObject* o = spawn(k.templateName, squareBody());
+        GameObject* o = spawnHazard(k.templateName, squareBody());
         holdStill(o);
         o->getComponent<Spikes>()->explode();
     }
@@ -204,7 +191,7 @@ TEST_F(FlyingHazardsTest, DestroyersBurstEveryCreature) {
     auto* box = destroyer->addComponent<BoxCollider2D>();
     box->setSize({30, 2});
     box->setIsTrigger(true);
-    for (const KillCase& k : KILLS) holdStill(spawn(k.templateName, {static_cast<float>(&k - KILLS) * 5.0f - 5, 30.0f, 0}));
+    for (const KillCase& k : KILLS) holdStill(spawnHazard(k.templateName, {static_cast<float>(&k - KILLS) * 5.0f - 5, 30.0f, 0}));
     game->step(3);
     int creatures = 0;
     for (GameObject* o : gc->gameObject().children()) {
@@ -217,11 +204,10 @@ TEST_F(FlyingHazardsTest, DestroyersBurstEveryCreature) {
 }
 
 TEST_F(FlyingHazardsTest, SquareInAFloatersZoneIsANearMiss) {
-    gc->gameStarted = true;
-    ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
+    ObjectPool* sparkles = countNearMisses();
     ASSERT_NE(sparkles, nullptr);
     Vec3 at = squareBody();
-    GameObject* o = spawn("Floater", {at.x - 2.6f, at.y - 0.4f, 0});
+    GameObject* o = spawnHazard("Floater", {at.x - 2.6f, at.y - 0.4f, 0});
     holdStill(o);
     game->step(3);
     EXPECT_FALSE(gc->isGameOver());

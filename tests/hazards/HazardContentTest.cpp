@@ -1,11 +1,10 @@
 // Every hazard template as shipped: it builds without content errors, carries its clean-up, animates with
 // clips that exist, and answers explode() by switching every collider off at once.
 
-#include "support/HeadlessGame.h"
+#include "support/HazardFixture.h"
 
 #include "hazards/Explodable.h"
 #include "platform/animation/AnimationLibrary.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -15,45 +14,37 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace zv {
 namespace {
 
 const char* const HAZARDS[] = {"CrusherBlock", "Cannon", "CannonBall", "Volcano", "Bat", "Floater", "Dragon"};
 
-class HazardContentTest : public ::testing::TestWithParam<const char*> {
+// On the title, no run begun: the templates as they are, before any level's values.
+class HazardContentTest : public test::HazardFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        game = std::make_unique<test::HeadlessGame>("game", 2);
-        ASSERT_TRUE(game->ok());
-        game->step(2);
+        seed = 2;
+        GameSceneFixture::SetUp();
     }
-    void TearDown() override { game.reset(); }
-    std::unique_ptr<test::HeadlessGame> game;
 };
 
 TEST_P(HazardContentTest, BuildsCleanlyWithItsCleanUp) {
     int errors = Content::errorCount();
-    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &findService<GameController>()->gameObject());
-    ASSERT_NE(o, nullptr);
+    GameObject* o = spawnHazard(GetParam(), {0, 40, 0});
     game->step(5);
     EXPECT_EQ(Content::errorCount(), errors);
     EXPECT_NE(o->getComponentInChildren<PlatformDestroyer>(true), nullptr) << "removed once it falls out of view";
 }
 
 TEST_P(HazardContentTest, ExplodeSwitchesEveryColliderOffAtOnce) {
-    GameObject* o = game->scene().instantiate(GetParam(), {0, 40, 0}, &findService<GameController>()->gameObject());
-    ASSERT_NE(o, nullptr);
+    GameObject* o = spawnHazard(GetParam(), {0, 40, 0});
     Explodable* e = nullptr;
     for (auto& c : o->components())
         if ((e = dynamic_cast<Explodable*>(c.get()))) break;
     ASSERT_NE(e, nullptr) << "every hazard answers explode()";
-    std::vector<Collider2D*> colliders;
-    o->getComponentsInChildren(colliders, true);
     e->explode();
-    for (Collider2D* c : colliders) EXPECT_FALSE(c->enabled()) << c->gameObject().name();
+    expectCollidersOff(*o);
     ObjectHandle h = o->handle();
     game->step(100);
     EXPECT_FALSE(h.isValid()) << "the wreck is removed";

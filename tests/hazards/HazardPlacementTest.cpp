@@ -3,6 +3,7 @@
 // in its own level; and the values each placed hazard is given.
 
 #include "support/GameSceneFixture.h"
+#include "support/TrackDumpReader.h"
 
 #include "hazards/Bat.h"
 #include "hazards/Cannon.h"
@@ -10,7 +11,6 @@
 #include "hazards/Dragon.h"
 #include "hazards/Volcano.h"
 #include "platform/scene/GameObject.h"
-#include "platform/core/Json.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "run/GameController.h"
@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -71,24 +70,6 @@ protected:
     size_t dragonsSeen = 0;
 };
 
-struct DumpLine {
-    int run, line, level, bricks;
-    std::string hazard;
-};
-
-std::vector<DumpLine> readDump(const std::string& path) {
-    std::vector<DumpLine> out;
-    std::ifstream in(path);
-    std::string text;
-    while (std::getline(in, text)) {
-        Json j = Json::parse(text);
-        int count = 0;
-        for (int b : j["bricks"]) count += b != 0;
-        out.push_back({j["run"], j["line"], j["level"], count, j["hazard"]});
-    }
-    return out;
-}
-
 TEST_F(HazardPlacementTest, DumpKeepsTheRulesOfPlacementOverManyLines) {
     std::string path = game->dataDir().file("track.jsonl");
     ASSERT_TRUE(TrackDump::instance().open(path));
@@ -108,14 +89,16 @@ TEST_F(HazardPlacementTest, DumpKeepsTheRulesOfPlacementOverManyLines) {
     }
     TrackDump::instance().close();
 
-    std::vector<DumpLine> lines = readDump(path);
+    test::TrackDumpReader dump = test::TrackDumpReader::read(path);
+    ASSERT_TRUE(dump.unreadable.empty()) << "line " << dump.unreadable.front().fileLine;
+    const std::vector<test::DumpedLine>& lines = dump.lines;
     ASSERT_EQ(lines.size(), 6u * 1500u);
     // Normal runs are the odd ones: the first level in which each kind shows up.
     std::map<std::string, int> firstLevel;
     std::set<std::string> inHard;
     for (size_t k = 0; k < lines.size(); k++) {
-        const DumpLine& l = lines[k];
-        bool narrow = l.bricks == 1;
+        const test::DumpedLine& l = lines[k];
+        bool narrow = l.brickCount() == 1;
         bool hazard = l.hazard != "none";
         if (l.line == 0) {
             ASSERT_FALSE(hazard) << "run " << l.run << " line 0";
@@ -127,8 +110,8 @@ TEST_F(HazardPlacementTest, DumpKeepsTheRulesOfPlacementOverManyLines) {
             ASSERT_NE(l.hazard, "bats") << "run " << l.run << " line " << l.line;
         }
         if (k > 0 && lines[k - 1].run == l.run && narrow && hazard) {
-            const DumpLine& prev = lines[k - 1];
-            ASSERT_FALSE(prev.bricks == 1 && prev.hazard != "none") << "run " << l.run << " line " << l.line;
+            const test::DumpedLine& prev = lines[k - 1];
+            ASSERT_FALSE(prev.brickCount() == 1 && prev.hazard != "none") << "run " << l.run << " line " << l.line;
         }
         if (!hazard) continue;
         if (l.run % 2 == 1) {

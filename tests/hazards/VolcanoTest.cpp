@@ -1,39 +1,27 @@
 // The volcano in the real game scene, headless: its cycle and countdown bar, one strike per eruption,
 // the lava's kill and the helmet, the pause, the wreck, and sleeps too short for the run-up.
 
-#include "support/GameSceneFixture.h"
+#include "support/HazardFixture.h"
 
 #include "hazards/Volcano.h"
 #include "scoring/GameStats.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Template.h"
 #include "run/GameController.h"
 #include "square/SquareController.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace zv {
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-
-class VolcanoTest : public test::GameSceneFixture {
+class VolcanoTest : public test::HazardFixture {
 protected:
-    void SetUp() override {
-        seed = 7;
-        GameSceneFixture::SetUp();
-        startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
-    }
     // A volcano 11 units inside a wall at -20, facing right, 0.7 above line, its sleep starting at 0.
     Volcano* spawn(int line, float sleep, float eruptTime = 1.0f) {
-        GameObject* o = game->scene().instantiate("Volcano", {-9.0f, 4.0f * line + 0.7f, 0}, &gc->gameObject());
-        EXPECT_NE(o, nullptr);
-        Volcano* v = o->getComponent<Volcano>();
+        Volcano* v = spawnHazard<Volcano>("Volcano", {-9.0f, 4.0f * line + 0.7f, 0});
         v->setSleepTime(sleep);
         v->timer = 0;
         v->eruptTime = eruptTime;
@@ -114,12 +102,11 @@ TEST_F(VolcanoTest, LavaKillsTheSquareOnlyOnceItBursts) {
     game->step(88);  // the run-up: smoke and rumble, no lava yet
     EXPECT_FALSE(gc->isGameOver());
     game->step(20);
-    EXPECT_TRUE(gc->isGameOver());
-    EXPECT_EQ(findService<GameStats>()->runDeathCause, GameStats::DEATH_CAUSE_VOLCANO);
+    expectDeathBy(GameStats::DEATH_CAUSE_VOLCANO);
 }
 
 TEST_F(VolcanoTest, HelmetAbsorbsTheEruptionForOneHit) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    wearHelmet();
     Volcano* v = spawn(0, 1.5f);
     game->step(110);
     EXPECT_FALSE(gc->square->isWearingShield());
@@ -151,9 +138,7 @@ TEST_F(VolcanoTest, WreckNeverKillsAndGoesAfterASecondAndAHalf) {
     game->step(91);  // the lava is out, about to reach the square
     ASSERT_TRUE(v->gameObject().find("Sprite/Lava")->activeSelf());
     v->explode();
-    std::vector<Collider2D*> cs;
-    v->gameObject().getComponentsInChildren(cs, true);
-    for (Collider2D* c : cs) EXPECT_FALSE(c->enabled());
+    expectCollidersOff(v->gameObject());
     EXPECT_FALSE(v->spriteGameObject.get()->activeSelf());
     EXPECT_TRUE(v->destroyedParticleGameObject.get()->activeSelf());
     game->step(80);

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +38,15 @@ TEST_F(DiamondsModelTest, AffordAddAndRemoveNeverBelowZero) {
 TEST_F(DiamondsModelTest, DisplayCountsAtAThousandASecondAndStartsAtTheStoredBalance) {
     Prefs::saveDiamonds(120);
     Scene scene;
+    test::SceneStepper stepper{scene};
     DiamondsModel* w = wallet(scene);
     EXPECT_EQ(w->getDisplayDiamonds(), "120") << "no counting up from 0 after a load";
     w->addDiamonds(500);
-    for (int k = 0; k < 15; k++) {
-        Time::beginFrame(1.0f / 60.0f);
-        scene.frame();
-    }
+    stepper.step(15);
     int shown = std::stoi(w->getDisplayDiamonds());
     EXPECT_GT(shown, 120);
     EXPECT_LT(shown, 620);
-    for (int k = 0; k < 30; k++) {
-        Time::beginFrame(1.0f / 60.0f);
-        scene.frame();
-    }
+    stepper.step(30);
     EXPECT_EQ(w->getDisplayDiamonds(), "620");
     struct Case {
         float shown;

@@ -341,4 +341,28 @@ TEST(DateTimeTicks, CountFromYearOneInTheProlepticGregorianCalendar) {
     zv::DateTime::setNowOverride(std::nullopt);
 }
 
+TEST(DateTimeTicks, DaysAroundLeapDaysAndYearEnds) {
+    // Day numbers from 1 January of year 1, as the proleptic Gregorian calendar counts them.
+    struct Case {
+        int year, month, day;
+        int64_t daysFromYearOne;
+    } cases[] = {
+        {1, 1, 1, 0},           {1, 12, 31, 364},         {2, 1, 1, 365},          // year 1 has no leap day
+        {1600, 2, 29, 584081},                                                    // divisible by 400
+        {1900, 2, 28, 693653},  {1900, 3, 1, 693654},                              // by 100 but not 400
+        {1999, 12, 31, 730118}, {2000, 1, 1, 730119},     {2000, 2, 29, 730178},  {2000, 3, 1, 730179},
+        {2023, 12, 31, 738884}, {2024, 1, 1, 738885},     {2024, 2, 29, 738944},
+        {2100, 2, 28, 766702},  {2100, 3, 1, 766703},
+        // Out of range: whole months first, then days from the first of that month.
+        {2023, 13, 1, 738885},  {2024, 2, 30, 738945},    {2023, 2, 29, 738579},  {2024, 1, 0, 738884},
+        {2024, 0, 1, 738854},   {2024, -11, 1, 738520},   {2024, 3, -1, 738943},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        EXPECT_EQ(zv::DateTime::fromCivil(c.year, c.month, c.day), c.daysFromYearOne * zv::DateTime::TICKS_PER_DAY);
+        EXPECT_EQ(zv::DateTime::fromCivil(c.year, c.month, c.day, 23, 59, 59) + zv::DateTime::TICKS_PER_SECOND,
+                  (c.daysFromYearOne + 1) * zv::DateTime::TICKS_PER_DAY);
+    }
+}
+
 }  // namespace

@@ -147,7 +147,6 @@ TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
     EXPECT_GT(gc->currentLine, 300);
     EXPECT_LT(peak, 600u);
     EXPECT_EQ(gc->lines.size(), static_cast<size_t>(gc->currentLine + 7)) << "the line records stay";
-    RunOptions::god = false;
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ TEST_F(RunTest, SwipeAndTapControls) {
     int line = gc->currentLine;
     frame([] { Input::pointerPress({10, 500}); });  // the left half
     EXPECT_EQ(gc->currentLine, line + 1);
+    frame([] { Input::pointerRelease({10, 500}); });  // input is the process's: no finger left down
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // ZORVANE_SOAK_GOD_FRAMES (one god-mode run per mode), ZORVANE_SOAK_JOBS (runs at once).
 
 #include "support/HeadlessGame.h"
+#include "support/TrackDumpReader.h"
 
 #include "platform/core/Json.h"
 
@@ -113,27 +114,24 @@ bool walkable(int b) { return b == BRICK_NORMAL || b == BRICK_MOVING_SPIKE; }
 
 // The generator's guarantees on every dumped line; returns how many lines were read.
 long checkTrack(const std::string& path, std::vector<std::string>& failures) {
-    std::ifstream in(path);
+    test::TrackDumpReader dump = test::TrackDumpReader::read(path);
     std::map<int, std::vector<int>> last;  // run -> bricks of its last line
     std::map<int, int> lastLine;
     const std::vector<std::string> hazards = {"none", "floater", "bats", "crusher", "cannon", "volcano"};
-    long count = 0;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
         if (failures.size() < 20) failures.push_back(path + ":" + std::to_string(lineNo) + ": " + what);
     };
-    for (std::string text; std::getline(in, text);) {
-        lineNo++;
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            fail("not a JSON object: " + text);
-            continue;
-        }
-        count++;
-        int run = j.value("run", -1), n = j.value("line", -1);
-        std::vector<int> bricks = j.value("bricks", std::vector<int>{});
-        std::vector<int> pickups = j.value("pickups", std::vector<int>{});
-        std::string hazard = j.value("hazard", std::string("?"));
+    for (const auto& bad : dump.unreadable) {
+        lineNo = bad.fileLine;
+        fail("not a JSON object: " + bad.text);
+    }
+    for (const test::DumpedLine& l : dump.lines) {
+        lineNo = l.fileLine;
+        int run = l.run, n = l.line;
+        const std::vector<int>& bricks = l.bricks;
+        const std::vector<int>& pickups = l.pickups;
+        const std::string& hazard = l.hazard;
         if (bricks.size() != 4 || pickups.size() != 4) {
             fail("a line needs four bricks and four pickups");
             continue;
@@ -167,6 +165,7 @@ long checkTrack(const std::string& path, std::vector<std::string>& failures) {
         last[run] = bricks;
         lastLine[run] = n;
     }
+    long count = static_cast<long>(dump.lines.size());
     if (count == 0) fail("no line was dumped");
     return count;
 }

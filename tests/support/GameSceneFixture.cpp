@@ -1,6 +1,7 @@
 #include "support/GameSceneFixture.h"
 
 #include "run/InputController.h"
+#include "run/RunOptions.h"
 
 #include <fstream>
 
@@ -23,7 +24,9 @@ void GameSceneFixture::SetUp() {
 
 void GameSceneFixture::TearDown() {
     game.reset();
+    // The run's flags are the process's: the next test starts without this one's.
     GameModel::gameMode = GameModel::GameMode::Undefined;
+    RunOptions::god = false;
 }
 
 void GameSceneFixture::startRun(GameModel::GameMode mode) {

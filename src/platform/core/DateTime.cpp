@@ -6,48 +6,39 @@
 namespace zv::DateTime {
 namespace {
 
+using namespace std::chrono;
+using Ticks = duration<int64_t, std::ratio<1, TICKS_PER_SECOND>>;
+
+// Where the ticks count from.
+constexpr sys_days YEAR_ONE = year{1} / January / 1;
+
 std::optional<int64_t>& nowOverride() {
     static std::optional<int64_t> ticks;
     return ticks;
-}
-
-// Days from 1 January of year 1 to the given date (month 1..12), proleptic Gregorian.
-int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
-    // Fold the month into the year first, then count from March so that the leap day ends the year.
-    year += (month - 1) / 12;
-    month = (month - 1) % 12 + 1;
-    if (month < 1) {
-        month += 12;
-        year -= 1;
-    }
-    if (month <= 2) year -= 1;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    // era * 146097 + dayOfEra counts from 1 March of year 0; 1 January of year 1 is day 306 of that count.
-    return era * 146097 + dayOfEra - 306;
 }
 
 }  // namespace
 
 int64_t now() {
     if (nowOverride()) return *nowOverride();
-    using namespace std::chrono;
     const auto clock = system_clock::now();
-    const auto sinceEpoch = duration_cast<duration<int64_t, std::ratio<1, TICKS_PER_SECOND>>>(clock.time_since_epoch());
-    const std::time_t seconds = system_clock::to_time_t(clock);
+    const std::time_t whole = system_clock::to_time_t(clock);
     std::tm local{};
-    localtime_r(&seconds, &local);
-    // tm_gmtoff carries the zone and daylight-saving offset in force at this moment.
-    return fromCivil(1970, 1, 1) + sinceEpoch.count() + static_cast<int64_t>(local.tm_gmtoff) * TICKS_PER_SECOND;
+    localtime_r(&whole, &local);
+    // tm_gmtoff carries the zone and daylight-saving offset in force at this moment. The clock's own
+    // nanoseconds would overflow counted from year 1, so the epoch's distance is added in ticks.
+    const Ticks sinceEpoch = duration_cast<Ticks>(clock.time_since_epoch());
+    return (Ticks{sys_days{} - YEAR_ONE} + sinceEpoch + seconds{local.tm_gmtoff}).count();
 }
 
 void setNowOverride(std::optional<int64_t> ticks) { nowOverride() = ticks; }
 
-int64_t fromCivil(int year, int month, int day, int hour, int minute, int second) {
-    const int64_t seconds = static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 + second;
-    return daysFromCivil(year, month, day) * TICKS_PER_DAY + seconds * TICKS_PER_SECOND;
+int64_t fromCivil(int y, int m, int d, int hour, int minute, int second) {
+    // Whole months first (year_month folds month 13 into the next January), then days from the first of
+    // that month: out-of-range fields roll over instead of making a date that does not exist.
+    const year_month month = year{y} / January + months{m - 1};
+    const sys_days date = sys_days{month / 1} + days{d - 1};
+    return Ticks{date - YEAR_ONE + hours{hour} + minutes{minute} + seconds{second}}.count();
 }
 
 }  // namespace zv::DateTime

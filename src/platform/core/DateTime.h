@@ -16,8 +16,8 @@ int64_t now();
 // Tests pin now() to ticks; nullopt returns to the device clock.
 void setNowOverride(std::optional<int64_t> ticks);
 
-// Ticks of a calendar date and time of day; month 1..12, day 1..31. No range checks: out-of-range
-// fields roll over as whole months and days.
+// Ticks of a calendar date and time of day; month 1..12, day 1..31, years as std::chrono::year holds
+// them (-32767..32767). No range checks: out-of-range months and days roll over as whole months and days.
 int64_t fromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 }  // namespace zv::DateTime

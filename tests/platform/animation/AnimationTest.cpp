@@ -7,6 +7,7 @@
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
 #include "support/LogCapture.h"
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,6 @@ ZV_REGISTER_COMPONENT(AnimationTestStarter)
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zv::Time::reset();
         zv::Log::setConsoleLevel(zv::Log::Level::Off);
         AnimationLibrary::clear();
         // born grows the square from nothing in half a second; idle turns it once a second, for ever.
@@ -58,17 +58,12 @@ protected:
         AnimationLibrary::clear();
         zv::Log::setConsoleLevel(zv::Log::Level::Warn);
     }
-    void step(int frames, float dt = 1 / 60.f) {
-        for (int i = 0; i < frames; i++) {
-            zv::Time::beginFrame(dt);
-            scene.frame();
-        }
-    }
     void record(std::initializer_list<const char*> ops) {
         for (const char* op : ops) receiver->on(op, [this, op] { calls += std::string(calls.empty() ? "" : " ") + op; });
     }
 
     zv::Scene scene;
+    zv::test::SceneStepper stepper{scene};
     zv::GameObject* square = nullptr;
     Receiver* receiver = nullptr;
     Animation* anim = nullptr;
@@ -87,14 +82,14 @@ TEST_F(AnimationTest, AQueuedClipStartsWhenTheCurrentOneEndsOrEndsItsLoop) {
         zv::Time::reset();
         anim->play(c.first);
         anim->playQueued(c.queued);
-        step(c.framesOfFirst - 1);
+        stepper.step(c.framesOfFirst - 1);
         EXPECT_TRUE(anim->isPlaying(c.first));
-        step(1);
+        stepper.step(1);
         EXPECT_TRUE(anim->isPlaying(c.queued));
         EXPECT_EQ(anim->currentClipName(), c.queued);
     }
     // born does not loop: it ends, and nothing plays after it; its last pose stays.
-    step(30);
+    stepper.step(30);
     EXPECT_FALSE(anim->isPlaying());
     EXPECT_EQ(anim->currentClipName(), "");
     EXPECT_EQ(square->transform().localScale(), (zv::Vec2{1, 1}));
@@ -104,14 +99,14 @@ TEST_F(AnimationTest, PlayReplacesAndStopForgetsTheQueue) {
     anim->play("idle");
     anim->playQueued("born");
     anim->play("shot");
-    step(70);
+    stepper.step(70);
     EXPECT_FALSE(anim->isPlaying());  // shot ended; born was dropped by play
 
     anim->play("idle");
     anim->playQueued("born");
     anim->stop();
     EXPECT_FALSE(anim->isPlaying());
-    step(70);
+    stepper.step(70);
     EXPECT_FALSE(anim->isPlaying());
 
     anim->playQueued("born");  // nothing plays: at once
@@ -126,22 +121,22 @@ TEST_F(AnimationTest, EventsCallTheOperationAtTheirFrameOnceAlsoOverLoopsAndBigF
     int shots = 0;
     receiver->on("shoot", [&] { shots++; });
     anim->play("shot");
-    step(30);  // 0.5 s
+    stepper.step(30);  // 0.5 s
     EXPECT_EQ(shots, 0);
-    step(1);
+    stepper.step(1);
     EXPECT_EQ(shots, 1);
-    step(60);
+    stepper.step(60);
     EXPECT_EQ(shots, 1);
 
     record({"one", "two", "three"});
     anim->play("burst");
-    step(1, 0.05f);
+    stepper.step(1, 0.05f);
     EXPECT_EQ(calls, "one two");
-    step(1, 0.1f);  // over the loop's end: the rest of this loop, then the next one's
+    stepper.step(1, 0.1f);  // over the loop's end: the rest of this loop, then the next one's
     EXPECT_EQ(calls, "one two three one two");
     anim->speed = 3;  // 0.3 s of clip in one frame: three loops' worth
     calls.clear();
-    step(1, 0.1f);
+    stepper.step(1, 0.1f);
     EXPECT_EQ(calls, "three one two three one two three one two");
 }
 
@@ -152,10 +147,10 @@ TEST_F(AnimationTest, AnOperationThatStartsAnotherClipDropsTheRestOfTheStep) {
     receiver->on("toIdle", [this] { anim->play("idle"); });
     record({"after"});
     anim->play("switch");
-    step(1, 0.1f);
+    stepper.step(1, 0.1f);
     EXPECT_TRUE(anim->isPlaying("idle"));
     EXPECT_EQ(calls, "");
-    step(10);
+    stepper.step(10);
     EXPECT_EQ(calls, "");
 }
 
@@ -171,14 +166,14 @@ TEST_F(AnimationTest, TemplateClipsPlayByTheirNamesAutomaticallyOnEnableAndDisab
     EXPECT_TRUE(a->isPlaying("hello"));  // the clip born, by the name it was given
     EXPECT_EQ(o->transform().localScale(), (zv::Vec2{0, 0}));  // its first pose, before any frame
 
-    step(15);
+    stepper.step(15);
     a->setEnabled(false);
     zv::Vec2 paused = o->transform().localScale();
-    step(30);
+    stepper.step(30);
     EXPECT_EQ(o->transform().localScale(), paused);
     EXPECT_TRUE(a->isPlaying("hello"));
     a->setEnabled(true);
-    step(30);
+    stepper.step(30);
     EXPECT_FALSE(a->isPlaying());
 
     o->setActive(false);

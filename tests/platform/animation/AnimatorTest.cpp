@@ -6,8 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
-#include "platform/core/Time.h"
 #include "support/LogCapture.h"
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,6 @@ const char* SQUARE = R"({
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zv::Time::reset();
         zv::Log::setConsoleLevel(zv::Log::Level::Off);
         AnimationLibrary::clear();
         AnimationLibrary::addClip("idle", Json::parse(R"({"duration": 1, "loop": true,
@@ -77,22 +76,19 @@ protected:
         receiver->on("land", [this] { landings++; });
         animator = square->addComponent<Animator>();
         animator->setController("square");
+        // visited gathers the states passed through, each once per stay.
+        stepper.afterFrame = [this] {
+            if (visited.empty() || visited.back() != animator->currentStateName())
+                visited.push_back(animator->currentStateName());
+        };
     }
     void TearDown() override {
         AnimationLibrary::clear();
         zv::Log::setConsoleLevel(zv::Log::Level::Warn);
     }
-    // Frames of 1/60 s; visited gathers the states passed through, each once per stay.
-    void step(int frames) {
-        for (int i = 0; i < frames; i++) {
-            zv::Time::beginFrame(1 / 60.f);
-            scene.frame();
-            if (visited.empty() || visited.back() != animator->currentStateName())
-                visited.push_back(animator->currentStateName());
-        }
-    }
 
     zv::Scene scene;
+    zv::test::SceneStepper stepper{scene};
     zv::GameObject* square = nullptr;
     Receiver* receiver = nullptr;
     Animator* animator = nullptr;
@@ -102,39 +98,39 @@ protected:
 };
 
 TEST_F(AnimatorTest, ATriggerStartsItsStateAndStaysSetUntilATransitionConsumesIt) {
-    step(1);
+    stepper.step(1);
     EXPECT_TRUE(animator->isInState("idle"));
     animator->setTrigger("jump");
     EXPECT_TRUE(animator->getBool("jump"));
-    step(1);
+    stepper.step(1);
     EXPECT_TRUE(animator->isInState("jump"));
     EXPECT_FALSE(animator->getBool("jump"));  // consumed
 
     // Set during the jump, which has no use for it: it waits and starts the next jump from idle.
     animator->setTrigger("jump");
-    step(40);
+    stepper.step(40);
     EXPECT_EQ(visited, (std::vector<std::string>{"idle", "jump", "idle", "jump"}));
     EXPECT_FALSE(animator->getBool("jump"));
-    step(60);
+    stepper.step(60);
     EXPECT_TRUE(animator->isInState("idle"));
     EXPECT_EQ(landings, 2);  // the clip's event, once per jump
     EXPECT_FLOAT_EQ(square->transform().localPosition().y, 2.0f);  // the jump's last pose holds
 
     animator->setTrigger("jump");
     animator->resetTrigger("jump");
-    step(5);
+    stepper.step(5);
     EXPECT_TRUE(animator->isInState("idle"));
 }
 
 TEST_F(AnimatorTest, ABoolConditionWithAnExitTimeWaitsUntilTheStateHasPlayedThatFar) {
     animator->setBool("running", true);
-    step(1);
+    stepper.step(1);
     ASSERT_TRUE(animator->isInState("run"));
     animator->setBool("running", false);
     float lastInRun = 0;
     for (int i = 0; i < 60 && animator->isInState("run"); i++) {
         lastInRun = animator->normalizedTime();
-        step(1);
+        stepper.step(1);
     }
     EXPECT_TRUE(animator->isInState("idle"));
     // run plays its 1 s clip at speed 2: half of it takes 15 frames.
@@ -177,25 +173,25 @@ TEST_F(AnimatorTest, ConditionsCompareTheirParameterByMode) {
         animator->setController(AnimationLibrary::addController("modes", j));
         ASSERT_FALSE(animator->controller()->states().empty());
         c.set(*animator);
-        step(1);
+        stepper.step(1);
         EXPECT_EQ(animator->isInState("b"), c.taken);
     }
 }
 
 TEST_F(AnimatorTest, AnyStateTransitionsAndPlayJumpAtOnce) {
     animator->setBool("running", true);
-    step(2);
+    stepper.step(2);
     animator->setTrigger("hit");
-    step(1);
+    stepper.step(1);
     EXPECT_TRUE(animator->isInState("hurt"));
-    step(40);
+    stepper.step(40);
     EXPECT_EQ(visited, (std::vector<std::string>{"run", "hurt", "idle", "run"}));
 
     EXPECT_TRUE(animator->play("jump"));
     EXPECT_TRUE(animator->isInState("jump"));
     EXPECT_EQ(animator->normalizedTime(), 0.0f);
     EXPECT_FLOAT_EQ(square->transform().localPosition().y, 0.0f);  // its first pose, now
-    step(15);
+    stepper.step(15);
     EXPECT_NEAR(animator->normalizedTime(), 0.5f, 1e-4);
 
     EXPECT_FALSE(animator->play("fly"));
@@ -213,19 +209,19 @@ TEST_F(AnimatorTest, UnknownParametersWarnOnceAndAreIgnored) {
     EXPECT_FALSE(animator->getBool("running"));
     EXPECT_EQ(logged.count("'running'"), 1);
     EXPECT_EQ(animator->getInteger("lives"), 3);  // its default
-    step(2);
+    stepper.step(2);
     EXPECT_TRUE(animator->isInState("idle"));
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorPausesAndAReactivatedObjectStartsOver) {
     animator->setBool("running", true);
-    step(10);
+    stepper.step(10);
     float before = animator->normalizedTime();
     animator->setEnabled(false);
-    step(30);
+    stepper.step(30);
     EXPECT_EQ(animator->normalizedTime(), before);
     animator->setEnabled(true);
-    step(1);
+    stepper.step(1);
     EXPECT_TRUE(animator->isInState("run"));
     EXPECT_GT(animator->normalizedTime(), before);
 
@@ -249,7 +245,7 @@ TEST_F(AnimatorTest, TemplatesNameTheControllerAndTheSpeedAndItsParametersWorkBe
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->isInState("idle"));
     EXPECT_EQ(a->speed, 2.0f);
-    step(15);
+    stepper.step(15);
     EXPECT_NEAR(a->normalizedTime(), 0.5f, 1e-4);
     EXPECT_TRUE(runner->getComponent<Animator>()->isInState("run"));
     zv::Templates::clear();
@@ -289,7 +285,7 @@ TEST_F(AnimatorTest, AMalformedControllerIsAContentErrorNamingTheFieldAndRunsNot
         EXPECT_EQ(logged.count(c.field), 1);
         EXPECT_TRUE(controller->states().empty());
         animator->setController(controller);
-        step(1);
+        stepper.step(1);
         EXPECT_EQ(animator->currentStateName(), "");
     }
 }

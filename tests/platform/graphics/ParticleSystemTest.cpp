@@ -7,6 +7,8 @@
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
 
+#include "support/SceneStepper.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,18 +18,11 @@ using zv::ParticleSystem;
 class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zv::Time::reset();
         zv::Random::seed(7);
         object = scene.createObject("Sparks");
         ps = object->addComponent<ParticleSystem>();
         ps->emissionRate = 0;
         ps->startLifetime = {0.5f, 0.5f};
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; i++) {
-            zv::Time::beginFrame(1 / 60.f);
-            scene.frame();
-        }
     }
     const zv::DrawList& drawn() {
         list.reset(zv::CameraView{}, nullptr);
@@ -36,6 +31,7 @@ protected:
     }
 
     zv::Scene scene;
+    zv::test::SceneStepper stepper{scene};
     zv::GameObject* object = nullptr;
     ParticleSystem* ps = nullptr;
     zv::DrawList list;
@@ -45,7 +41,7 @@ TEST_F(ParticleTest, BurstEmitsItsCountAndAllDieAfterTheirLifetime) {
     ps->setLooping(false);
     ps->bursts = {{0.0f, 25}};
     size_t capacity = ps->capacity();
-    step(1);
+    stepper.step(1);
     EXPECT_EQ(ps->particleCount(), 25);
     EXPECT_EQ(ps->capacity(), capacity);
     const auto& l = drawn();
@@ -53,13 +49,13 @@ TEST_F(ParticleTest, BurstEmitsItsCountAndAllDieAfterTheirLifetime) {
     EXPECT_EQ(l.vertices().size(), 100u);
     EXPECT_EQ(l.indices().size(), 150u);
 
-    step(28);  // 29 frames: just short of 0.5 s
+    stepper.step(28);  // 29 frames: just short of 0.5 s
     EXPECT_EQ(ps->particleCount(), 25);
-    step(3);
+    stepper.step(3);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_EQ(drawn().itemCount(), 0u);
     EXPECT_TRUE(ps->isAlive());  // still in its one-second cycle
-    step(30);
+    stepper.step(30);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_FALSE(ps->isAlive());
     EXPECT_EQ(ps->particleCount(), 0);  // a non-looping burst never repeats
@@ -70,7 +66,7 @@ TEST_F(ParticleTest, BurstBeyondCapacityFillsItAndAllocatesNothing) {
     size_t capacity = ps->capacity();
     ps->emit(20);
     ps->bursts = {{0.0f, 20}};
-    step(3);
+    stepper.step(3);
     drawn();
     EXPECT_EQ(ps->particleCount(), 8);
     EXPECT_EQ(ps->capacity(), capacity);
@@ -94,7 +90,7 @@ TEST_F(ParticleTest, LoopingEmitsAboutRateTimesTimeAndRepeatsBursts) {
         ps->emissionRate = c.rate;
         ps->bursts = {{0.0f, c.burst}};
         ps->play();
-        step(110);
+        stepper.step(110);
         EXPECT_NEAR(ps->particleCount(), c.expected, 1);
         EXPECT_TRUE(ps->isPlaying());
     }
@@ -102,24 +98,24 @@ TEST_F(ParticleTest, LoopingEmitsAboutRateTimesTimeAndRepeatsBursts) {
 
 TEST_F(ParticleTest, StopLetsParticlesFinishClearRemovesThemNow) {
     ps->emissionRate = 60;
-    step(20);
+    stepper.step(20);
     int alive = ps->particleCount();
     EXPECT_GT(alive, 15);
     ps->stop();
-    step(1);
+    stepper.step(1);
     EXPECT_LE(ps->particleCount(), alive);
     EXPECT_TRUE(ps->isAlive());
-    step(30);
+    stepper.step(30);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isAlive());
 
     ps->play();
-    step(20);
+    stepper.step(20);
     EXPECT_GT(ps->particleCount(), 15);
     ps->clear();
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_TRUE(ps->isPlaying());
-    step(2);
+    stepper.step(2);
     EXPECT_GT(ps->particleCount(), 0);  // clearing does not stop it
 }
 
@@ -153,7 +149,7 @@ TEST_F(ParticleTest, GravityAndFadeShapeTheParticle) {
     ps->setStartColor({1, 0, 0, 1});
     ps->setColor(zv::Color{1, 1, 1, 0.5f});  // the tint multiplies in
     ps->emit(1);
-    step(60);  // 1 s: half its life
+    stepper.step(60);  // 1 s: half its life
     const auto& v = drawn().vertices();
     ASSERT_EQ(v.size(), 4u);
     float y = (v[0].position.y + v[2].position.y) / 2;

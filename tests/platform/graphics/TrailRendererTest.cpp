@@ -2,7 +2,8 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/scene/Scene.h"
-#include "platform/core/Time.h"
+
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,15 @@ using zv::Vec2;
 class TrailTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zv::Time::reset();
         object = scene.createObject("Comet");
         trail = object->addComponent<TrailRenderer>();
         trail->time = 0.5f;
         trail->minVertexDistance = 0.45f;  // below the steps of 0.5 the tests move, rounding and all
     }
-    // Frames at 60 per second, moving the object by `by` before each.
+    // Frames at 60 per second, moving the object by `by` in each before the scene's passes.
     void step(int frames, Vec2 by = {}) {
-        for (int i = 0; i < frames; i++) {
-            object->transform().translate(zv::Vec3{by});
-            zv::Time::beginFrame(1 / 60.f);
-            scene.frame();
-        }
+        stepper.beforeFrame = [this, by] { object->transform().translate(zv::Vec3{by}); };
+        stepper.step(frames);
     }
     const zv::DrawList& drawn() {
         list.reset(zv::CameraView{}, nullptr);
@@ -35,6 +32,7 @@ protected:
     }
 
     zv::Scene scene;
+    zv::test::SceneStepper stepper{scene};
     zv::GameObject* object = nullptr;
     TrailRenderer* trail = nullptr;
     zv::DrawList list;

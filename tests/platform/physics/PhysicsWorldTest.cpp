@@ -39,7 +39,7 @@ public:
 
 private:
     void note(std::vector<Entry>& into, const Contact& c) {
-        EXPECT_NE(c.other, nullptr);
+        ASSERT_NE(c.other, nullptr);
         into.push_back({c.other->tag(), c.thisCollider, c.otherRigidbody, c.normal, c.relativeVelocity});
         if (then) then(c);
     }

@@ -4,7 +4,8 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
-#include "platform/core/Time.h"
+
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,10 @@ const zv::Template& ballTemplate() {
 
 class ObjectPoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { zv::Time::reset(); }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; i++) {
-            zv::Time::beginFrame(1 / 60.f);
-            scene.frame();
-        }
-    }
     static PoolProbe* probe(zv::GameObject* o) { return o->getComponent<PoolProbe>(); }
 
     zv::Scene scene;
+    zv::test::SceneStepper stepper{scene};
 };
 
 TEST_F(ObjectPoolTest, PrefillsInactiveInstancesUnderItsOwnObject) {
@@ -73,7 +68,7 @@ TEST_F(ObjectPoolTest, SpawnReusesAnObjectOnceItIsDeactivated) {
     EXPECT_TRUE(a->activeSelf());
     EXPECT_EQ(probe(a)->enabledAt, (zv::Vec2{1, 2}));  // placed before it woke
     EXPECT_EQ(pool->freeCount(), 0u);
-    step();
+    stepper.step();
     a->setActive(false);  // no call to the pool needed
     EXPECT_EQ(pool->freeCount(), 1u);
     zv::GameObject* again = pool->spawn({5, 6});
@@ -102,7 +97,7 @@ TEST_F(ObjectPoolTest, DropsObjectsDestroyedBySomeoneElse) {
     zv::ObjectHandle takenHandle = taken;
     scene.destroy(taken);
     EXPECT_EQ(pool->size(), 2u);
-    step();
+    stepper.step();
     for (int i = 0; i < 3; i++) {
         zv::GameObject* o = pool->spawn({0, 0});
         ASSERT_NE(o, nullptr);
@@ -123,7 +118,7 @@ TEST_F(ObjectPoolTest, RegistryHoldsOnlyLivePools) {
     EXPECT_EQ(ObjectPool::find("sparks"), nullptr);
     EXPECT_FALSE(instance.isValid());  // its instances go with it
     EXPECT_EQ(ObjectPool::registeredCount(), before);
-    step();
+    stepper.step();
     {
         zv::Scene inner;
         ObjectPool::create("inner", ballTemplate(), 1);

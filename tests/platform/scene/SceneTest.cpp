@@ -10,6 +10,7 @@
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
 #include "support/LogCapture.h"
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +48,11 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
-        Time::reset();
         Log::setConsoleLevel(Log::Level::Off);
     }
     void TearDown() override { Log::setConsoleLevel(Log::Level::Warn); }
-    void frames(int n) {
-        for (int i = 0; i < n; i++) {
-            Time::beginFrame(1.0f / 60.0f);
-            scene.frame();
-        }
-    }
     Scene scene;
+    test::SceneStepper stepper{scene};
 };
 
 TEST_F(SceneTest, RemovedObjectIsGoneForEveryHandleAtOnceAndFreedAtFlush) {
@@ -65,7 +60,7 @@ TEST_F(SceneTest, RemovedObjectIsGoneForEveryHandleAtOnceAndFreedAtFlush) {
     GameObject* child = scene.createObject("Child", parent);
     ObjectHandle hp = parent, hc = child;
     Ref<Probe> probe = child->addComponent<Probe>();
-    frames(1);
+    stepper.step(1);
     ASSERT_TRUE(hp.isValid() && hc.isValid() && probe.isValid());
 
     scene.destroy(parent);
@@ -86,16 +81,16 @@ TEST_F(SceneTest, RemovedObjectIsGoneForEveryHandleAtOnceAndFreedAtFlush) {
 TEST_F(SceneTest, DelayedRemovalHappensOnTheGameClock) {
     ObjectHandle h = scene.createObject("Later");
     scene.destroy(h, 0.5f);
-    frames(29);
+    stepper.step(29);
     EXPECT_TRUE(h.isValid());
-    frames(2);
+    stepper.step(2);
     EXPECT_FALSE(h.isValid());
 }
 
 TEST_F(SceneTest, LifecycleOrderAndCreationDuringAPassJoinsAtTheNextFlush) {
     GameObject* a = scene.createObject("A");
     a->addComponent<Probe>()->label = "a";  // live object: awoken at once with the default label
-    frames(1);
+    stepper.step(1);
     auto* p = a->getComponent<Probe>();
     EXPECT_EQ(p->updates, 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"probe:awake", "probe:enable", "a:start"}));
@@ -106,14 +101,14 @@ TEST_F(SceneTest, LifecycleOrderAndCreationDuringAPassJoinsAtTheNextFlush) {
     auto* pb = b->addComponent<Probe>();
     scene.updatePass();
     EXPECT_EQ(pb->updates, 0);
-    frames(1);
+    stepper.step(1);
     EXPECT_EQ(pb->updates, 1);
 
     b->setActive(false);
-    frames(3);
+    stepper.step(3);
     EXPECT_EQ(pb->updates, 1) << "inactive objects get no updates";
     b->setActive(true);
-    frames(1);
+    stepper.step(1);
     EXPECT_EQ(pb->updates, 2);
     EXPECT_EQ(journal, (std::vector<std::string>{"probe:awake", "probe:enable", "probe:start", "probe:disable",
                                                  "probe:enable"}));
@@ -139,17 +134,17 @@ ZV_REGISTER_COMPONENT(Sequencer)
 TEST_F(SceneTest, TimedSequenceRunsItsStepsOnTheGameClock) {
     auto* s = scene.createObject("S")->addComponent<Sequencer>();
     CoroutineHandle h = s->startCoroutine(s->steps());
-    EXPECT_EQ(s->log, (std::vector<std::string>{"begin"})) << "runs at once up to its first wait";
-    frames(29);
+    ASSERT_EQ(s->log, (std::vector<std::string>{"begin"})) << "runs at once up to its first wait";
+    stepper.step(29);
     EXPECT_EQ(s->log.size(), 1u);
-    frames(1);
+    stepper.step(1);
     EXPECT_EQ(s->log.back(), "half");
-    frames(1);
+    stepper.step(1);
     EXPECT_EQ(s->log.back(), "frame");
-    frames(10);
+    stepper.step(10);
     EXPECT_TRUE(h.isRunning());
     s->go = true;
-    frames(1);
+    stepper.step(1);
     EXPECT_EQ(s->log.back(), "end");
     EXPECT_FALSE(h.isRunning());
 }
@@ -158,7 +153,7 @@ TEST_F(SceneTest, TimedSequenceEndsWithItsObjectAndCanBeCancelled) {
     auto* s = scene.createObject("S")->addComponent<Sequencer>();
     CoroutineHandle h = s->startCoroutine(s->steps());
     scene.destroy(&s->gameObject());
-    frames(60);
+    stepper.step(60);
     EXPECT_FALSE(h.isRunning());
     EXPECT_EQ(scene.runningCoroutines(), 0u);
 
@@ -167,10 +162,10 @@ TEST_F(SceneTest, TimedSequenceEndsWithItsObjectAndCanBeCancelled) {
     CoroutineHandle inv = t->invoke(0.2f, [&] { fired = true; });
     inv.cancel();
     inv.cancel();  // a stale cancel is harmless
-    frames(30);
+    stepper.step(30);
     EXPECT_FALSE(fired);
     t->invoke(0.2f, [&] { fired = true; });
-    frames(13);
+    stepper.step(13);
     EXPECT_TRUE(fired);
 }
 
@@ -253,12 +248,12 @@ TEST_F(SceneTest, ReloadRebuildsEverythingButKeptObjects) {
     ObjectHandle keptHandle = kept;
     Templates::loadDirectory(Assets::path("templates"));
     ASSERT_TRUE(scene.build("demo"));
-    frames(2);
+    stepper.step(2);
     GameObject* demo = scene.findRoot("Demo");
     ASSERT_NE(demo, nullptr);
     ObjectHandle oldDemo = demo;
     scene.requestLoad("demo");
-    frames(1);
+    stepper.step(1);
     EXPECT_TRUE(scene.applyPendingLoad());
     EXPECT_FALSE(oldDemo.isValid()) << "scene objects are rebuilt";
     EXPECT_NE(scene.findRoot("Demo"), nullptr);

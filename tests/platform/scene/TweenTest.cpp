@@ -2,9 +2,10 @@
 
 #include "platform/core/Easing.h"
 #include "platform/scene/Scene.h"
-#include "platform/core/Time.h"
 #include "platform/scene/Tintable.h"
 #include "platform/scene/TweenManager.h"
+
+#include "support/SceneStepper.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,13 @@ public:
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zv::Time::reset();
         object = scene.createObject("Coin");
-    }
-    // Frames at 60 per second, in the engine's order: the scene's passes, then the tweens.
-    void step(int frames) {
-        for (int i = 0; i < frames; i++) {
-            zv::Time::beginFrame(1 / 60.f);
-            scene.frame();
-            tweens.update(zv::Time::deltaTime());
-        }
     }
     float x() const { return object->transform().position().x; }
 
     zv::Scene scene;
     zv::TweenManager tweens;
+    zv::test::SceneStepper stepper{scene, &tweens};
     zv::GameObject* object = nullptr;
 };
 
@@ -80,14 +73,14 @@ TEST_F(TweenTest, ReachesItsTargetOnTimeThroughTheEasedMidpointAndCallsBackOnce)
         int calls = 0;
         Tween t = Tween::move(object, zv::Vec2{10, 0}, 1.0f, ease).onComplete([&] { calls++; });
         EXPECT_TRUE(t.isRunning());
-        step(30);
+        stepper.step(30);
         EXPECT_NEAR(x(), 10 * zv::Easing::evaluate(ease, 0.5f), 1e-3);
         EXPECT_EQ(calls, 0);
-        step(30);
+        stepper.step(30);
         EXPECT_EQ(object->transform().position(), (Vec3{10, 0, 2}));  // exactly, depth kept
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(t.isRunning());
-        step(10);
+        stepper.step(10);
         EXPECT_EQ(calls, 1);
     }
     EXPECT_EQ(tweens.runningCount(), 0u);
@@ -104,12 +97,12 @@ TEST_F(TweenTest, EveryKindReachesItsTarget) {
     Tween::rotate(object, 90.0f, 1.0f, Ease::linear);
     Tween::fade(object, 0.0f, 1.0f, Ease::linear);
     Tween::value(object, 1.0f, 3.0f, 1.0f, [&](float v) { opacity = v; }, Ease::linear);
-    step(30);
+    stepper.step(30);
     EXPECT_NEAR(own->alpha(), 0.5f, 1e-3);     // each from its own alpha
     EXPECT_NEAR(childs->alpha(), 0.25f, 1e-3);
     EXPECT_NEAR(opacity, 2.0f, 1e-3);
     EXPECT_NEAR(object->transform().localRotation(), 45.0f, 0.01f);
-    step(30);
+    stepper.step(30);
     EXPECT_EQ(child->transform().localPosition(), (Vec3{1, 2, 3}));
     EXPECT_EQ(object->transform().localScale(), (zv::Vec2{2, 4}));
     EXPECT_EQ(object->transform().localRotation(), 90.0f);
@@ -121,23 +114,23 @@ TEST_F(TweenTest, EveryKindReachesItsTarget) {
 
 TEST_F(TweenTest, DelayWaitsThenStartsFromWhereTheObjectIsThen) {
     Tween t = Tween::move(object, zv::Vec2{10, 0}, 0.5f, Ease::linear).delay(0.5f);
-    step(15);
+    stepper.step(15);
     EXPECT_EQ(x(), 0.0f);
     EXPECT_TRUE(t.isRunning());
     object->transform().setPosition(zv::Vec2{2, 0});
-    step(30);  // 0.25 s into its run
+    stepper.step(30);  // 0.25 s into its run
     EXPECT_NEAR(x(), 6.0f, 1e-3);
-    step(15);
+    stepper.step(15);
     EXPECT_EQ(x(), 10.0f);
 }
 
 TEST_F(TweenTest, RemovingItsObjectEndsItWithoutTheCallback) {
     int calls = 0;
     Tween t = Tween::move(object, zv::Vec2{10, 0}, 1.0f).onComplete([&] { calls++; });
-    step(10);
+    stepper.step(10);
     scene.destroy(object);
     EXPECT_FALSE(t.isRunning());
-    step(80);
+    stepper.step(80);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(tweens.runningCount(), 0u);
     t.cancel();  // harmless
@@ -147,10 +140,10 @@ TEST_F(TweenTest, RemovingItsObjectEndsItWithoutTheCallback) {
 TEST_F(TweenTest, CancelStopsWhereItIsAndStaleHandlesAreHarmless) {
     int calls = 0;
     Tween a = Tween::move(object, zv::Vec2{10, 0}, 1.0f, Ease::linear).onComplete([&] { calls++; });
-    step(30);
+    stepper.step(30);
     a.cancel();
     EXPECT_FALSE(a.isRunning());
-    step(60);
+    stepper.step(60);
     EXPECT_NEAR(x(), 5.0f, 1e-3);
     EXPECT_EQ(calls, 0);
 
@@ -179,13 +172,13 @@ TEST_F(TweenTest, CallbacksAndSettersMayStartAndCancelTweens) {
         Tween::move(object, zv::Vec2{-10, 0}, 0.5f, Ease::linear).onComplete([&] { order += "b"; });
         EXPECT_EQ(x(), 10.0f);
     });
-    step(30);
+    stepper.step(30);
     EXPECT_EQ(order, "sa");
     EXPECT_FALSE(stopped.isRunning());
     EXPECT_EQ(x(), 10.0f);  // the chained tween moves from the next frame on
-    step(15);
+    stepper.step(15);
     EXPECT_NEAR(x(), 0.0f, 1e-3);
-    step(15);
+    stepper.step(15);
     EXPECT_EQ(order, "sab");
     EXPECT_EQ(x(), -10.0f);
 }

@@ -27,10 +27,14 @@ public:  // the helpers are used from tables of lambdas too
     void SetUp() override {
         Time::reset();
         Input::reset();
+        savedWidth_ = Screen::width();
+        savedHeight_ = Screen::height();
         Screen::setSize(1080, 1920);
         Log::setConsoleLevel(Log::Level::Off);
     }
     void TearDown() override {
+        // The playfield's size is the process's: the next test finds it as it was.
+        Screen::setSize(savedWidth_, savedHeight_);
         Input::reset();
         Log::setConsoleLevel(Log::Level::Warn);
     }
@@ -107,6 +111,9 @@ public:  // the helpers are used from tables of lambdas too
     }
 
     Scene scene;
+
+private:
+    int savedWidth_ = 0, savedHeight_ = 0;
 };
 
 }  // namespace zv::test
