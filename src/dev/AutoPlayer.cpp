@@ -26,18 +26,18 @@ int depthOfPath(const GameController& g, int32_t line, int32_t slot, int depth) 
     int best = 0;
     for (bool right : {false, true}) {
         int32_t s = target(line, slot, right);
-        if (g.isHarmlessBrick(line + 1, s)) best = std::max(best, 1 + depthOfPath(g, line + 1, s, depth - 1));
+        if (g.track().isHarmlessBrick(line + 1, s)) best = std::max(best, 1 + depthOfPath(g, line + 1, s, depth - 1));
     }
     return best;
 }
 }  // namespace
 
 int AutoPlayer::chooseMove(const GameController& g) {
-    int32_t line = g.currentLine, slot = g.currentX;
+    int32_t line = g.state().currentLine, slot = g.state().currentX;
     int bestDir = 0, bestDepth = -1;
     for (bool right : {false, true}) {
         int32_t s = target(line, slot, right);
-        if (!g.isHarmlessBrick(line + 1, s)) continue;
+        if (!g.track().isHarmlessBrick(line + 1, s)) continue;
         int d = depthOfPath(g, line + 1, s, 4);
         if (d > bestDepth) {
             bestDepth = d;
@@ -53,7 +53,7 @@ void AutoPlayer::update() {
     if (!g) return;
     if (GameModel::isUndefinedGame() || !g->square.isValid()) return;
     if (payForContinues)
-        if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->canContinueForDiamonds())
+        if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->continueFlow().canContinueForDiamonds())
             offer->continueGameForDiamonds();
     if (g->isGameOver() || g->isGamePaused() || !input || !input->isInputReceiver()) return;
     SquareController* sq = g->square.get();

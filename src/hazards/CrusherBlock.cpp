@@ -62,7 +62,7 @@ bool CrusherBlock::paused() const {
     // Without a run controller of its own (a crusher on its own in a test) the global one decides.
     GameController* g = gameController.get();
     if (!g) g = findService<GameController>();
-    return g && g->pauseGameState;
+    return g && g->state().pauseGameState;
 }
 
 void CrusherBlock::setBorders(float leftX, float rightX) {
@@ -150,7 +150,7 @@ void CrusherBlock::fixedUpdate() {
             closeHalves();
             if (ParticleSystem* p = particles.get()) p->play();
             GameController* g = gameController.get();
-            bool muted = g ? g->muteInGameSound : true;
+            bool muted = g ? g->state().muteInGameSound : true;
             // A crusher nobody has seen slams in silence and leaves the camera alone.
             if (isVisible && !muted) {
                 AudioManager::oneShot("crushing_block");
@@ -180,7 +180,7 @@ void CrusherBlock::safeOpen() {
 
 void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
     GameController* g = findService<GameController>();
-    if (!g || g->pauseGameState || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
+    if (!g || g->state().pauseGameState || !g->state().gameStarted || triggered || state != STATE_CRUSHING) return;
     triggered = true;
     GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
     if (findService<EffectsController>() && body) findService<EffectsController>()->nearMissSparkle(body->transform().position());

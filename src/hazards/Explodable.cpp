@@ -19,7 +19,7 @@ void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst,
     root.scene().destroy(&root, 1.5f);
 }
 
-bool Explodable::isRunPaused() { return findService<GameController>() && findService<GameController>()->pauseGameState; }
+bool Explodable::isRunPaused() { return findService<GameController>() && findService<GameController>()->state().pauseGameState; }
 
 void Explodable::holdWhilePaused(Component* animation, bool wrecked) {
     if (!animation) return;

@@ -21,7 +21,7 @@ void MovingSpikes::awake() {
 void MovingSpikes::update() {
     // Runs paused or not: the square may land below while the run is paused.
     GameController* game = findService<GameController>();
-    if (isHidden || !game || lineNumber != game->currentLine + 1) return;
+    if (isHidden || !game || lineNumber != game->state().currentLine + 1) return;
     isHidden = true;
     if (Animation* a = anim.get()) a->play("moving_spikes_hide");
     else onHidden();

@@ -14,7 +14,7 @@ bool report(const GameObject& zoneOwner, const Contact& contact, bool hazardDest
     if (!contact.thisCollider || &contact.thisCollider->gameObject() != &zoneOwner) return false;
     if (hazardDestroyed || !contact.compareTag("Player")) return false;
     GameController* g = findService<GameController>();
-    if (!g || !g->gameStarted || g->pauseGameState) return false;
+    if (!g || !g->state().gameStarted || g->state().pauseGameState) return false;
     GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
     if (auto* effectsController = findService<EffectsController>()) effectsController->nearMissSparkle(body->transform().position());
     return true;

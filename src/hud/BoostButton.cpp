@@ -78,7 +78,7 @@ void BoostButton::onHideEnd() { gameObject().setActive(false); }
 void BoostButton::update() {
     GameController* game = findService<GameController>();
     if (!shown_ || !game) return;
-    if (game->currentLine >= availableLine) hide();
+    if (game->state().currentLine >= availableLine) hide();
     else if (Input::keyDown(Key::Up) || Input::keyDown(Key::W)) onClick();  // the keyboard's boost
 }
 

@@ -67,7 +67,7 @@ void Hand::useMagnet() {
 }
 
 void Hand::useBomb() {
-    if (auto* gameController = findService<GameController>()) gameController->useBomb();
+    if (auto* gameController = findService<GameController>()) gameController->pickups().useBomb();
 }
 
 Gui::Rect Hand::slotRect(int32_t slot) const {

@@ -48,7 +48,7 @@ void TimeCheckpoint::setLine(int32_t number, float bestTime) {
 void TimeCheckpoint::update() {
     GameController* game = findService<GameController>();
     if (!game) return;
-    bool ahead = game->currentLine < lineNumber;
+    bool ahead = game->state().currentLine < lineNumber;
     if (SpriteRenderer* l = line.get()) l->setColor(Color{1, 1, 1, ahead ? FAINT : 1.0f});
     TextRenderer* text = textMesh.get();
     if (ahead) {
@@ -62,7 +62,7 @@ void TimeCheckpoint::update() {
     if (reached || game->isGameOver()) return;
     if (ParticleSystem* p = particles.get()) p->play();
     reached = true;
-    float t = game->runTimer;
+    float t = game->state().runTimer;
     TimeModel* times = game->gameObject().getComponent<TimeModel>();
     if (record != 0) {
         float d = t - record;

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "online/InternetConnectionManager.h"
-#include "scoring/GameStats.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -69,7 +68,7 @@ void ContinueGameController::show() {
                 if (auto* c = o->getComponent<ContinueGameController>()) c->updateButtonViews(ready);
         });
     }
-    if (UiText* t = diamondsText.get()) t->setText(std::to_string(game->getContinueCost()));
+    if (UiText* t = diamondsText.get()) t->setText(std::to_string(game->continueFlow().getContinueCost()));
     setupBuyButtonColor();
     counter = static_cast<float>(countdownValue);
     if (UiText* t = countdownText.get()) t->setText(std::to_string(countdownValue));
@@ -96,7 +95,7 @@ void ContinueGameController::setupBuyButtonColor() {
     GameController* game = findService<GameController>();
     GameObject* d = diamondsButton.get();
     if (!game || !d) return;
-    if (auto* img = d->getComponent<UiImage>()) img->color = game->canContinueForDiamonds() ? colorPositive : colorNegative;
+    if (auto* img = d->getComponent<UiImage>()) img->color = game->continueFlow().canContinueForDiamonds() ? colorPositive : colorNegative;
 }
 
 void ContinueGameController::update() {
@@ -124,13 +123,12 @@ void ContinueGameController::continueGameForDiamonds() {
     if (!game || !shown_) return;
     AudioManager::oneShot("cash_register");
     AudioManager::oneShot("click");
-    if (!game->canContinueForDiamonds()) {
+    if (!game->continueFlow().canContinueForDiamonds()) {
         AudioManager::oneShot("woosh");
         return;
     }
     hide();
-    game->continueGameForDiamonds();
-    if (auto* gameStats = findService<GameStats>()) gameStats->runContinueGameUsed = GameStats::CONTINUE_USED_DIAMONDS;
+    game->continueFlow().continueGameForDiamonds();
 }
 
 void ContinueGameController::continueGameForVideo() {
@@ -138,7 +136,7 @@ void ContinueGameController::continueGameForVideo() {
     if (!game || !shown_) return;
     AudioManager::oneShot("click");
     hide();
-    game->continueGameForVideo();
+    game->continueFlow().continueGameForVideo();
 }
 
 }  // namespace zv

@@ -128,7 +128,7 @@ bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); 
 
 void SquareSprite::destroyHelmet() {
     SkillsModel::shieldDurability -= 1;
-    if (auto* gameController = findService<GameController>()) gameController->onDestroyHelmet();
+    if (auto* gameController = findService<GameController>()) gameController->pickups().onDestroyHelmet();
     AudioManager::oneShot("collide_helmet_active");
     // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
     if (SkillsModel::shieldDurability <= 0) {
@@ -266,16 +266,16 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
         }
     } else if (tag == "diamond") {
         AudioManager::oneShot("pickup_diamond");
-        game->pickupDiamondAndDestroy(*c.other);
+        game->pickups().pickupDiamondAndDestroy(*c.other);
     } else if (tag == "eye") {
         AudioManager::oneShot("zoom_in");
-        game->pickupEye(*c.other);
+        game->pickups().pickupEye(*c.other);
     } else if (tag == "bomb_pickup") {
         AudioManager::oneShot("bomb_pickup");
-        game->pickupBomb(*c.other);
+        game->pickups().pickupBomb(*c.other);
     } else if (tag == "hat_pickup") {
         AudioManager::oneShot("pickup_diamond");
-        game->pickupHat(*c.other);
+        game->pickups().pickupHat(*c.other);
     }
 }
 

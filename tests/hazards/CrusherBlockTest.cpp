@@ -205,7 +205,7 @@ TEST_F(CrusherBlockTest, PauseStopsTimersAndShakingButNotMovingHalves) {
 
 TEST_F(CrusherBlockTest, NearMissCountsOnceAndOnlyWhileClosing) {
     CrusherBlock* c = spawn(3);
-    gc->gameStarted = true;
+    gc->state().gameStarted = true;
     ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
     ASSERT_NE(sparkles, nullptr);
     Contact touch;

@@ -218,7 +218,7 @@ TEST_F(FlyingHazardsTest, DestroyersBurstEveryCreature) {
 }
 
 TEST_F(FlyingHazardsTest, SquareInAFloatersZoneIsANearMiss) {
-    gc->gameStarted = true;
+    gc->state().gameStarted = true;
     ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
     ASSERT_NE(sparkles, nullptr);
     Vec3 at = squareBody();

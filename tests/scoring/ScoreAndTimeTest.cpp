@@ -102,12 +102,12 @@ TEST_F(ScoreAndTimeTest, CheckpointSplitAgainstTheBest) {
         gc->timeModel->timeRecords.clear();
         if (c.record > 0) gc->timeModel->setTimeRecord(10, c.record);
         cp->setLine(10, c.record);
-        gc->currentLine = 9;
-        gc->gameOverState = false;
+        gc->state().currentLine = 9;
+        gc->state().gameOverState = false;
         cp->update();
         EXPECT_FALSE(cp->reached);
-        gc->currentLine = 10;
-        gc->runTimer = c.reachedAt;
+        gc->state().currentLine = 10;
+        gc->state().runTimer = c.reachedAt;
         cp->update();
         EXPECT_TRUE(cp->reached);
         EXPECT_EQ(cp->textMesh->text, c.text);
@@ -121,9 +121,9 @@ TEST_F(ScoreAndTimeTest, AFallIntoACheckpointLineTakesNoSplit) {
     GameObject* o = game->scene().instantiate("TimeCheckpointLine", Vec3{0, 40, 0});
     auto* cp = o->getComponent<TimeCheckpoint>();
     cp->setLine(10, 0);
-    gc->currentLine = 10;  // arrived by falling into a gap there: the run is already over
-    gc->gameOverState = true;
-    gc->runTimer = 9.0f;
+    gc->state().currentLine = 10;  // arrived by falling into a gap there: the run is already over
+    gc->state().gameOverState = true;
+    gc->state().runTimer = 9.0f;
     cp->update();
     EXPECT_FALSE(cp->reached);
     EXPECT_EQ(gc->timeModel->getTimeRecord(10), 0.0f);
