@@ -38,9 +38,6 @@ void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>&
         s.read("pitch", snd.pitch);
         s.read("volumeShaking", snd.volumeShaking);
         s.read("pitchShaking", snd.pitchShaking);
-        s.read("bypassEffects", snd.bypassEffects);
-        s.read("bypassListenerEffects", snd.bypassListenerEffects);
-        s.read("bypassReverbZones", snd.bypassReverbZones);
         if (snd.name.empty()) {
             s.error("name", "the sound's name");
             continue;

@@ -26,7 +26,6 @@ public:
         float pitch = 1.0f;
         float volumeShaking = 0.1f;
         float pitchShaking = 0.1f;
-        bool bypassEffects = false, bypassListenerEffects = false, bypassReverbZones = false;
         Ref<AudioSource> source;
     };
     using Music = Sound;
@@ -57,7 +56,6 @@ public:
     void stopMusic();
     void muteMusic();
     void unmuteMusic();
-    void muteSounds() { stopAllSounds(); }
 
     // The effects' and the music's volume settings (0..100), applied on top of every sound.
     void setEffectsVolume(int percent);

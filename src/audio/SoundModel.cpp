@@ -41,10 +41,6 @@ void SoundModel::setMusicState(SoundState m) {
     Prefs::saveMusicState(static_cast<int>(m));
 }
 
-void SoundModel::updateSoundState() {
-    if (getSoundState() == SoundState::Mute && findService<AudioManager>()) findService<AudioManager>()->stopAllSounds();
-}
-
 void SoundModel::updateMusicState() {
     if (!findService<AudioManager>() || !musicState) return;
     if (*musicState == SoundState::On) findService<AudioManager>()->unmuteMusic();

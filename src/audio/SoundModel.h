@@ -19,7 +19,6 @@ public:
     void setSoundState(SoundState s);
     void setMusicState(SoundState m);
     void init();
-    void updateSoundState();
     void updateMusicState();
 
     std::optional<SoundState> soundState;

@@ -28,11 +28,6 @@ public:
         target = t;
         clamp = clampX;
     }
-    void setAutoRoatate(float min, float max, float speed) {
-        minRotation = min;
-        maxRotation = max;
-        rotationSpeed = speed;
-    }
     void shake() { shakeTimer = shakeDuration; }
     void boostOn() {
         dampTime = 0.05f;

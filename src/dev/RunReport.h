@@ -16,7 +16,6 @@ public:
     // Called once a frame with the line the square is on (-1 before a run).
     void noteFrame(int32_t line);
     const std::vector<GameController::RunRecord>& runs() const { return runs_; }
-    int32_t maxLine() const { return maxLine_; }
     // Registers the report contributor (runs, max_line, frame_cpu_us_by_line).
     void install();
     void reset();

@@ -8,15 +8,10 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
-#include "platform/core/Time.h"
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(EffectsController)
-ZV_REGISTER_COMPONENT(AutoDeactivate)
-ZV_REGISTER_COMPONENT(AutoDestroy)
-
-
 
 void EffectsController::load(FieldReader& r) {
     r.readTemplate("nearMissSparkleTemplate", nearMissSparkleTemplate);
@@ -41,19 +36,5 @@ void EffectsController::showConfetti() {
     }
     AudioManager::oneShot("hooray");
 }
-
-void AutoDeactivate::load(FieldReader& r) { r.read("seconds", seconds); }
-void AutoDeactivate::onEnable() { left_ = seconds; }
-void AutoDeactivate::update() {
-    left_ -= Time::deltaTime();
-    if (left_ <= 0) gameObject().setActive(false);
-}
-
-}  // namespace zv
-
-namespace zv {
-
-void AutoDestroy::load(FieldReader& r) { r.read("seconds", seconds); }
-void AutoDestroy::start() { gameObject().scene().destroy(&gameObject(), seconds); }
 
 }  // namespace zv

@@ -29,28 +29,4 @@ public:
     Ref<ParticleSystem> confettiParticles;
 };
 
-// Deactivates its object some seconds after it was activated (pooled one-shot effects go home this way).
-class AutoDeactivate : public Component {
-    ZV_COMPONENT(AutoDeactivate)
-public:
-    void load(FieldReader& r) override;
-    void onEnable() override;
-    void update() override;
-
-    float seconds = 1.0f;
-
-private:
-    float left_ = 0;
-};
-
-// Removes its object some seconds after it was created (one-shot effects that are not pooled).
-class AutoDestroy : public Component {
-    ZV_COMPONENT(AutoDestroy)
-public:
-    void load(FieldReader& r) override;
-    void start() override;
-
-    float seconds = 2.0f;
-};
-
 }  // namespace zv

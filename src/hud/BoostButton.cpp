@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "scoring/GameStats.h"
-#include "skills/ShieldModel.h"
+#include "skills/BoostModel.h"
 #include "skills/SkillsModel.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"

@@ -2,7 +2,7 @@
 
 #include "scoring/GameStats.h"
 #include "skills/SkillsModel.h"
-#include "pickups/TimedEffects.h"
+#include "pickups/MagnetModel.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"

@@ -14,22 +14,6 @@ namespace zv {
 ZV_REGISTER_COMPONENT(DiamondsModel)
 
 
-const char* DiamondsModel::sinkName(Sink s) {
-    switch (s) {
-        case Sink::UnlockCharacter: return "UnlockCharacter";
-        case Sink::UnlockTrail: return "UnlockTrail";
-        case Sink::UnlockShield: return "UnlockShield";
-        case Sink::BuyBoost: return "BuyBoost";
-        case Sink::UnlockHardMode: return "UnlockHardMode";
-        case Sink::UnlockTimeAttackMode: return "UnlockTimeAttackMode";
-        case Sink::UpgradeSkill: return "UpgradeSkill";
-        case Sink::PowerUpSkill: return "PowerUpSkill";
-        case Sink::BuyContinueGame: return "BuyContinueGame";
-        default: return "Unknown";
-    }
-}
-
-
 void DiamondsModel::awake() { gameObject().scene().addService(*this); }
 
 int32_t DiamondsModel::diamonds() {

@@ -25,7 +25,6 @@ public:
         PowerUpSkill = 8,
         BuyContinueGame = 9,
     };
-    static const char* sinkName(Sink s);
 
 
     void awake() override;

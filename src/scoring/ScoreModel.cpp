@@ -43,12 +43,6 @@ int32_t ScoreModel::getHighscore(GameModel::GameMode mode) {
     return 0;
 }
 
-bool ScoreModel::checkHighscore(int32_t score, GameModel::GameMode mode) {
-    if (getHighscore(mode) >= score) return false;
-    setHighscore(score, mode);
-    return true;
-}
-
 void ScoreModel::setHighscore(int32_t score, GameModel::GameMode mode) {
     if (mode == GameModel::GameMode::Hard) highscoreHard_ = score;
     if (mode == GameModel::GameMode::Normal) highscoreNormal_ = score;

@@ -21,7 +21,6 @@ public:
     int32_t getHighscore(GameModel::GameMode mode);
     int32_t getHighscore() { return getHighscore(GameModel::gameMode); }
     bool isHighscore() { return getScore() >= getHighscore(); }
-    bool checkHighscore(int32_t score, GameModel::GameMode mode);
     void setHighscore(int32_t score, GameModel::GameMode mode);
     int32_t getNormalHighscore();
     int32_t getHardHighscore();

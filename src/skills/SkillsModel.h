@@ -25,7 +25,6 @@ public:
         int32_t cost = 0;
         float value = 0;
         int32_t getIntValue() const;
-        float getFloatValue() const { return value; }
     };
     struct SkillDef {
         std::optional<int32_t> level;

@@ -1,6 +1,5 @@
 #include "square/HelmetController.h"
 
-#include "audio/AudioManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -21,17 +20,12 @@ void HelmetController::load(FieldReader& r) {
     r.readObject("fragmentsContainer", fragmentsContainer);
     r.readComponent("fragmentLeft", fragmentLeft);
     r.readComponent("fragmentRight", fragmentRight);
-    r.readComponent("shieldImage", shieldImage);
     r.readComponent("shieldChunk1Image", shieldChunk1Image);
     r.readComponent("shieldChunk2Image", shieldChunk2Image);
 }
 
 void HelmetController::hide() {
     if (GameObject* o = spriteContainer.get()) o->setActive(false);
-}
-
-void HelmetController::collideSound() {
-    AudioManager::oneShot("collide_helmet_active");
 }
 
 void HelmetController::destruct() {

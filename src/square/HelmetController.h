@@ -16,7 +16,6 @@ public:
     void update() override;
 
     void hide();
-    void collideSound();
     // Breaks the helmet: the halves are pushed apart and fade out in one second.
     void destruct();
 
@@ -24,7 +23,6 @@ public:
     ObjectHandle fragmentsContainer;
     Ref<Rigidbody2D> fragmentLeft;
     Ref<Rigidbody2D> fragmentRight;
-    Ref<SpriteRenderer> shieldImage;
     Ref<SpriteRenderer> shieldChunk1Image;
     Ref<SpriteRenderer> shieldChunk2Image;
     bool destroy = false;

@@ -25,7 +25,6 @@ public:
     void moveLeft();
     void moveRight();
     bool canMove() const;
-    bool isIdle() const { return canMove(); }
 
     // Builds the body for a life: -2 keeps the current one, -1 picks a random character.
     void setSquareTemplate(int id, bool playBornAnimation);

@@ -32,7 +32,6 @@ public:
     void jumpLeft();
     void jumpRight();
     bool canMove() const;
-    bool isIdle() const { return canMove(); }
     void fall();
     void setTrail(const Template* trailTemplate);
     void wearShield(const Template* shieldTemplate);

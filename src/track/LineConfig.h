@@ -14,6 +14,4 @@ struct LineConfig {
     int32_t lineNumber = 0;
 };
 
-const char* pickupName(Pickups p);
-
 }  // namespace zv

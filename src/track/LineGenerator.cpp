@@ -7,7 +7,7 @@
 #include "hazards/Volcano.h"
 #include "scoring/ScoreModel.h"
 #include "skills/SkillsModel.h"
-#include "pickups/TimedEffects.h"
+#include "pickups/DiamondRushModel.h"
 #include "scoring/TimeCheckpoint.h"
 #include "scoring/TimeModel.h"
 #include "platform/scene/GameObject.h"

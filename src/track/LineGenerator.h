@@ -84,10 +84,6 @@ public:
     static std::vector<int32_t> getNormalBrickPositions(const std::array<int32_t, 4>& line);
     static std::vector<int32_t> getBrickPositions(const std::array<int32_t, 4>& line);
 
-    // The hazard placed on the last generated line ("none", "floater", "bats", "crusher", "cannon",
-    // "volcano"), for the track dump.
-    const char* lastHazard() const { return lastHazard_; }
-
 private:
     bool hazardRoll(const LevelConfig& level, bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow,
                     bool isNarrow, bool isBat);
@@ -103,6 +99,8 @@ private:
 
     Track& track_;
     RunInputs run_;
+    // The hazard placed on the last generated line ("none", "floater", "bats", "crusher", "cannon",
+    // "volcano"), for the track dump.
     const char* lastHazard_ = "none";
 };
 

@@ -1,7 +1,5 @@
 #pragma once
-// The two timed pickup effects: the magnet (pulls diamonds towards the square) and the diamond rush
-// (diamonds on every brick of new lines). Each timer is set to the skill's duration, counted down by the
-// frame time (paused or not) and kept within [0, duration].
+// The magnet's timed effect: pulls diamonds towards the square while its timer runs (pickups/EffectTimer.h).
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -22,18 +20,6 @@ public:
     bool isMagnetActive() const { return timer > 0; }
 
     Ref<SquareController> squareController;
-    float timer = 0;
-};
-
-class DiamondRushModel : public Component {
-    ZV_COMPONENT(DiamondRushModel)
-public:
-    void awake() override;
-    void update() override;
-
-    void startEffect();
-    bool isEffectActive() const { return timer > 0; }
-
     float timer = 0;
 };
 
