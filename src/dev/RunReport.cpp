@@ -13,7 +13,7 @@ RunReport& RunReport::instance() {
     return r;
 }
 
-void RunReport::addRun(const GameController::RunRecord& r) {
+void RunReport::addRun(const RunRecord& r) {
     runs_.push_back(r);
     maxLine_ = std::max(maxLine_, r.line);
 }

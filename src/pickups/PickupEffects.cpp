@@ -10,6 +10,7 @@
 #include "pickups/MagnetModel.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "progress/DiamondsModel.h"
@@ -23,6 +24,12 @@
 #include <algorithm>
 
 namespace zv {
+
+void PickupEffects::load(FieldReader& r) {
+    r.readTemplate("bombExplosionTemplate", bombExplosionTemplate);
+    r.readTemplate("diamondFloatingTextTemplate", diamondFloatingTextTemplate);
+    r.readTemplate("helmetTemplate", helmetTemplate);
+}
 
 GameObject& PickupEffects::pickupOf(GameObject& item) const {
     return item.parent() && item.parent() != host() ? *item.parent() : item;

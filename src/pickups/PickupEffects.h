@@ -15,6 +15,7 @@ namespace zv {
 
 class CameraController;
 class DiamondsModel;
+class FieldReader;
 class FlashBang;
 class GameObject;
 class LineGenerator;
@@ -41,6 +42,9 @@ public:
     PickupEffects(RunState& state, Track& track, LineGenerator& generator)
         : state_(state), track_(track), generator_(generator) {}
     void setParts(Parts parts) { parts_ = std::move(parts); }
+
+    // Reads the templates from the run's fields of the same names.
+    void load(FieldReader& r);
 
     const Template* helmetTemplate = nullptr;
     const Template* bombExplosionTemplate = nullptr;

@@ -59,28 +59,12 @@ void GameController::load(FieldReader& r) {
     r.readComponent("skillsModel", skillsModel);
     r.readComponent("continueGameController", continueGameController);
     r.readComponent("speedParticles", speedParticles);
-    r.readTemplate("bombExplosionTemplate", pickups_.bombExplosionTemplate);
-    r.readTemplate("diamondFloatingTextTemplate", pickups_.diamondFloatingTextTemplate);
-    r.readTemplate("helmetTemplate", pickups_.helmetTemplate);
-    LineTemplates& t = generator_.templates;
-    r.readTemplate("diamondTemplate", t.diamondTemplate);
-    r.readTemplate("bombTemplate", t.bombTemplate);
-    r.readTemplate("zoomTemplate", t.zoomTemplate);
-    r.readTemplate("magnetTemplate", t.magnetTemplate);
-    r.readTemplate("diamondRushTemplate", t.diamondRushTemplate);
-    r.readTemplate("hatPickup", t.hatPickup);
-    r.readTemplate("scoreMark", t.scoreMark);
-    r.readTemplate("highscoreLine", t.highscoreLine);
-    r.readTemplate("timeCheckpointLineTemplate", t.timeCheckpointLineTemplate);
-    r.readTemplate("timeMainCheckpointLineTemplate", t.timeMainCheckpointLineTemplate);
-    r.readTemplate("spikesTemplate", t.spikesTemplate);
-    r.readTemplate("movingSpikesTemplate", t.movingSpikesTemplate);
+    pickups_.load(r);
+    generator_.templates.load(r);
     r.readTemplate("explosionParticlesTemplate", explosionParticlesTemplate);
     r.readObject("squareGameObject", squareGameObject);
     r.readObject("cameraGameObject", cameraGameObject);
-    r.readObject("instructionsGameObject", instructionsGameObject);
-    r.readObject("tapInstructionsGameObject", tapInstructionsGameObject);
-    r.readObject("swipeInstructionsGameObject", swipeInstructionsGameObject);
+    instructions_.load(r);
     r.read("linesAhead", linesAhead);
     r.read("diamondSprites", diamondSprites);
     r.read("gamesTillAskForControlMethod", gamesTillAskForControlMethod);
@@ -262,7 +246,7 @@ void GameController::nextLine() {
     if (s.currentLine >= 0 && !s.gameStarted) {
         if (TitleController* title = menuController.get()) title->hide();
         // The first move: the instructions have done their job.
-        if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
+        instructions_.hide();
         s.gameStarted = true;
     }
     s.currentLine += 1;
@@ -334,7 +318,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (TitleController* title = menuController.get()) title->hide();
     state_.muteInGameSound = false;
     waitAndGiveInput(0.5f);
-    showControlInstructions();
+    instructions_.show();
     if (SquareController* sq = square.get()) sq->setSquareTemplate(0, true);
     if (SkillsModel* sk = skillsModel.get()) sk->setupParameters();
     if (SkillsModel::shieldDurability > 0) pickups_.wearShield();
@@ -356,18 +340,6 @@ Task GameController::giveInputSequence(float waitTime) {
     if (InputController* input = findService<InputController>()) input->setInputReceiver(true);
 }
 
-void GameController::showControlInstructions() {
-    if (GameObject* o = instructionsGameObject.get()) o->setActive(true);
-    updateControlInstructions();
-}
-
-void GameController::updateControlInstructions() {
-    InputController* inputController = findService<InputController>();
-    bool tap = inputController && inputController->isTapMode();
-    if (GameObject* o = tapInstructionsGameObject.get()) o->setActive(tap);
-    if (GameObject* o = swipeInstructionsGameObject.get()) o->setActive(!tap);
-}
-
 void GameController::gameOver() {
     if (state_.gameOverState) return;
     if (auto* boostButton = findService<BoostButton>()) boostButton->hide();
@@ -380,7 +352,7 @@ void GameController::gameOver() {
     if (cameraController) cameraController->target.reset();
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
     state_.muteInGameSound = true;
-    if (GameObject* o = instructionsGameObject.get()) o->setActive(false);
+    instructions_.hide();
     continue_.afterDeath();
 }
 

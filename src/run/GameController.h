@@ -12,6 +12,7 @@
 #include "platform/scene/Handle.h"
 #include "run/BoostFlight.h"
 #include "run/ContinueFlow.h"
+#include "run/ControlInstructions.h"
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
@@ -70,9 +71,6 @@ public:
     // --- scene objects ---
     ObjectHandle squareGameObject;
     ObjectHandle cameraGameObject;
-    ObjectHandle instructionsGameObject;
-    ObjectHandle tapInstructionsGameObject;
-    ObjectHandle swipeInstructionsGameObject;
 
     // --- tuning ---
     int32_t linesAhead = 6;
@@ -94,6 +92,7 @@ public:
     PickupEffects& pickups() { return pickups_; }
     BoostFlight& boost() { return boost_; }
     ContinueFlow& continueFlow() { return continue_; }
+    ControlInstructions& instructions() { return instructions_; }
 
     // --- RunContext ---
     bool isPlaying() const override { return state_.isPlaying(); }
@@ -141,19 +140,7 @@ public:
     void endBoost();
     // The continue offer was withdrawn (or never made): the run ends for good.
     void endRun();
-    void showControlInstructions();
-    void updateControlInstructions();
     void fastForwardMenu();
-
-    // Run records for the headless report (one per ended run).
-    struct RunRecord {
-        std::string mode;
-        int32_t score = 0;
-        int32_t line = 0;
-        std::string deathCause;
-        float runTime = 0;
-        int32_t diamonds = 0;
-    };
 
 private:
     void move(bool right);
@@ -172,6 +159,7 @@ private:
     PickupEffects pickups_;
     BoostFlight boost_;
     ContinueFlow continue_;
+    ControlInstructions instructions_;
     RunEvents events_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;

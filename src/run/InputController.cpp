@@ -37,7 +37,7 @@ void InputController::setInputMode(InputMode mode) {
     inputMode_ = mode;
     updateTapButtons();
     Prefs::saveInputMode(static_cast<int>(mode));
-    if (auto* gameController = findService<GameController>()) gameController->updateControlInstructions();
+    if (auto* gameController = findService<GameController>()) gameController->instructions().update();
 }
 
 void InputController::setInputReceiver(bool receiver) {

@@ -10,6 +10,7 @@
 #include "pickups/DiamondRushModel.h"
 #include "scoring/TimeCheckpoint.h"
 #include "scoring/TimeModel.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
@@ -29,6 +30,21 @@ namespace {
 constexpr float PI_F = 3.14159265f;
 bool walkable(int32_t b) { return b == GameModel::BRICK_NORMAL || b == GameModel::BRICK_MOVING_SPIKE; }
 }  // namespace
+
+void LineTemplates::load(FieldReader& r) {
+    r.readTemplate("diamondTemplate", diamondTemplate);
+    r.readTemplate("bombTemplate", bombTemplate);
+    r.readTemplate("zoomTemplate", zoomTemplate);
+    r.readTemplate("magnetTemplate", magnetTemplate);
+    r.readTemplate("diamondRushTemplate", diamondRushTemplate);
+    r.readTemplate("hatPickup", hatPickup);
+    r.readTemplate("scoreMark", scoreMark);
+    r.readTemplate("highscoreLine", highscoreLine);
+    r.readTemplate("timeCheckpointLineTemplate", timeCheckpointLineTemplate);
+    r.readTemplate("timeMainCheckpointLineTemplate", timeMainCheckpointLineTemplate);
+    r.readTemplate("spikesTemplate", spikesTemplate);
+    r.readTemplate("movingSpikesTemplate", movingSpikesTemplate);
+}
 
 GameObject* LineGenerator::spawn(const Template* t, float x, float y, bool topLevel) {
     if (!t) return nullptr;

@@ -17,6 +17,7 @@
 
 namespace zv {
 
+class FieldReader;
 class GameObject;
 class ScoreModel;
 class SkillsModel;
@@ -38,6 +39,9 @@ struct LineTemplates {
     const Template* timeMainCheckpointLineTemplate = nullptr;
     const Template* spikesTemplate = nullptr;
     const Template* movingSpikesTemplate = nullptr;
+
+    // Reads the templates from the run's fields of the same names.
+    void load(FieldReader& r);
 };
 
 // What the generator asks of the run. Each part may be left empty: no highscore line, no time
