@@ -5,7 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "effects/EffectsController.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv::NearMiss {
 
@@ -13,8 +13,8 @@ bool report(const GameObject& zoneOwner, const Contact& contact, bool hazardDest
     // Only the zone on the hazard's own object counts; its deadly colliders are the square's business.
     if (!contact.thisCollider || &contact.thisCollider->gameObject() != &zoneOwner) return false;
     if (hazardDestroyed || !contact.compareTag("Player")) return false;
-    GameController* g = findService<GameController>();
-    if (!g || !g->state().gameStarted || g->state().pauseGameState) return false;
+    RunContext* g = findService<RunContext>();
+    if (!g || !g->isGameStarted() || g->isGamePaused()) return false;
     GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
     if (auto* effectsController = findService<EffectsController>()) effectsController->nearMissSparkle(body->transform().position());
     return true;

@@ -5,7 +5,7 @@
 #include "platform/render/Gui.h"
 #include "platform/input/Input.h"
 #include "progress/DiamondsModel.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
@@ -16,7 +16,7 @@ constexpr Gui::Rect AREA{Gui::CANVAS_WIDTH - 330, 60, 290, 110};
 }
 
 void DiamondsController::onClick() {
-    if (findService<GameController>() && findService<GameController>()->devBuild && findService<DiamondsModel>()) findService<DiamondsModel>()->addDiamonds(1000);
+    if (findService<RunContext>() && findService<RunContext>()->isDevBuild() && findService<DiamondsModel>()) findService<DiamondsModel>()->addDiamonds(1000);
 }
 
 void DiamondsController::update() {
@@ -29,7 +29,7 @@ void DiamondsController::onGUI() {
     if (!GameModel::isUndefinedGame()) text = std::to_string(gameStats ? gameStats->runPickupDiamond : 0);
     else if (findService<DiamondsModel>()) text = findService<DiamondsModel>()->getDisplayDiamonds();
     else return;
-    Color ink = findService<GameController>() ? findService<GameController>()->getCurrentPalette().foregroundDetails : Color::white();
+    Color ink = findService<RunContext>() ? findService<RunContext>()->getCurrentPalette().foregroundDetails : Color::white();
     Vec2 gem{AREA.x + AREA.w - 40, AREA.y + AREA.h / 2};
     Gui::Rect g{gem.x - 26, gem.y - 26, 52, 52};
     // A small diamond drawn from two triangles.

@@ -7,7 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
+#include "pickups/PickupEffects.h"
 
 namespace zv {
 
@@ -67,7 +68,7 @@ void Hand::useMagnet() {
 }
 
 void Hand::useBomb() {
-    if (auto* gameController = findService<GameController>()) gameController->pickups().useBomb();
+    if (auto* pickups = findService<PickupEffects>()) pickups->useBomb();
 }
 
 Gui::Rect Hand::slotRect(int32_t slot) const {
@@ -84,7 +85,7 @@ bool Hand::pointerOnSlot() const {
 }
 
 void Hand::update() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game || !game->isGameStarted() || game->isGameOver() || game->isGamePaused()) return;
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int32_t s = 1; s <= 3; s++)
@@ -100,7 +101,7 @@ void Hand::update() {
 }
 
 void Hand::onGUI() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game || GameModel::isUndefinedGame() || itemsDictionary.empty()) return;
     Color ink = game->getCurrentPalette().foregroundDetails;
     for (auto& [slot, item] : itemsDictionary) {

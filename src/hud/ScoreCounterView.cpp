@@ -3,7 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/render/Gui.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
@@ -16,7 +16,7 @@ void ScoreCounterView::load(FieldReader& r) {
 
 void ScoreCounterView::onGUI() {
     if (!shown_) return;
-    Color c = findService<GameController>() ? findService<GameController>()->getCurrentPalette().foregroundDetails : Color::white();
+    Color c = findService<RunContext>() ? findService<RunContext>()->getCurrentPalette().foregroundDetails : Color::white();
     Gui::text(text_, {Gui::CANVAS_WIDTH / 2, y}, size, c.withAlpha(1), Gui::Align::Center, true, 20);
 }
 

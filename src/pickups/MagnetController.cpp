@@ -8,7 +8,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "square/SquareController.h"
 
 namespace zv {
@@ -16,10 +16,10 @@ namespace zv {
 ZV_REGISTER_COMPONENT(MagnetController)
 
 void MagnetController::onTriggerEnter(const Contact& c) {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (taken_ || !c.other || !c.other->compareTag("Player") || !game || game->isGameOver()) return;
     taken_ = true;
-    if (SquareController* sq = game->square.get()) sq->playPickupSound();
+    if (SquareController* sq = game->getSquare()) sq->playPickupSound();
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupMagnet += 1;
     if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Magnet);
     AudioManager::oneShot("magnet_pickup");

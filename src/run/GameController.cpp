@@ -13,6 +13,7 @@
 #include "hud/BoostButton.h"
 #include "hud/Hand.h"
 #include "hud/ScoreCounterView.h"
+#include "pickups/DiamondRushModel.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -95,7 +96,12 @@ void GameController::awake() {
         fading->fadeDir = -1;
     }
     track_.load(levelsFile_);
-    generator_.setRunInputs({scoreModel, timeModel, skillsModel, [this] { return isBoosting(); }, handle()});
+    generator_.setRunInputs({scoreModel, timeModel, skillsModel, [this] { return isBoosting(); },
+                             [] {
+                                 auto* rush = findService<DiamondRushModel>();
+                                 return rush && rush->timer > 0;
+                             },
+                             handle()});
     continue_.setParts({scoreModel, diamondsModel, continueGameController});
     continue_.revive = [this] { revive(); };
     continue_.endRun = [this] { endRun(); };

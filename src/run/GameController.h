@@ -99,7 +99,9 @@ public:
     bool isGameStarted() const override { return state_.gameStarted; }
     bool isGameOver() const override { return state_.gameOverState; }
     bool isGamePaused() const override { return state_.pauseGameState; }
-    bool isInGameSoundMuted() const { return state_.muteInGameSound; }
+    bool isInGameSoundMuted() const override { return state_.muteInGameSound; }
+    GameObject& runObject() override { return gameObject(); }
+    SquareController* getSquare() const override { return square.get(); }
     const LevelConfig& getCurrentLevel() const override { return state_.currentLevel; }
     int32_t getCurrentLine() const override { return state_.currentLine; }
     const ColorPalette& getCurrentPalette() const override { return palette_.currentPalette(); }
@@ -119,14 +121,14 @@ public:
     void moveLeft();
     void moveRight();
     // The square reached the next line (a move or a boost): generation, colours, score, checks.
-    void nextLine();
+    void nextLine() override;
     void checkGameOver();
     void increaseScore();
     // Remembers the square's brick as where a continue revives it, when the brick is harmless.
     void updateSafePosition();
 
     // --- run commands ---
-    void startGame(GameModel::GameMode gameMode);
+    void startGame(GameModel::GameMode gameMode) override;
     // Fades out and reloads the game scene in this mode (Undefined: the title).
     void restartGame(GameModel::GameMode gameMode);
     void gameOver();
@@ -134,10 +136,8 @@ public:
     void explodeSquare() override;
     void pauseGame();
     void unpauseGame();
-    void startBoost() { boost_.start(); }
-    // Until the pickups' own files move to PickupEffects.
-    void diamondRushPickedUp() { pickups_.diamondRushPickedUp(); }
-    void endBoost();
+    void startBoost() override { boost_.start(); }
+    void endBoost() override;
     // The continue offer was withdrawn (or never made): the run ends for good.
     void endRun();
     void fastForwardMenu();

@@ -4,7 +4,7 @@
 #include "platform/render/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/services/Localisation.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "run/InputController.h"
 
 namespace zv {
@@ -30,9 +30,9 @@ void TitleController::show() { shown_ = true; }
 void TitleController::hide() { shown_ = false; }
 
 void TitleController::choose(int index) {
-    if (!findService<GameController>()) return;
+    if (!findService<RunContext>()) return;
     hide();
-    findService<GameController>()->startGame(MODES[index].mode);
+    findService<RunContext>()->startGame(MODES[index].mode);
 }
 
 void TitleController::switchControls() {

@@ -8,7 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "lava/Lava.h"
 #include "square/SquareSprite.h"
 
@@ -105,7 +105,7 @@ void SquareController::startBoost(int lines, float xPos) {
 
 void SquareController::updateBoost(float deltaTime) {
     if (!boostTarget) return;
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (game && game->isGamePaused()) return;
     float step = boostSpeed * deltaTime;
     boostLineProgress += step;

@@ -7,7 +7,6 @@
 #include "hazards/Volcano.h"
 #include "scoring/ScoreModel.h"
 #include "skills/SkillsModel.h"
-#include "pickups/DiamondRushModel.h"
 #include "scoring/TimeCheckpoint.h"
 #include "scoring/TimeModel.h"
 #include "platform/scene/FieldReader.h"
@@ -327,7 +326,7 @@ void LineGenerator::placeMarkers(int32_t n, float left, float right, int32_t L, 
 
 // ---------------------------------------------------------------- pickups
 
-bool LineGenerator::diamondRushRunning() const { return findService<DiamondRushModel>() && findService<DiamondRushModel>()->timer > 0; }
+bool LineGenerator::diamondRushRunning() const { return run_.isDiamondRushRunning && run_.isDiamondRushRunning(); }
 
 float LineGenerator::pickupWeight(Pickups p, int32_t n) const {
     const LevelConfig& level = track_.table.levels[static_cast<size_t>(track_.getLineLevelNumber(n))];

@@ -45,13 +45,16 @@ struct LineTemplates {
 };
 
 // What the generator asks of the run. Each part may be left empty: no highscore line, no time
-// records, no skill-weighted pickups, never boosting, and objects spawned at the top of the scene.
+// records, no skill-weighted pickups, never boosting nor in a diamond rush, and objects spawned at the
+// top of the scene.
 struct RunInputs {
     Ref<ScoreModel> scores;
     Ref<TimeModel> times;
     Ref<SkillsModel> skills;
     // While the square boosts, the lines it flies past get no hazards and no pickups.
     std::function<bool()> isBoosting;
+    // While a diamond rush runs, every brick of a new line gets a diamond.
+    std::function<bool()> isDiamondRushRunning;
     // The object the track's bricks, hazards and pickups are spawned under.
     ObjectHandle spawnParent;
 };
