@@ -183,6 +183,7 @@ void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
     triggered = true;
     GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
     if (findService<EffectsController>() && body) findService<EffectsController>()->nearMissSparkle(body->transform().position());
+    g->events().nearMiss.emit(gameObject().tag());
 }
 
 void CrusherBlock::explode() {

@@ -17,6 +17,7 @@ bool report(const GameObject& zoneOwner, const Contact& contact, bool hazardDest
     if (!g || !g->isGameStarted() || g->isGamePaused()) return false;
     GameObject* body = contact.otherRigidbody ? &contact.otherRigidbody->gameObject() : contact.other;
     if (auto* effectsController = findService<EffectsController>()) effectsController->nearMissSparkle(body->transform().position());
+    g->events().nearMiss.emit(zoneOwner.tag());
     return true;
 }
 

@@ -24,6 +24,7 @@ void MagnetController::onTriggerEnter(const Contact& c) {
     if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Magnet);
     AudioManager::oneShot("magnet_pickup");
     collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
+    game->events().pickupTaken.emit(Pickups::magnet);
 }
 
 }  // namespace zv

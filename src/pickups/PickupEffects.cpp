@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "progress/DiamondsModel.h"
+#include "run/RunEvents.h"
 #include "run/RunState.h"
 #include "scoring/GameStats.h"
 #include "skills/SkillsModel.h"
@@ -35,6 +36,10 @@ GameObject& PickupEffects::pickupOf(GameObject& item) const {
     return item.parent() && item.parent() != host() ? *item.parent() : item;
 }
 
+void PickupEffects::announce(Pickups taken) {
+    if (parts_.events) parts_.events->pickupTaken.emit(taken);
+}
+
 void PickupEffects::pickupDiamondAndDestroy(GameObject& diamond) {
     int32_t v = state_.currentLevel.diamondValue;
     Vec3 p = diamond.transform().position();
@@ -44,6 +49,7 @@ void PickupEffects::pickupDiamondAndDestroy(GameObject& diamond) {
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupDiamond += v;
     MagnetModel* magnetModel = findService<MagnetModel>();
     if (magnetModel && magnetModel->isActive()) state_.collectDiamondUsingMagnet += 1;
+    announce(Pickups::diamond);
 }
 
 void PickupEffects::showDiamondFloatingText(const std::string& text, float x, float y, float z) {
@@ -59,6 +65,7 @@ void PickupEffects::pickupEye(GameObject& eye) {
     cameraFollowTimer = 0;
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupZoom += 1;
     collectPickup(pickupOf(eye));
+    announce(Pickups::zoom);
 }
 
 void PickupEffects::pickupHat(GameObject& hat) {
@@ -70,6 +77,7 @@ void PickupEffects::pickupHat(GameObject& hat) {
                                              std::min(most, SkillsModel::shieldDurability + 1));
     SquareController* sq = parts_.square.get();
     if (SkillsModel::shieldDurability > 0 && sq && !sq->isWearingShield()) wearShield();
+    announce(Pickups::hat);
 }
 
 void PickupEffects::pickupBomb(GameObject& bomb) {
@@ -77,6 +85,7 @@ void PickupEffects::pickupBomb(GameObject& bomb) {
     if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Bomb);
     collectPickup(pickupOf(bomb));
     AudioManager::oneShot("woosh");
+    announce(Pickups::bomb);
 }
 
 void PickupEffects::useBomb() {
@@ -127,6 +136,7 @@ void PickupEffects::diamondRushPickedUp() {
     if (SquareController* sq = parts_.square.get()) sq->playMainCheckpointSound();
     if (auto* diamondRushModel = findService<DiamondRushModel>()) diamondRushModel->startEffect();
     generateDiamondsOnEveryEmptyBrick();
+    announce(Pickups::diamondRush);
 }
 
 bool PickupEffects::isZoomEnabled() const { return parts_.camera && parts_.camera->zoomEnabledState(); }

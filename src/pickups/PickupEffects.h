@@ -5,6 +5,7 @@
 // run and registered as the scene's service PickupEffects.
 
 #include "platform/scene/Handle.h"
+#include "track/LineConfig.h"
 
 #include <utility>
 
@@ -23,6 +24,7 @@ class SkillsModel;
 class SquareController;
 class Template;
 class Track;
+struct RunEvents;
 struct RunState;
 
 class PickupEffects {
@@ -37,6 +39,8 @@ public:
         // The run's object: pickups on the track are its children, and effects are spawned in its scene.
         ObjectHandle host;
         int32_t linesAhead = 6;
+        // Where a taken pickup is announced.
+        RunEvents* events = nullptr;
     };
 
     PickupEffects(RunState& state, Track& track, LineGenerator& generator)
@@ -77,6 +81,7 @@ private:
     GameObject* host() const { return parts_.host.get(); }
     // The pickup object a collider belongs to (the item is a child of it).
     GameObject& pickupOf(GameObject& item) const;
+    void announce(Pickups taken);
 
     RunState& state_;
     Track& track_;

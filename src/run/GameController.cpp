@@ -129,7 +129,7 @@ void GameController::start() {
     App::setTargetFrameRate(60);
     if (GameObject* cam = cameraGameObject.get()) cameraController = cam->getComponent<CameraController>();
     palette_.setCamera(cameraController);
-    pickups_.setParts({square, flashBang, diamondsModel, skillsModel, cameraController, handle(), linesAhead});
+    pickups_.setParts({square, flashBang, diamondsModel, skillsModel, cameraController, handle(), linesAhead, &events_});
     boost_.setParts({square, skillsModel, speedParticles, flashBang, cameraController});
     pickups_.setZoom(false);
     startLevel(track_.getLineLevelNumber(0));
@@ -263,6 +263,8 @@ void GameController::nextLine() {
     if (s.currentLine > 0) addNewLine(s.currentLine + linesAhead);
     checkGameOver();
     if (s.gameOverState) return;
+    // Line 0 is where a run starts, not a line climbed to.
+    if (s.currentLine > 0) events_.lineReached.emit(s.currentLine);
     if (s.currentLine > 0 && (GameModel::isNormalGame() || GameModel::isHardGame())) increaseScore();
     if (s.currentLine > 0 && GameModel::isTimeAttackGame() && s.currentLine % GameModel::LINES_PER_CHECKPOINT == 0)
         if (SquareController* sq = square.get()) sq->playScoreSound();
@@ -282,6 +284,7 @@ void GameController::increaseScore() {
     if (ScoreModel* sm = scoreModel.get()) {
         sm->addScore(1);
         if (ScoreCounterView* c = scoreCounter.get()) c->setText(std::to_string(sm->getScore()));
+        events_.scoreChanged.emit(sm->getScore());
     }
     if (!isBoosting() && state_.currentLine % GameModel::LINES_PER_SCORE == 0)
         if (SquareController* sq = square.get()) sq->playScoreSound();
@@ -335,6 +338,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;
     continue_.startRun();
+    events_.runStarted.emit(gameMode);
 }
 
 void GameController::waitAndGiveInput(float waitTime) { startCoroutine(giveInputSequence(waitTime)); }
@@ -359,6 +363,8 @@ void GameController::gameOver() {
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
     state_.muteInGameSound = true;
     instructions_.hide();
+    GameStats* gameStats = findService<GameStats>();
+    events_.died.emit(gameStats ? gameStats->runDeathCause : std::string("unknown"));
     continue_.afterDeath();
 }
 
@@ -367,6 +373,7 @@ void GameController::endRun() {
     // The end of a run is a quiet moment: fold the settings log into the store, so it never grows long.
     Settings::store().checkpoint();
     startCoroutine(restartSequence(returnToTitleDelay));
+    events_.runEnded.emit();
 }
 
 Task GameController::restartSequence(float wait) {
@@ -433,6 +440,7 @@ void GameController::revive() {
         audioManager->stopAllSounds();
         audioManager->unPauseMusic();
     }
+    events_.revived.emit();
 }
 
 void GameController::restartGame(GameModel::GameMode gameMode) {
@@ -444,14 +452,17 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
 
 void GameController::pauseGame() {
     if (state_.gameOverState) return;
+    const bool wasPaused = state_.pauseGameState;
     state_.pauseGameState = true;
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
+    if (!wasPaused) events_.paused.emit();
 }
 
 void GameController::unpauseGame() {
     if (!state_.pauseGameState) return;
     if (auto* audioManager = findService<AudioManager>()) audioManager->unPauseMusic();
     state_.pauseGameState = false;
+    events_.resumed.emit();
 }
 
 }  // namespace zv
