@@ -69,7 +69,6 @@ void GameController::load(FieldReader& r) {
     r.read("linesAhead", linesAhead);
     r.read("diamondSprites", diamondSprites);
     r.read("gamesTillAskForControlMethod", gamesTillAskForControlMethod);
-    r.read("gameWithoutGameOverPopup", gameWithoutGameOverPopup);
     r.read("returnToTitleDelay", returnToTitleDelay);
     r.read("levels", levelsFile_);
     if (linesAhead != 6) {
@@ -311,12 +310,10 @@ void GameController::startGame(GameModel::GameMode gameMode) {
         c->setText(GameModel::isTimeAttackGame() ? "00:00:00" : "0");
         c->show();
     }
+    // The control-method chooser comes with the settings screen; until then the games are counted up to
+    // the one that would ask.
     int32_t n = Prefs::loadAskForControlMethod();
-    if (n < gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
-    else if (n == gamesTillAskForControlMethod) {
-        // The control-method chooser comes with the settings screen; until then the count is kept.
-        Prefs::saveAskForControlMethod(n + 1);
-    }
+    if (n <= gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
     startLevel(track_.getLineLevelNumber(0));
     TrackDump::instance().beginRun();
     generateStartLines();

@@ -76,7 +76,6 @@ public:
     int32_t linesAhead = 6;
     std::vector<std::string> diamondSprites;  // picture of a diamond by value: index value - 1
     int32_t gamesTillAskForControlMethod = 3;
-    int32_t gameWithoutGameOverPopup = 3;
     // Seconds from the end of a run to the return to the title, until the game-over screen exists.
     float returnToTitleDelay = 2.0f;
 
