@@ -51,12 +51,12 @@ void AutoPlayer::update() {
     GameController* g = findService<GameController>();
     InputController* input = findService<InputController>();
     if (!g) return;
-    if (GameModel::isUndefinedGame() || !g->square.isValid()) return;
+    if (GameModel::isUndefinedGame() || !g->parts.square.isValid()) return;
     if (payForContinues)
         if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->continueFlow().canContinueForDiamonds())
             offer->continueGameForDiamonds();
     if (g->isGameOver() || g->isGamePaused() || !input || !input->isInputReceiver()) return;
-    SquareController* sq = g->square.get();
+    SquareController* sq = g->parts.square.get();
     if (!sq->canMove() || !input->inputBuffer.empty()) return;
     int dir = chooseMove(*g);
     if (skill < 1.0f && Random::value() > skill) dir = Random::value() < 0.5f ? -1 : 1;

@@ -1,14 +1,23 @@
 #include "run/ContinueFlow.h"
 
+#include "audio/AudioManager.h"
+#include "camera/CameraController.h"
+#include "camera/PaletteDirector.h"
+#include "hazards/ObstacleDestroyer.h"
+#include "pickups/PickupEffects.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/RewardedVideo.h"
 #include "progress/DiamondsModel.h"
 #include "run/GameModel.h"
+#include "run/InputController.h"
+#include "run/RunEvents.h"
 #include "run/RunState.h"
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "screens/ContinueGameController.h"
+#include "skills/SkillsModel.h"
+#include "square/SquareController.h"
 
 #include <cmath>
 
@@ -85,7 +94,29 @@ void ContinueFlow::waitAndContinueGame(float waitTime) { host_.startCoroutine(co
 Task ContinueFlow::continueSequence(float waitTime) {
     co_await waitSeconds(waitTime);
     if (!state_.gameOverState) co_return;
-    if (revive) revive();
+    revive();
+}
+
+void ContinueFlow::revive() {
+    SquareController* sq = parts_.square.get();
+    if (!sq) return;
+    Vec3 safe = sq->getLastPosition();
+    ObstacleDestroyer::destroyNearbyObstacles(safe.x, safe.y, safe.z, 2.0f);
+    state_.gameOverState = false;
+    state_.gameStarted = false;
+    state_.pauseGameState = false;  // a revived run is never frozen
+    if (InputController* in = findService<InputController>()) in->setInputReceiver(true);
+    if (parts_.camera) parts_.camera->setTarget(parts_.squareObject, true);
+    state_.currentX = state_.lastX;
+    state_.currentLine = state_.lastLineNumber;
+    if (parts_.palette) parts_.palette->restoreSafe();
+    sq->reanimate();
+    if (SkillsModel::shieldDurability > 0 && parts_.pickups) parts_.pickups->wearShield();
+    if (auto* audioManager = findService<AudioManager>()) {
+        audioManager->stopAllSounds();
+        audioManager->unPauseMusic();
+    }
+    if (parts_.events) parts_.events->revived.emit();
 }
 
 }  // namespace zv

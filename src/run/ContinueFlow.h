@@ -15,10 +15,15 @@
 
 namespace zv {
 
+class CameraController;
 class Component;
 class ContinueGameController;
 class DiamondsModel;
+class PaletteDirector;
+class PickupEffects;
 class ScoreModel;
+class SquareController;
+struct RunEvents;
 struct RunState;
 
 class ContinueFlow {
@@ -27,13 +32,19 @@ public:
         Ref<ScoreModel> scoreModel;
         Ref<DiamondsModel> diamondsModel;
         Ref<ContinueGameController> offer;
+        // What a revival puts back: the square on its safe brick, the camera on it, the colours'
+        // count, the helmet; it is announced as revived.
+        Ref<SquareController> square;
+        ObjectHandle squareObject;
+        CameraController* camera = nullptr;
+        PaletteDirector* palette = nullptr;
+        PickupEffects* pickups = nullptr;
+        RunEvents* events = nullptr;
     };
     // host: the component whose object runs the flow's timed steps (its removal stops them).
     ContinueFlow(Component& host, RunState& state) : host_(host), state_(state) {}
     void setParts(Parts parts) { parts_ = std::move(parts); }
 
-    // Brings the square back on its last safe brick (the run does it; called a moment after payment).
-    std::function<void()> revive;
     // Ends the run for good.
     std::function<void()> endRun;
 
@@ -56,6 +67,8 @@ public:
 
 private:
     void waitAndContinueGame(float waitTime);
+    // Brings the square back on its last safe brick, a moment after the payment.
+    void revive();
     Task offerSequence();
     Task continueSequence(float waitTime);
 

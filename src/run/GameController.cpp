@@ -5,11 +5,6 @@
 #include "dev/RunReport.h"
 #include "dev/TrackDump.h"
 #include "effects/Fading.h"
-#include "effects/FlashBang.h"
-#include "platform/graphics/ParticleSystem.h"
-#include "progress/DiamondsModel.h"
-#include "screens/ContinueGameController.h"
-#include "hazards/ObstacleDestroyer.h"
 #include "hud/BoostButton.h"
 #include "hud/Hand.h"
 #include "hud/ScoreCounterView.h"
@@ -50,21 +45,10 @@ GameController::GameController()
 void GameController::load(FieldReader& r) {
     r.read("deletePrefs", deletePrefs);
     r.read("devBuild", devBuild);
-    r.readComponent("square", square);
-    r.readComponent("menuController", menuController);
-    r.readComponent("scoreModel", scoreModel);
-    r.readComponent("timeModel", timeModel);
-    r.readComponent("scoreCounter", scoreCounter);
-    r.readComponent("flashBang", flashBang);
-    r.readComponent("diamondsModel", diamondsModel);
-    r.readComponent("skillsModel", skillsModel);
-    r.readComponent("continueGameController", continueGameController);
-    r.readComponent("speedParticles", speedParticles);
+    parts.load(r);
     pickups_.load(r);
     generator_.templates.load(r);
     r.readTemplate("explosionParticlesTemplate", explosionParticlesTemplate);
-    r.readObject("squareGameObject", squareGameObject);
-    r.readObject("cameraGameObject", cameraGameObject);
     instructions_.load(r);
     r.read("linesAhead", linesAhead);
     r.read("diamondSprites", diamondSprites);
@@ -95,15 +79,15 @@ void GameController::awake() {
         fading->fadeDir = -1;
     }
     track_.load(levelsFile_);
-    generator_.setRunInputs({scoreModel, timeModel, skillsModel, [this] { return isBoosting(); },
+    generator_.setRunInputs({parts.scoreModel, parts.timeModel, parts.skillsModel, [this] { return isBoosting(); },
                              [] {
                                  auto* rush = findService<DiamondRushModel>();
                                  return rush && rush->timer > 0;
                              },
                              handle()});
-    continue_.setParts({scoreModel, diamondsModel, continueGameController});
-    continue_.revive = [this] { revive(); };
     continue_.endRun = [this] { endRun(); };
+    // A revived run is a run again: its record is yet to be written.
+    events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });
 }
 
 void GameController::startLevel(int32_t index) {
@@ -118,7 +102,7 @@ void GameController::startLevel(int32_t index) {
 }
 
 bool GameController::isBoosting() const {
-    SquareController* sq = square.get();
+    SquareController* sq = parts.square.get();
     return sq && sq->isBoosting();
 }
 
@@ -126,10 +110,13 @@ bool GameController::isBoosting() const {
 
 void GameController::start() {
     App::setTargetFrameRate(60);
-    if (GameObject* cam = cameraGameObject.get()) cameraController = cam->getComponent<CameraController>();
+    if (GameObject* cam = parts.cameraGameObject.get()) cameraController = cam->getComponent<CameraController>();
     palette_.setCamera(cameraController);
-    pickups_.setParts({square, flashBang, diamondsModel, skillsModel, cameraController, handle(), linesAhead, &events_});
-    boost_.setParts({square, skillsModel, speedParticles, flashBang, cameraController});
+    const RunParts& p = parts;
+    pickups_.setParts({p.square, p.flashBang, p.diamondsModel, p.skillsModel, cameraController, handle(), linesAhead, &events_});
+    boost_.setParts({p.square, p.skillsModel, p.speedParticles, p.flashBang, cameraController});
+    continue_.setParts({p.scoreModel, p.diamondsModel, p.continueGameController, p.square, p.squareGameObject,
+                        cameraController, &palette_, &pickups_, &events_});
     pickups_.setZoom(false);
     startLevel(track_.getLineLevelNumber(0));
     palette_.showFirstPalette();
@@ -140,8 +127,8 @@ void GameController::start() {
     }
 
     if (GameModel::isUndefinedGame()) {
-        if (ScoreCounterView* c = scoreCounter.get()) c->hide();
-        if (TitleController* title = menuController.get()) title->show();
+        if (ScoreCounterView* c = parts.scoreCounter.get()) c->hide();
+        if (TitleController* title = parts.menuController.get()) title->show();
         if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
         Prefs::saveVisitedMainMenu(true);
     } else {
@@ -154,13 +141,13 @@ void GameController::start() {
 }
 
 void GameController::fastForwardMenu() {
-    GameObject* sq = squareGameObject.get();
-    GameObject* cam = cameraGameObject.get();
+    GameObject* sq = parts.squareGameObject.get();
+    GameObject* cam = parts.cameraGameObject.get();
     if (sq && cam) {
         Vec3 p = sq->transform().position();
         cam->transform().setPosition(Vec3{p.x, p.y + 5.0f, cam->transform().position().z});
     }
-    if (TitleController* title = menuController.get()) title->hide();
+    if (TitleController* title = parts.menuController.get()) title->hide();
 }
 
 void GameController::handleBackKey() {
@@ -197,7 +184,7 @@ void GameController::update() {
         pickups_.updateZoom();
         if (state_.gameStarted) state_.runTimer += Time::deltaTime();
         if (GameModel::isTimeAttackGame())
-            if (ScoreCounterView* c = scoreCounter.get()) c->setText(GameModel::formatTimer(state_.runTimer));
+            if (ScoreCounterView* c = parts.scoreCounter.get()) c->setText(GameModel::formatTimer(state_.runTimer));
     }
     RunReport::instance().noteFrame(state_.currentLine);
 }
@@ -230,7 +217,7 @@ void GameController::moveRight() { move(true); }
 void GameController::move(bool right) {
     InputController* input = findService<InputController>();
     if (!input || !input->isInputReceiver()) return;
-    SquareController* sq = square.get();
+    SquareController* sq = parts.square.get();
     if (!sq) return;
     if (sq->canMove()) {
         if (right) sq->moveRight();
@@ -249,7 +236,7 @@ void GameController::move(bool right) {
 void GameController::nextLine() {
     RunState& s = state_;
     if (s.currentLine >= 0 && !s.gameStarted) {
-        if (TitleController* title = menuController.get()) title->hide();
+        if (TitleController* title = parts.menuController.get()) title->hide();
         // The first move: the instructions have done their job.
         instructions_.hide();
         s.gameStarted = true;
@@ -266,9 +253,9 @@ void GameController::nextLine() {
     if (s.currentLine > 0) events_.lineReached.emit(s.currentLine);
     if (s.currentLine > 0 && (GameModel::isNormalGame() || GameModel::isHardGame())) increaseScore();
     if (s.currentLine > 0 && GameModel::isTimeAttackGame() && s.currentLine % GameModel::LINES_PER_CHECKPOINT == 0)
-        if (SquareController* sq = square.get()) sq->playScoreSound();
+        if (SquareController* sq = parts.square.get()) sq->playScoreSound();
     if (track_.isMainCheckpointLine(s.currentLine))
-        if (SquareController* sq = square.get()) sq->playMainCheckpointSound();
+        if (SquareController* sq = parts.square.get()) sq->playMainCheckpointSound();
 }
 
 void GameController::checkGameOver() {
@@ -280,18 +267,18 @@ void GameController::checkGameOver() {
 }
 
 void GameController::increaseScore() {
-    if (ScoreModel* sm = scoreModel.get()) {
+    if (ScoreModel* sm = parts.scoreModel.get()) {
         sm->addScore(1);
-        if (ScoreCounterView* c = scoreCounter.get()) c->setText(std::to_string(sm->getScore()));
+        if (ScoreCounterView* c = parts.scoreCounter.get()) c->setText(std::to_string(sm->getScore()));
         events_.scoreChanged.emit(sm->getScore());
     }
     if (!isBoosting() && state_.currentLine % GameModel::LINES_PER_SCORE == 0)
-        if (SquareController* sq = square.get()) sq->playScoreSound();
+        if (SquareController* sq = parts.square.get()) sq->playScoreSound();
 }
 
 void GameController::updateSafePosition() {
     if (!track_.isHarmlessBrick(state_.currentLine, state_.currentX)) return;
-    if (SquareController* sq = square.get()) sq->resetLastPosition();
+    if (SquareController* sq = parts.square.get()) sq->resetLastPosition();
     state_.lastX = state_.currentX;
     palette_.markSafe();
     state_.lastLineNumber = state_.currentLine;
@@ -306,7 +293,7 @@ void GameController::endBoost() {
 
 void GameController::startGame(GameModel::GameMode gameMode) {
     GameModel::gameMode = gameMode;
-    if (ScoreCounterView* c = scoreCounter.get()) {
+    if (ScoreCounterView* c = parts.scoreCounter.get()) {
         c->setText(GameModel::isTimeAttackGame() ? "00:00:00" : "0");
         c->show();
     }
@@ -318,18 +305,18 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     TrackDump::instance().beginRun();
     generateStartLines();
     if (cameraController) {
-        cameraController->target = squareGameObject;
+        cameraController->target = parts.squareGameObject;
         cameraController->clamp = true;
     }
-    if (TitleController* title = menuController.get()) title->hide();
+    if (TitleController* title = parts.menuController.get()) title->hide();
     state_.muteInGameSound = false;
     waitAndGiveInput(0.5f);
     instructions_.show();
-    if (SquareController* sq = square.get()) sq->setSquareTemplate(0, true);
-    if (SkillsModel* sk = skillsModel.get()) sk->setupParameters();
+    if (SquareController* sq = parts.square.get()) sq->setSquareTemplate(0, true);
+    if (SkillsModel* sk = parts.skillsModel.get()) sk->setupParameters();
     if (SkillsModel::shieldDurability > 0) pickups_.wearShield();
     if (auto* hand = findService<Hand>()) hand->initBackpack();
-    if (findService<BoostButton>() && skillsModel && skillsModel->getBoostDistance() > 0 && findService<BoostButton>()->canShow())
+    if (findService<BoostButton>() && parts.skillsModel && parts.skillsModel->getBoostDistance() > 0 && findService<BoostButton>()->canShow())
         findService<BoostButton>()->show();
     nextLine();
     if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(gameMode, 0.1f);
@@ -354,7 +341,7 @@ void GameController::gameOver() {
     state_.gameOverState = true;
     state_.pauseGameState = false;  // a run is never left over and paused
     if (GameModel::isTimeAttackGame())
-        if (TimeModel* tm = timeModel.get()) tm->saveTimerRecords();
+        if (TimeModel* tm = parts.timeModel.get()) tm->saveTimerRecords();
     pickups_.setZoom(false);
     if (cameraController) cameraController->target.reset();
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
@@ -384,7 +371,7 @@ void GameController::recordRun() {
     runRecorded_ = true;
     RunRecord r;
     r.mode = GameModel::getGameModeName();
-    r.score = scoreModel ? scoreModel->getScore() : 0;
+    r.score = parts.scoreModel ? parts.scoreModel->getScore() : 0;
     r.line = std::max(0, state_.currentLine);
     GameStats* gameStats = findService<GameStats>();
     r.deathCause = gameStats ? gameStats->runDeathCause : "unknown";
@@ -397,7 +384,7 @@ void GameController::fall() {
     if (RunOptions::god) return;
     GameStats::setDeathCause(GameStats::DEATH_CAUSE_FALL);
     gameOver();
-    if (SquareController* sq = square.get()) sq->fall();
+    if (SquareController* sq = parts.square.get()) sq->fall();
 }
 
 void GameController::explodeSquare() {
@@ -407,7 +394,7 @@ void GameController::explodeSquare() {
 
 Task GameController::explodeSequence() {
     co_await nextFrame();
-    SquareController* sq = square.get();
+    SquareController* sq = parts.square.get();
     if (SquareSprite* sprite = sq ? sq->sprite() : nullptr) {
         Vec3 at = sprite->transform().position();
         if (explosionParticlesTemplate) gameObject().scene().instantiate(*explosionParticlesTemplate, at);
@@ -415,29 +402,6 @@ Task GameController::explodeSequence() {
     }
     if (sq) sq->playExplodeSound();
     gameOver();
-}
-
-void GameController::revive() {
-    SquareController* sq = square.get();
-    if (!sq) return;
-    Vec3 safe = sq->getLastPosition();
-    ObstacleDestroyer::destroyNearbyObstacles(safe.x, safe.y, safe.z, 2.0f);
-    state_.gameOverState = false;
-    state_.gameStarted = false;
-    state_.pauseGameState = false;  // a revived run is never frozen
-    runRecorded_ = false;
-    if (InputController* in = findService<InputController>()) in->setInputReceiver(true);
-    if (cameraController) cameraController->setTarget(squareGameObject, true);
-    state_.currentX = state_.lastX;
-    state_.currentLine = state_.lastLineNumber;
-    palette_.restoreSafe();
-    sq->reanimate();
-    if (SkillsModel::shieldDurability > 0) pickups_.wearShield();
-    if (auto* audioManager = findService<AudioManager>()) {
-        audioManager->stopAllSounds();
-        audioManager->unPauseMusic();
-    }
-    events_.revived.emit();
 }
 
 void GameController::restartGame(GameModel::GameMode gameMode) {

@@ -16,6 +16,7 @@
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
+#include "run/RunParts.h"
 #include "run/RunState.h"
 #include "track/LineGenerator.h"
 #include "track/Track.h"
@@ -26,17 +27,7 @@
 namespace zv {
 
 class CameraController;
-class ContinueGameController;
-class DiamondsModel;
-class FlashBang;
-class ParticleSystem;
-class ScoreCounterView;
-class ScoreModel;
-class SkillsModel;
-class SquareController;
 class Template;
-class TimeModel;
-class TitleController;
 
 class GameController : public Component, public RunContext {
     ZV_COMPONENT(GameController)
@@ -55,22 +46,8 @@ public:
     bool deletePrefs = false;
     bool devBuild = false;
 
-    // --- collaborators (set in the scene) ---
-    Ref<SquareController> square;
-    Ref<TitleController> menuController;
-    Ref<ScoreModel> scoreModel;
-    Ref<TimeModel> timeModel;
-    Ref<ScoreCounterView> scoreCounter;
-    Ref<FlashBang> flashBang;
-    Ref<DiamondsModel> diamondsModel;
-    Ref<SkillsModel> skillsModel;
-    Ref<ContinueGameController> continueGameController;
-    Ref<ParticleSystem> speedParticles;
+    RunParts parts;
     const Template* explosionParticlesTemplate = nullptr;
-
-    // --- scene objects ---
-    ObjectHandle squareGameObject;
-    ObjectHandle cameraGameObject;
 
     // --- tuning ---
     int32_t linesAhead = 6;
@@ -100,7 +77,7 @@ public:
     bool isGamePaused() const override { return state_.pauseGameState; }
     bool isInGameSoundMuted() const override { return state_.muteInGameSound; }
     GameObject& runObject() override { return gameObject(); }
-    SquareController* getSquare() const override { return square.get(); }
+    SquareController* getSquare() const override { return parts.square.get(); }
     const LevelConfig& getCurrentLevel() const override { return state_.currentLevel; }
     int32_t getCurrentLine() const override { return state_.currentLine; }
     const ColorPalette& getCurrentPalette() const override { return palette_.currentPalette(); }
@@ -144,7 +121,6 @@ public:
 private:
     void move(bool right);
     void waitAndGiveInput(float waitTime);
-    void revive();
     Task explodeSequence();
     Task giveInputSequence(float waitTime);
     Task restartSequence(float wait);

@@ -71,7 +71,7 @@ void InputController::handleInput() {
     GameController* game = findService<GameController>();
     // A buffered move leaves the buffer only when it is carried out, so moves keep their order.
     if (!inputBuffer.empty() && game) {
-        SquareController* sq = game->square.get();
+        SquareController* sq = game->parts.square.get();
         if (sq && sq->canMove()) {
             int32_t m = inputBuffer.front();
             inputBuffer.pop_front();

@@ -136,7 +136,7 @@ TEST_F(CannonTest, BallKillsTheSquareAndBursts) {
 }
 
 TEST_F(CannonTest, HelmetTakesTheBallAndTheSquareGoesOn) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    gc->parts.square->wearShield(Templates::find("Helmet"));
     Cannon* c = spawnCannon(0, -1, 100.0f, 0.0f);
     c->shoot();
     game->step(1);
@@ -144,7 +144,7 @@ TEST_F(CannonTest, HelmetTakesTheBallAndTheSquareGoesOn) {
     EXPECT_EQ(b->direction, -1);
     for (int k = 0; k < 120 && !b->isDestroyed; k++) game->step(1);
     EXPECT_TRUE(b->isDestroyed);
-    EXPECT_FALSE(gc->square->isWearingShield()) << "one helmet hit";
+    EXPECT_FALSE(gc->parts.square->isWearingShield()) << "one helmet hit";
     game->step(10);
     EXPECT_FALSE(gc->isGameOver());
 }

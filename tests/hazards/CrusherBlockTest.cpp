@@ -131,13 +131,13 @@ TEST_F(CrusherBlockTest, CrusherNobodySawSlamsWithoutShakingTheCamera) {
 }
 
 TEST_F(CrusherBlockTest, HelmetOpensAClosingCrusherWithItsCollidersOffForASecond) {
-    gc->square->wearShield(Templates::find("Helmet"));
-    ASSERT_TRUE(gc->square->isWearingShield());
+    gc->parts.square->wearShield(Templates::find("Helmet"));
+    ASSERT_TRUE(gc->parts.square->isWearingShield());
     CrusherBlock* c = spawn(0);
     int k = 0;
     while (c->state != CrusherBlock::STATE_BACK && k++ < 200) game->step(1);
     ASSERT_EQ(c->state, CrusherBlock::STATE_BACK) << "the helmet hit opened it before it shut";
-    EXPECT_FALSE(gc->square->isWearingShield()) << "one helmet hit spent";
+    EXPECT_FALSE(gc->parts.square->isWearingShield()) << "one helmet hit spent";
     EXPECT_FALSE(anyEnabled(c));
     game->step(55);
     EXPECT_FALSE(anyEnabled(c));
@@ -147,11 +147,11 @@ TEST_F(CrusherBlockTest, HelmetOpensAClosingCrusherWithItsCollidersOffForASecond
 }
 
 TEST_F(CrusherBlockTest, HelmetTouchingASleepingCrusherLeavesItAsleep) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    gc->parts.square->wearShield(Templates::find("Helmet"));
     // A wall close enough that the open left half reaches over the square.
     CrusherBlock* c = spawn(0, -8.5f, 30.0f);
     game->step(3);
-    EXPECT_FALSE(gc->square->isWearingShield());
+    EXPECT_FALSE(gc->parts.square->isWearingShield());
     EXPECT_EQ(c->state, CrusherBlock::STATE_SLEEP);
     EXPECT_TRUE(anyEnabled(c));
     EXPECT_FALSE(gc->isGameOver());
@@ -173,7 +173,7 @@ TEST_F(CrusherBlockTest, WreckNeverKillsAndIsRemovedAfterASecondAndAHalf) {
 }
 
 TEST_F(CrusherBlockTest, WreckDuringASafeOpeningKeepsItsCollidersOff) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    gc->parts.square->wearShield(Templates::find("Helmet"));
     CrusherBlock* c = spawn(0);
     for (int k = 0; k < 200 && c->state != CrusherBlock::STATE_BACK; k++) game->step(1);
     ASSERT_EQ(c->state, CrusherBlock::STATE_BACK);
@@ -209,7 +209,7 @@ TEST_F(CrusherBlockTest, NearMissCountsOnceAndOnlyWhileClosing) {
     ObjectPool* sparkles = findService<EffectsController>()->nearMissSparklePool.get();
     ASSERT_NE(sparkles, nullptr);
     Contact touch;
-    touch.other = &gc->square->sprite()->gameObject();
+    touch.other = &gc->parts.square->sprite()->gameObject();
     for (int32_t s : {CrusherBlock::STATE_SLEEP, CrusherBlock::STATE_CRUSHED, CrusherBlock::STATE_BACK}) {
         c->state = s;
         c->onSpecialMissionColliderTrigger(touch);

@@ -42,7 +42,7 @@ protected:
         return o;
     }
     // Where the square's body is.
-    Vec3 squareBody() { return gc->square->sprite()->spriteRenderer.get()->transform().position(); }
+    Vec3 squareBody() { return gc->parts.square->sprite()->spriteRenderer.get()->transform().position(); }
 };
 
 TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {
@@ -173,13 +173,13 @@ TEST_P(CreatureContactTest, KillsWithItsOwnCause) {
 }
 
 TEST_P(CreatureContactTest, HelmetBurstsTheCreatureInstead) {
-    gc->square->wearShield(Templates::find("Helmet"));
+    gc->parts.square->wearShield(Templates::find("Helmet"));
     GameObject* o = spawn(GetParam().templateName, squareBody());
     holdStill(o);
     ObjectHandle h = o->handle();
     game->step(3);
     EXPECT_FALSE(gc->isGameOver());
-    EXPECT_FALSE(gc->square->isWearingShield());
+    EXPECT_FALSE(gc->parts.square->isWearingShield());
     EXPECT_TRUE(o->getComponent<Spikes>()->hasBurst());
     game->step(95);
     EXPECT_FALSE(h.isValid()) << "removed 1.5 s after the burst";

@@ -41,8 +41,8 @@ TEST_F(PickupsTest, ContinueCostHalvesToEven) {
         int score, cost;
     } cases[] = {{5, 2}, {6, 3}, {7, 4}, {100, 50}, {0, 0}};
     for (auto& c : cases) {
-        int now = gc->scoreModel->getScore();
-        gc->scoreModel->addScore(c.score - now);
+        int now = gc->parts.scoreModel->getScore();
+        gc->parts.scoreModel->addScore(c.score - now);
         EXPECT_EQ(gc->continueFlow().getContinueCost(), c.cost) << c.score;
     }
     GameModel::gameMode = GameModel::GameMode::TimeAttack;
@@ -105,7 +105,7 @@ TEST_F(PickupsTest, HelmetPickupsAddHitsUpToTheShieldValue) {
     int most = findService<SkillsModel>()->getShieldDurability();
     ASSERT_GE(most, 3);
     EXPECT_EQ(SkillsModel::shieldDurability, most);
-    EXPECT_TRUE(gc->square->isWearingShield());
+    EXPECT_TRUE(gc->parts.square->isWearingShield());
     SkillsModel::shieldDurability = most - 1;
     GameObject* hat = game->scene().instantiate("HatPickup", Vec3{0, 8, 0}, &gc->gameObject());
     gc->pickups().pickupHat(*hat->find("Item"));
@@ -207,7 +207,7 @@ TEST_F(PickupsTest, AHelmetAbsorbsAsManyHitsAsTheShieldLevelGives) {
     startRun();
     int hits = findService<SkillsModel>()->getShieldDurability();
     ASSERT_GE(hits, 2);
-    SquareSprite* body = gc->square->sprite();
+    SquareSprite* body = gc->parts.square->sprite();
     for (int k = 1; k < hits; k++) {
         body->destroyHelmet();
         EXPECT_TRUE(body->isWearingHelmet()) << "hit " << k;

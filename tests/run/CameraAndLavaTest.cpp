@@ -115,9 +115,9 @@ TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
     game->step(60);
     EXPECT_FLOAT_EQ(lava->transform().position().y, before) << "no lava before the first move";
     gc->moveLeft();
-    while (!gc->square->canMove()) game->step(1);
+    while (!gc->parts.square->canMove()) game->step(1);
     // From the full distance below the landed square.
-    Vec3 sq = gc->square->sprite()->transform().position();
+    Vec3 sq = gc->parts.square->sprite()->transform().position();
     Vec3 lp = lava->transform().position();
     lava->transform().setPosition(Vec3{lp.x, sq.y - lava->maxLavaDistance, lp.z});
     double t0 = Time::time();

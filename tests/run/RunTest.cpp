@@ -113,7 +113,7 @@ TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
     EXPECT_EQ(gc->state().currentLine, 1);
     EXPECT_EQ(gc->state().currentX, 2);
     EXPECT_TRUE(gc->isGameStarted());
-    EXPECT_FLOAT_EQ(gc->square->transform().position().x, 3.0f);
+    EXPECT_FLOAT_EQ(gc->parts.square->transform().position().x, 3.0f);
     EXPECT_EQ(gc->track().lines.size(), 8u) << "the line six above was generated";
     land();
     fallIntoAGap();
@@ -128,7 +128,7 @@ TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
 TEST_F(RunTest, MovesInTheAirAreBufferedInOrderAndReplayed) {
     startRun(GameModel::GameMode::Normal);
     gc->moveRight();
-    ASSERT_FALSE(gc->square->canMove());
+    ASSERT_FALSE(gc->parts.square->canMove());
     gc->moveLeft();
     gc->moveRight();
     gc->moveRight();  // the buffer holds two

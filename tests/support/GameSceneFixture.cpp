@@ -25,7 +25,7 @@ void GameSceneFixture::startRun(GameModel::GameMode mode) {
 }
 
 void GameSceneFixture::land() {
-    for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
+    for (int k = 0; k < 60 && !gc->parts.square->canMove(); k++) game->step(1);
 }
 
 void GameSceneFixture::climb(int n) {
