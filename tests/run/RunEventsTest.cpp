@@ -5,8 +5,12 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/RewardedVideo.h"
+#include "progress/DiamondsModel.h"
 #include "run/RunContext.h"
 #include "scoring/GameStats.h"
+#include "scoring/ScoreModel.h"
+#include "screens/ContinueGameController.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,28 @@ TEST_F(RunEventsTest, ARunIsHeardInTheOrderItHappens) {
     expected.push_back(std::string("died ") + GameStats::DEATH_CAUSE_FALL);
     expected.push_back("ended");
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(RunEventsTest, AContinueIsADeathAndARevivalAndTheRunGoesOn) {
+    std::vector<std::string> log;
+    listen(findService<RunContext>()->events(), game->scene().createObject("Listener")->handle(), log);
+    startRun();
+    climb(12);
+    ASSERT_GE(gc->getCurrentLine(), 10);
+    findService<DiamondsModel>()->setDiamonds(1000);
+    RewardedVideo::setEnabled(false);
+    fallIntoAGap();
+    game->step(60);  // the offer comes a moment after the death
+    findService<ContinueGameController>()->continueGameForDiamonds();
+    game->step(40);
+    ASSERT_FALSE(gc->isGameOver());
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+              (std::vector<std::string>{std::string("died ") + GameStats::DEATH_CAUSE_FALL, "revived"}));
+    const int32_t from = gc->getCurrentLine();
+    climb(1);
+    EXPECT_EQ(log.back(), "score " + std::to_string(gc->parts.scoreModel->getScore()));
+    EXPECT_EQ(log[log.size() - 2], "line " + std::to_string(from + 1)) << "the climb goes on from the safe brick";
 }
 
 TEST_F(RunEventsTest, ASubscriptionEndsWithItsObjectAndWithTheScene) {
