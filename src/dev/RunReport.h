@@ -23,6 +23,9 @@ public:
     static RunReport& instance();
 
     void addRun(const RunRecord& r);
+    // Adds the run that just ended in the current mode; the cause of death and the diamonds come from
+    // the run's stats.
+    void recordRun(int32_t score, int32_t line, float runTime);
     // Called once a frame with the line the square is on (-1 before a run).
     void noteFrame(int32_t line);
     const std::vector<RunRecord>& runs() const { return runs_; }

@@ -30,7 +30,6 @@
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
-#include "square/SquareSprite.h"
 
 #include <algorithm>
 
@@ -105,8 +104,6 @@ bool GameController::isBoosting() const {
     SquareController* sq = parts.square.get();
     return sq && sq->isBoosting();
 }
-
-// ---------------------------------------------------------------- scene start and frame work
 
 void GameController::start() {
     App::setTargetFrameRate(60);
@@ -209,8 +206,6 @@ void GameController::onApplicationQuit() {
     if (state_.gameStarted && !runRecorded_) recordRun();
 }
 
-// ---------------------------------------------------------------- moves and line advance
-
 void GameController::moveLeft() { move(false); }
 void GameController::moveRight() { move(true); }
 
@@ -222,10 +217,7 @@ void GameController::move(bool right) {
     if (sq->canMove()) {
         if (right) sq->moveRight();
         else sq->moveLeft();
-        // The slot is counted on the line being left.
-        bool odd = state_.currentLine % 2 != 0;
-        if (right && !odd) state_.currentX += 1;
-        if (!right && odd) state_.currentX -= 1;
+        state_.stepSlot(right);
         nextLine();
         if (!state_.gameOverState && track_.isHarmlessBrick(state_.currentLine, state_.currentX)) updateSafePosition();
     } else if (!input->isBufferFull() && state_.gameStarted) {
@@ -288,8 +280,6 @@ void GameController::endBoost() {
     boost_.end();
     if (track_.isHarmlessBrick(state_.currentLine, state_.currentX)) updateSafePosition();
 }
-
-// ---------------------------------------------------------------- run commands
 
 void GameController::startGame(GameModel::GameMode gameMode) {
     GameModel::gameMode = gameMode;
@@ -369,15 +359,8 @@ Task GameController::restartSequence(float wait) {
 void GameController::recordRun() {
     if (runRecorded_) return;
     runRecorded_ = true;
-    RunRecord r;
-    r.mode = GameModel::getGameModeName();
-    r.score = parts.scoreModel ? parts.scoreModel->getScore() : 0;
-    r.line = std::max(0, state_.currentLine);
-    GameStats* gameStats = findService<GameStats>();
-    r.deathCause = gameStats ? gameStats->runDeathCause : "unknown";
-    r.runTime = state_.runTimer;
-    r.diamonds = gameStats ? gameStats->runPickupDiamond : 0;
-    RunReport::instance().addRun(r);
+    RunReport::instance().recordRun(parts.scoreModel ? parts.scoreModel->getScore() : 0, state_.currentLine,
+                                    state_.runTimer);
 }
 
 void GameController::fall() {
@@ -394,13 +377,7 @@ void GameController::explodeSquare() {
 
 Task GameController::explodeSequence() {
     co_await nextFrame();
-    SquareController* sq = parts.square.get();
-    if (SquareSprite* sprite = sq ? sq->sprite() : nullptr) {
-        Vec3 at = sprite->transform().position();
-        if (explosionParticlesTemplate) gameObject().scene().instantiate(*explosionParticlesTemplate, at);
-        sprite->vanish();
-    }
-    if (sq) sq->playExplodeSound();
+    if (SquareController* sq = parts.square.get()) sq->explode(explosionParticlesTemplate);
     gameOver();
 }
 

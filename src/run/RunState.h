@@ -34,6 +34,13 @@ struct RunState {
     int32_t collectDiamondUsingMagnet = 0;
 
     bool isPlaying() const { return gameStarted && !gameOverState && !pauseGameState; }
+    // A move up-left or up-right: the slot is counted on the line being left (odd lines sit half a
+    // brick left).
+    void stepSlot(bool right) {
+        bool odd = currentLine % 2 != 0;
+        if (right && !odd) currentX += 1;
+        if (!right && odd) currentX -= 1;
+    }
 };
 
 }  // namespace zv

@@ -142,6 +142,15 @@ void SquareController::fall() {
     if (SquareSprite* s = squareSprite.get()) s->fall();
 }
 
+void SquareController::explode(const Template* particles) {
+    if (SquareSprite* sprite = squareSprite.get()) {
+        Vec3 at = sprite->transform().position();
+        if (particles) gameObject().scene().instantiate(*particles, at);
+        sprite->vanish();
+    }
+    playExplodeSound();
+}
+
 void SquareController::playExplodeSound() {
     if (isExploded) return;
     isExploded = true;
