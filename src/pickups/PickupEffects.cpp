@@ -105,7 +105,8 @@ void PickupEffects::useBomb() {
 }
 
 void PickupEffects::showBombExplosion(float x, float y, float z) {
-    if (GameObject* h = host(); h && bombExplosionTemplate) h->scene().instantiate(*bombExplosionTemplate, Vec3{x, y, z});
+    GameObject* h = host();
+    if (h && bombExplosionTemplate) h->scene().instantiate(*bombExplosionTemplate, Vec3{x, y, z});
 }
 
 void PickupEffects::useMagnet() { state_.useMagnetInSingleGame += 1; }
@@ -123,10 +124,9 @@ void PickupEffects::generateDiamondsOnEveryEmptyBrick() {
     for (int32_t n = std::max(0, from); n <= from + parts_.linesAhead; n++) {
         if (static_cast<size_t>(n) >= track_.lines.size()) break;
         for (int32_t s = 0; s < 4; s++) {
-            if (!track_.isBrick(n, s) || track_.lines[static_cast<size_t>(n)].pickups[static_cast<size_t>(s)] != Pickups::none)
-                continue;
-            Pickups p = generator_.tryGeneratePickup(n, s, true);
-            track_.lines[static_cast<size_t>(n)].pickups[static_cast<size_t>(s)] = p;
+            Pickups& slot = track_.lines[static_cast<size_t>(n)].pickups[static_cast<size_t>(s)];
+            if (!track_.isBrick(n, s) || slot != Pickups::none) continue;
+            slot = generator_.tryGeneratePickup(n, s, true);
             showDiamondFloatingText("", Track::getBrickX(n, s), Track::getBrickY(n), 0);
         }
     }

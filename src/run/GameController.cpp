@@ -110,7 +110,8 @@ void GameController::start() {
     if (GameObject* cam = parts.cameraGameObject.get()) cameraController = cam->getComponent<CameraController>();
     palette_.setCamera(cameraController);
     const RunParts& p = parts;
-    pickups_.setParts({p.square, p.flashBang, p.diamondsModel, p.skillsModel, cameraController, handle(), linesAhead, &events_});
+    pickups_.setParts(
+        {p.square, p.flashBang, p.diamondsModel, p.skillsModel, cameraController, handle(), linesAhead, &events_});
     boost_.setParts({p.square, p.skillsModel, p.speedParticles, p.flashBang, cameraController});
     continue_.setParts({p.scoreModel, p.diamondsModel, p.continueGameController, p.square, p.squareGameObject,
                         cameraController, &palette_, &pickups_, &events_});
@@ -254,8 +255,7 @@ void GameController::checkGameOver() {
     if (isBoosting()) return;
     const int32_t line = state_.currentLine, x = state_.currentX;
     if (line < 0 || static_cast<size_t>(line) >= track_.lines.size()) return;
-    if (x < 0 || x > 3 || track_.lines[static_cast<size_t>(line)].bricks[static_cast<size_t>(x)] == GameModel::BRICK_NONE)
-        fall();
+    if (!track_.isBrick(line, x)) fall();
 }
 
 void GameController::increaseScore() {

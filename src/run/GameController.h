@@ -82,7 +82,6 @@ public:
     int32_t getCurrentLine() const override { return state_.currentLine; }
     const ColorPalette& getCurrentPalette() const override { return palette_.currentPalette(); }
     float getRunTimer() const override { return state_.runTimer; }
-    std::string getRunTimerText() const { return GameModel::formatTimer(state_.runTimer); }
     bool isBoosting() const override;
     bool isDevBuild() const override { return devBuild; }
     RunEvents& events() override { return events_; }
@@ -98,8 +97,6 @@ public:
     void moveRight();
     // The square reached the next line (a move or a boost): generation, colours, score, checks.
     void nextLine() override;
-    void checkGameOver();
-    void increaseScore();
     // Remembers the square's brick as where a continue revives it, when the brick is harmless.
     void updateSafePosition();
 
@@ -120,6 +117,9 @@ public:
 
 private:
     void move(bool right);
+    // A line reached over a gap is a fall.
+    void checkGameOver();
+    void increaseScore();
     void waitAndGiveInput(float waitTime);
     Task explodeSequence();
     Task giveInputSequence(float waitTime);

@@ -25,7 +25,9 @@ using RunEventsTest = test::GameSceneFixture;
 // Subscribes owner to every event of the run but the pickups (which depend on where the climb goes),
 // writing one line per event into log.
 void listen(RunEvents& e, ObjectHandle owner, std::vector<std::string>& log) {
-    e.runStarted.subscribe(owner, [&log](GameModel::GameMode m) { log.push_back("started " + GameModel::getGameModeName(m)); });
+    e.runStarted.subscribe(owner, [&log](GameModel::GameMode m) {
+        log.push_back("started " + GameModel::getGameModeName(m));
+    });
     e.lineReached.subscribe(owner, [&log](int32_t n) { log.push_back("line " + std::to_string(n)); });
     e.scoreChanged.subscribe(owner, [&log](int32_t s) { log.push_back("score " + std::to_string(s)); });
     e.died.subscribe(owner, [&log](const std::string& cause) { log.push_back("died " + cause); });
