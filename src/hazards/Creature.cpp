@@ -10,13 +10,8 @@ void Creature::awake() { rigid_ = gameObject().getComponent<Rigidbody2D>(); }
 
 void Creature::update() { holdAnimationWhilePaused(); }
 
-void Creature::explode() {
-    isDestroyed = true;
-    Spikes::explode();
-}
-
 void Creature::onCollide(const GameObject& other) {
-    if (isDestroyed) return;
+    if (hasBurst()) return;
     if (other.compareTag("border"))
         turnAway(other.transform().position().x > transform().position().x ? -1 : 1);
     else if (other.compareTag("destroyer"))

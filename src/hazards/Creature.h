@@ -17,17 +17,14 @@ class Creature : public Spikes {
 public:
     void awake() override;
     void update() override;
-    // The base burst; the creature moves no more.
-    void explode() override;
     // Called by the creature's colliders with what they touched.
     void onCollide(const GameObject& other);
 
     float speed = 5.0f;
-    bool isDestroyed = false;
 
 protected:
     // True when the creature moves on this physics step.
-    bool moving() const { return !isDestroyed && !isRunPaused(); }
+    bool moving() const { return !hasBurst() && !isRunPaused(); }
     void moveTo(Vec2 position);
     // One physics step of speed along x in direction (+1 or -1), from where the creature is.
     Vec2 stepAcross(int32_t direction) const;

@@ -36,7 +36,7 @@ void Dragon::fixedUpdate() {
 }
 
 void Dragon::onTriggerEnter(const Contact& contact) {
-    NearMiss::report(gameObject(), contact, isDestroyed);
+    NearMiss::report(gameObject(), contact, hasBurst());
 }
 
 }  // namespace zv

@@ -39,7 +39,7 @@ void Floater::fixedUpdate() {
 }
 
 void Floater::onTriggerEnter(const Contact& contact) {
-    NearMiss::report(gameObject(), contact, isDestroyed);
+    NearMiss::report(gameObject(), contact, hasBurst());
 }
 
 void Floater::explode() {

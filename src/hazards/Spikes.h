@@ -18,6 +18,7 @@ public:
     // The base burst: the picture gives way to particles in the palette's foreground colour, the
     // colliders go off at once (a wreck never kills), and the object is removed 1.5 s later.
     void explode() override;
+    // True once it has burst: a burst creature neither moves nor counts a near miss.
     bool hasBurst() const { return burst_; }
 
     ObjectHandle spriteGameObject;

@@ -24,7 +24,7 @@ void DiamondPickupController::update() {
     MagnetModel* magnet = findService<MagnetModel>();
     RunContext* game = findService<RunContext>();
     Camera* cam = Camera::main();
-    if (((magnet && magnet->timer > 0) || attractorVector) && cam && game) {
+    if (((magnet && magnet->isMagnetActive()) || attractorVector) && cam && game) {
         float line = cam->transform().position().y + cam->orthographicSize - 5.0f;
         if (transform().position().y < line)
             if (SquareController* sq = game->getSquare())

@@ -81,7 +81,7 @@ void GameController::awake() {
     generator_.setRunInputs({parts.scoreModel, parts.timeModel, parts.skillsModel, [this] { return isBoosting(); },
                              [] {
                                  auto* rush = findService<DiamondRushModel>();
-                                 return rush && rush->timer > 0;
+                                 return rush && rush->isEffectActive();
                              },
                              handle()});
     continue_.endRun = [this] { endRun(); };

@@ -194,60 +194,53 @@ bool LineGenerator::rollSpikeChance(int32_t lineLevelNumber) {
     return Random::value() <= level.spikesProbability;
 }
 
-bool LineGenerator::hazardRoll(const LevelConfig&, bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow,
-                               bool isNarrow, bool isBat) {
-    bool answer = false;
+bool LineGenerator::hazardRoll(bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow, bool isNarrow,
+                               bool previousNarrow, bool isBat) {
     bool blocked = track_.clearLinesCounter != 0 || boosting() || !hasTemplate;
-    if (!blocked && blockOnNarrowAfterNarrow && isNarrow && track_.lastLineNarrow) blocked = true;
+    if (!blocked && blockOnNarrowAfterNarrow && isNarrow && previousNarrow) blocked = true;
     if (!blocked && isBat && isNarrow) blocked = true;
-    if (!blocked) answer = Random::value() <= probability;
-    // Every roll records whether a narrow line got a hazard; the bat's always clears it.
-    track_.lastLineNarrow = isBat ? false : (answer && isNarrow);
-    return answer;
+    return !blocked && Random::value() <= probability;
 }
 
-bool LineGenerator::rollFloaterChance(int32_t l, bool narrow) {
+bool LineGenerator::rollFloaterChance(int32_t l, bool narrow, bool previousNarrow) {
     const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, !level.floaterTemplate.empty(), level.floaterProbability, true, narrow, false);
+    return hazardRoll(!level.floaterTemplate.empty(), level.floaterProbability, true, narrow, previousNarrow, false);
 }
-bool LineGenerator::rollBatChance(int32_t l, bool narrow) {
+bool LineGenerator::rollBatChance(int32_t l, bool narrow, bool previousNarrow) {
     const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.batTemplate != nullptr, level.batProbability, false, narrow, true);
+    return hazardRoll(level.batTemplate != nullptr, level.batProbability, false, narrow, previousNarrow, true);
 }
-bool LineGenerator::rollCrusherBlockChance(int32_t l, bool narrow) {
+bool LineGenerator::rollCrusherBlockChance(int32_t l, bool narrow, bool previousNarrow) {
     const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.crusherBlockTemplate != nullptr, level.crusherBlockProbability, true, narrow, false);
+    return hazardRoll(level.crusherBlockTemplate != nullptr, level.crusherBlockProbability, true, narrow,
+                      previousNarrow, false);
 }
-bool LineGenerator::rollCannonChance(int32_t l, bool narrow) {
+bool LineGenerator::rollCannonChance(int32_t l, bool narrow, bool previousNarrow) {
     const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.cannonTemplate != nullptr, level.cannonProbability, true, narrow, false);
+    return hazardRoll(level.cannonTemplate != nullptr, level.cannonProbability, true, narrow, previousNarrow, false);
 }
-bool LineGenerator::rollVolcanoChance(int32_t l, bool narrow) {
+bool LineGenerator::rollVolcanoChance(int32_t l, bool narrow, bool previousNarrow) {
     const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
-    return hazardRoll(level, level.volcanoTemplate != nullptr, level.volcanoProbability, true, narrow, false);
+    return hazardRoll(level.volcanoTemplate != nullptr, level.volcanoProbability, true, narrow, previousNarrow, false);
 }
 
 void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left, float right, float leftX,
                                 float rightX, bool narrow) {
+    // Every roll of this line asks about the line below; this line's own flag says whether it is narrow and
+    // got a hazard other than bats (which never go on a narrow line).
+    const bool previousNarrow = track_.lastLineNarrow;
+    track_.lastLineNarrow = false;
     // Line 0 is the start; line 1 may hold a floater at most.
-    if (n < 1) {
-        track_.lastLineNarrow = false;
-        return;
-    }
+    if (n < 1) return;
     int32_t l = track_.getLineLevelNumber(n);
     float y = Track::getBrickY(n);
-    // Each roll records its own answer in lastLineNarrow, so the first one would wipe the previous line's
-    // for the rest of the chain; every roll of this line is asked about the previous line instead.
-    const bool previousNarrow = track_.lastLineNarrow;
-    auto roll = [&](bool (LineGenerator::*fn)(int32_t, bool)) {
-        track_.lastLineNarrow = previousNarrow;
-        return (this->*fn)(l, narrow);
-    };
+    auto roll = [&](bool (LineGenerator::*fn)(int32_t, bool, bool)) { return (this->*fn)(l, narrow, previousNarrow); };
     if (roll(&LineGenerator::rollFloaterChance)) {
         int pick = Random::range(0, static_cast<int>(level.floaterTemplate.size()));
         float x = narrow ? Random::range(left - 1.0f, left + 1.0f) : Random::range(left + 1.0f, right - 1.0f);
         spawn(level.floaterTemplate[static_cast<size_t>(pick)], x, y + 1.5f);
         lastHazard_ = "floater";
+        track_.lastLineNarrow = narrow;
         return;
     }
     // Bats, crushers, cannons and volcanoes wait until line 2.
@@ -265,6 +258,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
         if (GameObject* o = spawn(level.crusherBlockTemplate, 0.0f, y + 1.0f))
             if (auto* crusher = o->getComponent<CrusherBlock>()) crusher->setBorders(leftX, rightX);
         lastHazard_ = "crusher";
+        track_.lastLineNarrow = narrow;
         return;
     }
     if (roll(&LineGenerator::rollCannonChance)) {
@@ -285,6 +279,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
             }
         }
         lastHazard_ = "cannon";
+        track_.lastLineNarrow = narrow;
         return;
     }
     if (roll(&LineGenerator::rollVolcanoChance)) {
@@ -299,6 +294,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
             if (auto* volcano = o->getComponent<Volcano>()) volcano->setSleepTime(sleep);
         }
         lastHazard_ = "volcano";
+        track_.lastLineNarrow = narrow;
     }
 }
 

@@ -76,11 +76,13 @@ public:
     std::array<int32_t, 4> buildLine(int32_t lineNumber, int32_t lineLevelNumber);
 
     bool rollSpikeChance(int32_t lineLevelNumber);
-    bool rollFloaterChance(int32_t lineLevelNumber, bool isNarrowPassage);
-    bool rollBatChance(int32_t lineLevelNumber, bool isNarrowPassage);
-    bool rollCrusherBlockChance(int32_t lineLevelNumber, bool isNarrowPassage);
-    bool rollCannonChance(int32_t lineLevelNumber, bool isNarrowPassage);
-    bool rollVolcanoChance(int32_t lineLevelNumber, bool isNarrowPassage);
+    // One draw of a hazard for a line; previousNarrow: the line below was narrow and got a hazard (all but
+    // the bat then stay off a narrow line).
+    bool rollFloaterChance(int32_t lineLevelNumber, bool isNarrowPassage, bool previousNarrow);
+    bool rollBatChance(int32_t lineLevelNumber, bool isNarrowPassage, bool previousNarrow);
+    bool rollCrusherBlockChance(int32_t lineLevelNumber, bool isNarrowPassage, bool previousNarrow);
+    bool rollCannonChance(int32_t lineLevelNumber, bool isNarrowPassage, bool previousNarrow);
+    bool rollVolcanoChance(int32_t lineLevelNumber, bool isNarrowPassage, bool previousNarrow);
 
     std::array<Pickups, 4> generatePickupsForLine(const std::array<int32_t, 4>& line, int32_t lineNumber);
     Pickups tryGeneratePickup(int32_t lineNumber, int32_t brickPosition, bool onlyDiamonds);
@@ -92,8 +94,8 @@ public:
     static std::vector<int32_t> getBrickPositions(const std::array<int32_t, 4>& line);
 
 private:
-    bool hazardRoll(const LevelConfig& level, bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow,
-                    bool isNarrow, bool isBat);
+    bool hazardRoll(bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow, bool isNarrow,
+                    bool previousNarrow, bool isBat);
     void placeHazard(int32_t n, const LevelConfig& level, float left, float right, float leftX, float rightX,
                      bool narrow);
     void placeMarkers(int32_t n, float left, float right, int32_t L, float lineStartX);

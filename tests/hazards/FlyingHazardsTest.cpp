@@ -125,7 +125,6 @@ TEST_F(FlyingHazardsTest, FloaterWithoutAShadowMovesRollsAndBursts) {
     EXPECT_NE(o->transform().position().x, x);
     EXPECT_NE(f->spriteGameObject.get()->transform().localRotation(), 0.0f);
     f->explode();
-    EXPECT_TRUE(f->isDestroyed);
     EXPECT_TRUE(f->hasBurst());
 }
 

@@ -113,7 +113,7 @@ void Scene::addDescComponents(GameObject* o, const ObjectDesc& desc, GameObject*
 
 // Builds desc (and its nested templates) under parent; awakening is left to the caller.
 GameObject* Scene::buildObject(const ObjectDesc& desc, GameObject* parent, GameObject* instanceRoot, BuildContext& bc,
-                             int depth, const std::string& path) {
+                               int depth, const std::string& path) {
     if (depth > 32) {
         Content::countError();
         Log::error("{}: object '{}': templates nested too deep (a template that contains itself?)", desc.file, path);
@@ -135,13 +135,8 @@ GameObject* Scene::buildObject(const ObjectDesc& desc, GameObject* parent, GameO
         o->live_ = false;  // not awake until the whole instance is built
         if (parent) o->setParent(parent, false);
         bc.built.push_back(o);
-        applyOverrides(o, desc);
-        GameObject* root = instanceRoot ? instanceRoot : o;
-        addDescComponents(o, desc, root, bc, path);
-        for (auto& ch : desc.children) buildObject(ch, o, root, bc, depth, path + "/" + ch.name);
-        return o;
     }
-    // A nested template: overrides, then what this desc adds.
+    // A nested template's object takes this desc's overrides and components on top of its own.
     applyOverrides(o, desc);
     GameObject* root = instanceRoot ? instanceRoot : o;
     addDescComponents(o, desc, root, bc, path);
