@@ -20,6 +20,15 @@ void Hand::awake() {
     gameObject().scene().addService(*this);
 }
 
+void Hand::start() {
+    RunContext* run = findService<RunContext>();
+    if (!run) return;
+    run->events().pickupTaken.subscribe(handle(), [this](Pickups taken) {
+        if (taken == Pickups::bomb) takeItem(Items::Bomb);
+        else if (taken == Pickups::magnet) takeItem(Items::Magnet);
+    });
+}
+
 void Hand::initBackpack() {
     itemsDictionary.clear();
     SkillsModel* skillsModel = findService<SkillsModel>();

@@ -17,6 +17,8 @@ public:
     enum class Items : int32_t { Empty = 0, Magnet = 1, Bomb = 2 };
 
     void awake() override;
+    // Listens for the bombs and magnets the run's pickups hand over.
+    void start() override;
     void update() override;
     void onGUI() override;
 

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "scoring/GameStats.h"
-#include "hud/Hand.h"
 #include "pickups/CollectPickup.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/physics/Contact.h"
@@ -21,10 +20,10 @@ void MagnetController::onTriggerEnter(const Contact& c) {
     taken_ = true;
     if (SquareController* sq = game->getSquare()) sq->playPickupSound();
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupMagnet += 1;
-    if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Magnet);
+    // The hand hears of it and takes the magnet (or, full, uses it at once).
+    game->events().pickupTaken.emit(Pickups::magnet);
     AudioManager::oneShot("magnet_pickup");
     collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
-    game->events().pickupTaken.emit(Pickups::magnet);
 }
 
 }  // namespace zv

@@ -4,7 +4,6 @@
 #include "camera/CameraController.h"
 #include "effects/FlashBang.h"
 #include "hazards/ObstacleDestroyer.h"
-#include "hud/Hand.h"
 #include "pickups/CollectPickup.h"
 #include "pickups/DiamondRushModel.h"
 #include "pickups/MagnetModel.h"
@@ -82,10 +81,10 @@ void PickupEffects::pickupHat(GameObject& hat) {
 
 void PickupEffects::pickupBomb(GameObject& bomb) {
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupBomb += 1;
-    if (auto* hand = findService<Hand>()) hand->takeItem(Hand::Items::Bomb);
+    // The hand hears of it and takes the bomb (or, full, uses it at once).
+    announce(Pickups::bomb);
     collectPickup(pickupOf(bomb));
     AudioManager::oneShot("woosh");
-    announce(Pickups::bomb);
 }
 
 void PickupEffects::useBomb() {

@@ -83,7 +83,10 @@ void GameController::awake() {
                                  auto* rush = findService<DiamondRushModel>();
                                  return rush && rush->isEffectActive();
                              },
-                             handle()});
+                             handle(),
+                             [](const LineConfig& line, int32_t level, const char* hazard) {
+                                 TrackDump::instance().write(line, level, hazard);
+                             }});
     continue_.endRun = [this] { endRun(); };
     // A revived run is a run again: its record is yet to be written.
     events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });

@@ -18,7 +18,6 @@
 #include "progress/Prefs.h"
 #include "track/Track.h"
 #include "run/GameModel.h"
-#include "dev/TrackDump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +63,7 @@ void LineGenerator::generateStartLines() {
     zero.bricks = {GameModel::BRICK_NONE, GameModel::BRICK_NORMAL, GameModel::BRICK_NONE, GameModel::BRICK_NONE};
     zero.lineNumber = 0;
     track_.lines.push_back(zero);
-    TrackDump::instance().write(zero, track_.getLineLevelNumber(0), "none");
+    if (run_.lineMade) run_.lineMade(zero, track_.getLineLevelNumber(0), "none");
     track_.lines.push_back(generateLine(1, std::array<int32_t, 4>{GameModel::BRICK_NONE, GameModel::BRICK_NORMAL,
                                                                  GameModel::BRICK_NORMAL, GameModel::BRICK_NONE}));
     for (int32_t n = 2; n <= 6; n++) track_.lines.push_back(generateLine(n, std::nullopt));
@@ -131,7 +130,7 @@ LineConfig LineGenerator::generateLine(int32_t n, const std::optional<std::array
     line.bricks = bricks;
     line.pickups = generatePickupsForLine(bricks, n);
     line.lineNumber = n;
-    TrackDump::instance().write(line, levelIndex, lastHazard_);
+    if (run_.lineMade) run_.lineMade(line, levelIndex, lastHazard_);
     return line;
 }
 

@@ -57,6 +57,8 @@ struct RunInputs {
     std::function<bool()> isDiamondRushRunning;
     // The object the track's bricks, hazards and pickups are spawned under.
     ObjectHandle spawnParent;
+    // Told of every line made, with its level and the hazard placed on it (for the track dump).
+    std::function<void(const LineConfig& line, int32_t level, const char* hazard)> lineMade;
 };
 
 class LineGenerator {

@@ -59,7 +59,7 @@ TEST_F(LineGeneratorTest, ABoostLandsOnTheOneBrickUnderItsX) {
 }
 
 TEST_F(LineGeneratorTest, LinesFlownPastInABoostHaveNoSpikesNorPickups) {
-    generator.setRunInputs({{}, {}, {}, [] { return true; }, {}, {}});
+    generator.setRunInputs({{}, {}, {}, [] { return true; }, {}, {}, {}});
     generator.generateStartLines();
     for (int32_t n = 7; n < 300; n++) generator.addNewLine(n);
     for (int32_t n = 7; n < 300; n++) {
