@@ -2,7 +2,8 @@
 // The run controller: the commands of a run (start, moves and the line advance, pause, death, the
 // continue, game over, restart) over the parts that do the work: RunState (where the run stands),
 // Track and its LineGenerator, PaletteDirector (the colours), PickupEffects, BoostFlight and
-// ContinueFlow. It owns them all and registers itself as the scene's RunContext, and Track,
+// ContinueFlow, with the scene's objects it commands in RunParts and the how-to-play hint in
+// ControlInstructions. It owns them all and registers itself as the scene's RunContext, and Track,
 // PickupEffects and ContinueFlow as services of their own. One game scene holds the menu and the run;
 // each restart reloads it.
 
@@ -93,6 +94,7 @@ public:
     void addNewLine(int32_t n) { generator_.addNewLine(n); }
 
     // --- moves and line advance ---
+    // A move up-left / up-right, when the player has control (buffered while the square is in the air).
     void moveLeft();
     void moveRight();
     // The square reached the next line (a move or a boost): generation, colours, score, checks.
@@ -104,15 +106,20 @@ public:
     void startGame(GameModel::GameMode gameMode) override;
     // Fades out and reloads the game scene in this mode (Undefined: the title).
     void restartGame(GameModel::GameMode gameMode);
+    // The square died (the cause is already in GameStats): control, camera and music stop, and the
+    // continue offer or the end of the run follows.
     void gameOver();
+    // The square dropped into a gap; ignored in god mode.
     void fall();
     void explodeSquare() override;
+    // Pausing a run that is over, or resuming one that is not paused, does nothing.
     void pauseGame();
     void unpauseGame();
     void startBoost() override { boost_.start(); }
     void endBoost() override;
     // The continue offer was withdrawn (or never made): the run ends for good.
     void endRun();
+    // Skips the title: the camera jumps to the square and the title hides (a restart in a mode).
     void fastForwardMenu();
 
 private:
