@@ -58,20 +58,29 @@ public:
 
     // The taken diamond (or its item) goes, and its value is paid.
     void pickupDiamondAndDestroy(GameObject& diamond);
+    // The rising text over a taken diamond (empty: the sparkle alone).
     void showDiamondFloatingText(const std::string& text, float x, float y, float z);
+    // The zoom pickup: the camera pulls out for its duration.
     void pickupEye(GameObject& eye);
+    // A hat adds a helmet hit, up to the shield skill's value.
     void pickupHat(GameObject& hat);
+    // The bomb goes to the hand (which uses it at once when full).
     void pickupBomb(GameObject& bomb);
     // The player used the bomb in the hand.
     void useBomb();
     void showBombExplosion(float x, float y, float z);
+    // The player used a magnet from the hand (counted for the run).
     void useMagnet();
     // The square puts on a helmet (one per shield hit left).
     void wearShield();
+    // A helmet broke: the flash.
     void onDestroyHelmet();
+    // Every empty brick from the square's line to the lines ahead gets a diamond.
     void generateDiamondsOnEveryEmptyBrick();
+    // The rush starts, and the bricks already made are covered at once.
     void diamondRushPickedUp();
 
+    // The zoom is out (false without a camera).
     bool isZoomEnabled() const;
     void setZoom(bool enabled);
     // Ends the zoom once it has lasted its time; call each frame of play.
