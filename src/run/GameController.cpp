@@ -18,7 +18,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
-#include "platform/services/Dialog.h"
 #include "platform/services/Localisation.h"
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
@@ -152,7 +151,7 @@ void GameController::fastForwardMenu() {
 }
 
 void GameController::handleBackKey() {
-    if (!Input::backReleased() || state_.isExitDialogShown) return;
+    if (!Input::backReleased() || exitPrompt_.isShown()) return;
     InputController* input = findService<InputController>();
     if (input && input->isInputReceiver() && !state_.pauseGameState) {
         pauseGame();
@@ -162,13 +161,7 @@ void GameController::handleBackKey() {
         unpauseGame();
         return;
     }
-    state_.isExitDialogShown = true;
-    ObjectHandle self = handle();
-    Dialog::ask(Localisation::get("EXIT_TITLE"), Localisation::get("EXIT_MESSAGE"), [self](bool yes) {
-        if (yes) App::quit();
-        if (GameObject* o = self.get())
-            if (auto* gc = o->getComponent<GameController>()) gc->state_.isExitDialogShown = false;
-    });
+    exitPrompt_.ask(handle());
 }
 
 void GameController::update() {

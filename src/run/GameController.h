@@ -14,6 +14,7 @@
 #include "run/BoostFlight.h"
 #include "run/ContinueFlow.h"
 #include "run/ControlInstructions.h"
+#include "run/ExitPrompt.h"
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
@@ -142,6 +143,7 @@ private:
     BoostFlight boost_;
     ContinueFlow continue_;
     ControlInstructions instructions_;
+    ExitPrompt exitPrompt_;
     RunEvents events_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;

@@ -22,7 +22,6 @@ struct RunState {
     bool gameOverState = false;
     // Quiet until a run starts and again once it is over: the crushers slam unheard.
     bool muteInGameSound = true;
-    bool isExitDialogShown = false;
     // Seconds of play (stands still while paused and before the first move).
     float runTimer = 0;
 
