@@ -77,15 +77,15 @@ void GameController::awake() {
         fading->fadeDir = -1;
     }
     track_.load(levelsFile_);
+    auto rushRunning = [] {
+        auto* rush = findService<DiamondRushModel>();
+        return rush && rush->isEffectActive();
+    };
+    auto dumpLine = [](const LineConfig& line, int32_t level, const char* hazard) {
+        TrackDump::instance().write(line, level, hazard);
+    };
     generator_.setRunInputs({parts.scoreModel, parts.timeModel, parts.skillsModel, [this] { return isBoosting(); },
-                             [] {
-                                 auto* rush = findService<DiamondRushModel>();
-                                 return rush && rush->isEffectActive();
-                             },
-                             handle(),
-                             [](const LineConfig& line, int32_t level, const char* hazard) {
-                                 TrackDump::instance().write(line, level, hazard);
-                             }});
+                             rushRunning, handle(), dumpLine});
     continue_.endRun = [this] { endRun(); };
     // A revived run is a run again: its record is yet to be written.
     events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });
@@ -135,9 +135,6 @@ void GameController::start() {
         fastForwardMenu();
         startGame(GameModel::gameMode);
     }
-    state_.useBombCountInSingleGame = 0;
-    state_.useMagnetInSingleGame = 0;
-    state_.collectDiamondUsingMagnet = 0;
 }
 
 void GameController::fastForwardMenu() {
