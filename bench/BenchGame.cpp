@@ -57,7 +57,7 @@ GameController* BenchGame::controller() const { return findService<GameControlle
 void BenchGame::cleanUpBelow(int32_t n, int32_t keep) {
     GameController* gc = controller();
     if (!gc) return;
-    float limit = GameController::getBrickY(n - keep);
+    float limit = Track::getBrickY(n - keep);
     for (GameObject* ch : gc->gameObject().children())
         if (ch->transform().position().y < limit) scene().destroy(ch);
     scene().flush();

@@ -22,7 +22,7 @@ void runFrames(benchmark::State& state, BenchGame::Options o) {
     }
     game.step(120);  // past the start of the run
     for (auto _ : state) game.step(1);
-    if (GameController* gc = game.controller()) state.counters["line"] = gc->currentLine;
+    if (GameController* gc = game.controller()) state.counters["line"] = gc->state().currentLine;
 }
 
 void headlessFrame(benchmark::State& state) { runFrames(state, {.autoplayRun = true}); }
@@ -40,7 +40,7 @@ void worstFramesOfARun(benchmark::State& state) {
         std::vector<int32_t> lines;
         for (int64_t f = 0; f < state.range(0); f++) {
             game.step(1);
-            lines.push_back(game.controller() ? game.controller()->currentLine : -1);
+            lines.push_back(game.controller() ? game.controller()->state().currentLine : -1);
         }
         const std::vector<float>& cpu = game.engine().frameCpuUs();
         std::vector<size_t> order(cpu.size());

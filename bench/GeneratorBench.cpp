@@ -42,7 +42,7 @@ void generatorAtLine(benchmark::State& state) {
         game.stepPhysics();
         if (++n == from + 100) {
             // Back to the line below `from`: what was built above it goes too.
-            gc->lines.resize(static_cast<size_t>(from));
+            gc->track().lines.resize(static_cast<size_t>(from));
             game.cleanUpBelow(from + 1000);
             n = from;
         }
@@ -68,12 +68,12 @@ void nextLineAdvance(benchmark::State& state) {
     }
     for (auto _ : state) {
         gc->nextLine();
-        game.cleanUpBelow(gc->currentLine);
+        game.cleanUpBelow(gc->state().currentLine);
         state.PauseTiming();
         game.stepPhysics();
         state.ResumeTiming();
     }
-    state.counters["line"] = gc->currentLine;
+    state.counters["line"] = gc->state().currentLine;
 }
 BENCHMARK(nextLineAdvance)->Unit(benchmark::kMicrosecond);
 

@@ -25,8 +25,8 @@ void updateWorkByLine(benchmark::State& state) {
             return;
         }
         for (int32_t from : {1000, 10000, 20000}) {
-            while (findService<GameController>()->currentLine < from) game.step(1);
-            std::string name = "from_line_" + std::to_string(findService<GameController>()->currentLine);
+            while (findService<GameController>()->state().currentLine < from) game.step(1);
+            std::string name = "from_line_" + std::to_string(findService<GameController>()->state().currentLine);
             CALLGRIND_ZERO_STATS;
             CALLGRIND_START_INSTRUMENTATION;
             game.step(6000);

@@ -7,7 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/core/Time.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ void CameraController::load(FieldReader& r) {
 float CameraController::tiltDegrees(float z) { return 2.0f * std::asin(std::clamp(z, -1.0f, 1.0f)) * RAD2DEG; }
 
 double CameraController::runClock() const {
-    return findService<GameController>() ? findService<GameController>()->getRunTimer() : Time::time();
+    return findService<RunContext>() ? findService<RunContext>()->getRunTimer() : Time::time();
 }
 
 void CameraController::start() {

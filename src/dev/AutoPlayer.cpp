@@ -26,18 +26,18 @@ int depthOfPath(const GameController& g, int32_t line, int32_t slot, int depth) 
     int best = 0;
     for (bool right : {false, true}) {
         int32_t s = target(line, slot, right);
-        if (g.isHarmlessBrick(line + 1, s)) best = std::max(best, 1 + depthOfPath(g, line + 1, s, depth - 1));
+        if (g.track().isHarmlessBrick(line + 1, s)) best = std::max(best, 1 + depthOfPath(g, line + 1, s, depth - 1));
     }
     return best;
 }
 }  // namespace
 
 int AutoPlayer::chooseMove(const GameController& g) {
-    int32_t line = g.currentLine, slot = g.currentX;
+    int32_t line = g.state().currentLine, slot = g.state().currentX;
     int bestDir = 0, bestDepth = -1;
     for (bool right : {false, true}) {
         int32_t s = target(line, slot, right);
-        if (!g.isHarmlessBrick(line + 1, s)) continue;
+        if (!g.track().isHarmlessBrick(line + 1, s)) continue;
         int d = depthOfPath(g, line + 1, s, 4);
         if (d > bestDepth) {
             bestDepth = d;
@@ -51,12 +51,12 @@ void AutoPlayer::update() {
     GameController* g = findService<GameController>();
     InputController* input = findService<InputController>();
     if (!g) return;
-    if (GameModel::isUndefinedGame() || !g->square.isValid()) return;
+    if (GameModel::isUndefinedGame() || !g->parts.square.isValid()) return;
     if (payForContinues)
-        if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->canContinueForDiamonds())
+        if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->continueFlow().canContinueForDiamonds())
             offer->continueGameForDiamonds();
     if (g->isGameOver() || !input || !input->isInputReceiver()) return;
-    SquareController* sq = g->square.get();
+    SquareController* sq = g->parts.square.get();
     if (!sq->canMove() || !input->inputBuffer.empty()) return;
     int dir = chooseMove(*g);
     if (skill < 1.0f && Random::value() > skill) dir = Random::value() < 0.5f ? -1 : 1;

@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Report.h"
+#include "run/GameModel.h"
+#include "scoring/GameStats.h"
 
 #include <algorithm>
 #include <map>
@@ -13,9 +15,21 @@ RunReport& RunReport::instance() {
     return r;
 }
 
-void RunReport::addRun(const GameController::RunRecord& r) {
+void RunReport::addRun(const RunRecord& r) {
     runs_.push_back(r);
     maxLine_ = std::max(maxLine_, r.line);
+}
+
+void RunReport::recordRun(int32_t score, int32_t line, float runTime) {
+    RunRecord r;
+    r.mode = GameModel::getGameModeName();
+    r.score = score;
+    r.line = std::max(0, line);
+    GameStats* gameStats = findService<GameStats>();
+    r.deathCause = gameStats ? gameStats->runDeathCause : "unknown";
+    r.runTime = runTime;
+    r.diamonds = gameStats ? gameStats->runPickupDiamond : 0;
+    addRun(r);
 }
 
 void RunReport::noteFrame(int32_t line) {

@@ -12,7 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 
 namespace zv {
@@ -68,8 +68,8 @@ void Cannon::shoot() {
     AudioManager::oneShot("cannonball_shot");
     if (ParticleSystem* p = shootParticles.get()) p->play();
     if (!cannonBallTemplate) return;
-    GameController* g = findService<GameController>();
-    GameObject* parent = g ? &g->gameObject() : nullptr;
+    RunContext* g = findService<RunContext>();
+    GameObject* parent = g ? &g->runObject() : nullptr;
     Vec3 at = transform().position();
     float z = cannonBallTemplate->root().position ? cannonBallTemplate->root().position->z : 0.0f;
     GameObject* ball = gameObject().scene().instantiate(*cannonBallTemplate,

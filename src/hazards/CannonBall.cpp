@@ -14,7 +14,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/core/Time.h"
 #include "effects/EffectsController.h"
-#include "run/GameController.h"
 
 #include <cmath>
 #include <vector>

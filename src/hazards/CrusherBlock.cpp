@@ -15,7 +15,7 @@
 #include "platform/core/Time.h"
 #include "camera/CameraController.h"
 #include "effects/EffectsController.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 #include <vector>
 
@@ -52,7 +52,8 @@ void CrusherBlock::load(FieldReader& r) {
 }
 
 void CrusherBlock::start() {
-    if (GameObject* p = gameObject().parent()) gameController = p->getComponentInParent<GameController>();
+    RunContext* run = findService<RunContext>();
+    for (GameObject* p = gameObject().parent(); p && run && !inRun; p = p->parent()) inRun = p == &run->runObject();
     if (Camera* c = Camera::main()) cam = c->gameObject().getComponent<CameraController>();
     state = STATE_SLEEP;
     timer = 0;
@@ -142,8 +143,8 @@ void CrusherBlock::fixedUpdate() {
             setState(STATE_CRUSHED);
             closeHalves();
             if (ParticleSystem* p = particles.get()) p->play();
-            GameController* g = gameController.get();
-            bool muted = g ? g->muteInGameSound : true;
+            RunContext* g = inRun ? findService<RunContext>() : nullptr;
+            bool muted = g ? g->isInGameSoundMuted() : true;
             // A crusher nobody has seen slams in silence and leaves the camera alone.
             if (isVisible && !muted) {
                 AudioManager::oneShot("crushing_block");
@@ -172,12 +173,13 @@ void CrusherBlock::safeOpen() {
 }
 
 void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
-    GameController* g = findService<GameController>();
+    RunContext* g = findService<RunContext>();
     // A crusher held by the pause counts nothing; its zone's contacts reach it after the resume.
-    if (!g || gameObject().isHeld() || !g->gameStarted || triggered || state != STATE_CRUSHING) return;
+    if (!g || gameObject().isHeld() || !g->isGameStarted() || triggered || state != STATE_CRUSHING) return;
     triggered = true;
     GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
     if (findService<EffectsController>() && body) findService<EffectsController>()->nearMissSparkle(body->transform().position());
+    g->events().nearMiss.emit(gameObject().tag());
 }
 
 void CrusherBlock::explode() {
@@ -186,7 +188,7 @@ void CrusherBlock::explode() {
     // A wreck never kills: its colliders go now, not when the object does.
     collidersOffTimer = 0;
     disableColliders();
-    if (GameController* g = findService<GameController>()) {
+    if (RunContext* g = findService<RunContext>()) {
         Color c = g->getCurrentPalette().foreground;
         if (ParticleSystem* p = destroyedSpikesLeftParticleSystem.get()) p->setStartColor(c);
         if (ParticleSystem* p = destroyedSpikesRightParticleSystem.get()) p->setStartColor(c);

@@ -15,7 +15,6 @@
 namespace zv {
 
 class CameraController;
-class GameController;
 class ParticleSystem;
 struct Contact;
 
@@ -58,7 +57,8 @@ public:
     float crushSpeed = 25.0f;
     float backSpeed = 8.0f;
     float shakeStrength = 0.2f;
-    Ref<GameController> gameController;
+    // Spawned under the run's object (not on its own, as in a test): the run's sound rules apply.
+    bool inRun = false;
     Ref<CameraController> cam;
     int32_t state = STATE_SLEEP;
     float timer = 0;

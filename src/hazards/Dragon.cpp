@@ -9,7 +9,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
 #include "effects/EffectsController.h"
-#include "run/GameController.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 #include <vector>
 
@@ -12,8 +12,8 @@ namespace zv {
 
 void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles) {
     Collider2D::setAllEnabled(root, false);
-    if (burstParticles && findService<GameController>())
-        burstParticles->setStartColor(findService<GameController>()->getCurrentPalette().foreground);
+    if (burstParticles && findService<RunContext>())
+        burstParticles->setStartColor(findService<RunContext>()->getCurrentPalette().foreground);
     if (picture) picture->setActive(false);
     if (burst) burst->setActive(true);
     root.scene().destroy(&root, 1.5f);

@@ -11,7 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "effects/EffectsController.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
@@ -44,7 +44,7 @@ void Floater::onTriggerEnter(const Contact& contact) {
 
 void Floater::explode() {
     if (ParticleSystem* p = circleParticleSystem.get())
-        if (findService<GameController>()) p->setStartColor(findService<GameController>()->getCurrentPalette().foreground);
+        if (findService<RunContext>()) p->setStartColor(findService<RunContext>()->getCurrentPalette().foreground);
     Creature::explode();
     if (GameObject* s = shadow.get()) s->setActive(false);
 }

@@ -5,7 +5,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
@@ -20,8 +20,8 @@ void MovingSpikes::awake() {
 
 void MovingSpikes::update() {
     // Runs paused or not: the square may land below while the run is paused.
-    GameController* game = findService<GameController>();
-    if (isHidden || !game || lineNumber != game->currentLine + 1) return;
+    RunContext* game = findService<RunContext>();
+    if (isHidden || !game || lineNumber != game->getCurrentLine() + 1) return;
     isHidden = true;
     if (Animation* a = anim.get()) a->play("moving_spikes_hide");
     else onHidden();

@@ -11,7 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/core/Time.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ void Volcano::erupt() {
     isErupting = true;
     isAlreadyHit = false;
     if (ParticleSystem* p = eruptParticles.get()) {
-        if (findService<GameController>()) p->setStartColor(findService<GameController>()->getCurrentPalette().foregroundAccent);
+        if (findService<RunContext>()) p->setStartColor(findService<RunContext>()->getCurrentPalette().foregroundAccent);
         p->play();
     }
     if (Animator* a = animator.get()) a->setTrigger("erupt");

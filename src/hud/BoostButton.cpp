@@ -12,7 +12,7 @@
 #include "platform/ui/UiText.h"
 #include "platform/scene/Scene.h"
 #include "progress/DiamondsModel.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
@@ -76,9 +76,9 @@ void BoostButton::hide() {
 void BoostButton::onHideEnd() { gameObject().setActive(false); }
 
 void BoostButton::update() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!shown_ || !game) return;
-    if (game->currentLine >= availableLine) hide();
+    if (game->getCurrentLine() >= availableLine) hide();
     else if (Input::keyDown(Key::Up) || Input::keyDown(Key::W)) onClick();  // the keyboard's boost
 }
 
@@ -92,7 +92,7 @@ void BoostButton::onClick() {
 
 void BoostButton::onClickForFree() {
     findService<BoostModel>()->removeBoost(1);
-    if (auto* gameController = findService<GameController>()) gameController->startBoost();
+    if (auto* gameController = findService<RunContext>()) gameController->startBoost();
     if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }
@@ -106,7 +106,7 @@ void BoostButton::onClickForDiamonds() {
     }
     AudioManager::oneShot("cash_register");
     wallet->removeDiamonds(cost);
-    if (auto* gameController = findService<GameController>()) gameController->startBoost();
+    if (auto* gameController = findService<RunContext>()) gameController->startBoost();
     if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }

@@ -9,7 +9,8 @@
 #include "platform/render/Gui.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
+#include "pickups/PickupEffects.h"
 
 namespace zv {
 
@@ -21,6 +22,15 @@ void Hand::load(FieldReader& r) { r.readComponent("view", view); }
 
 void Hand::awake() {
     gameObject().scene().addService(*this);
+}
+
+void Hand::start() {
+    RunContext* run = findService<RunContext>();
+    if (!run) return;
+    run->events().pickupTaken.subscribe(handle(), [this](Pickups taken) {
+        if (taken == Pickups::bomb) takeItem(Items::Bomb);
+        else if (taken == Pickups::magnet) takeItem(Items::Magnet);
+    });
 }
 
 void Hand::initBackpack() {
@@ -71,7 +81,7 @@ void Hand::useMagnet() {
 }
 
 void Hand::useBomb() {
-    if (auto* gameController = findService<GameController>()) gameController->useBomb();
+    if (auto* pickups = findService<PickupEffects>()) pickups->useBomb();
 }
 
 int32_t Hand::slotUnderPointer() const {
@@ -86,7 +96,7 @@ int32_t Hand::slotUnderPointer() const {
 bool Hand::pointerOnSlot() const { return Input::pointerDown() && slotUnderPointer() != 0; }
 
 void Hand::update() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game || !game->isGameStarted() || game->isGameOver()) return;
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int32_t s = 1; s <= 3; s++)

@@ -22,6 +22,8 @@ public:
     // Fields: view (the BackpackView that shows the slots).
     void load(FieldReader& r) override;
     void awake() override;
+    // Listens for the bombs and magnets the run's pickups hand over.
+    void start() override;
     void update() override;
 
     void initBackpack();

@@ -7,7 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "run/RunOptions.h"
 
 namespace zv {
@@ -24,11 +24,11 @@ void Lava::load(FieldReader& r) {
 void Lava::awake() { gameObject().scene().addService(*this); }
 
 void Lava::update() {
-    if (findService<GameController>()) speed = findService<GameController>()->getCurrentLevel().lavaSpeed;
+    if (findService<RunContext>()) speed = findService<RunContext>()->getCurrentLevel().lavaSpeed;
 }
 
 void Lava::fixedUpdate() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     GameObject* t = target.get();
     if (game && game->isPlaying() && t && !game->isBoosting()) {
         Vec3 p = transform().position();

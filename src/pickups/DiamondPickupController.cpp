@@ -7,7 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/core/Time.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 
@@ -22,12 +22,12 @@ void DiamondPickupController::load(FieldReader& r) {
 
 void DiamondPickupController::update() {
     MagnetModel* magnet = findService<MagnetModel>();
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     Camera* cam = Camera::main();
     if (((magnet && magnet->isMagnetActive()) || attractorVector) && cam && game) {
         float line = cam->transform().position().y + cam->orthographicSize - 5.0f;
         if (transform().position().y < line)
-            if (SquareController* sq = game->square.get())
+            if (SquareController* sq = game->getSquare())
                 if (auto* sprite = sq->sprite()) attractorVector = sprite->transform().position() + Vec3{0, 1.9f, 0};
     }
     if (!attractorVector) return;

@@ -6,19 +6,20 @@
 #include "platform/physics/Contact.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
+#include "pickups/PickupEffects.h"
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(DiamondRushController)
 
 void DiamondRushController::onTriggerEnter(const Contact& c) {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (taken_ || !c.other || !c.other->compareTag("Player") || !game || game->isGameOver()) return;
     taken_ = true;
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupDiamondRush += 1;
     collectPickup(gameObject().parent() ? *gameObject().parent() : gameObject());
-    game->diamondRushPickedUp();
+    if (auto* pickups = findService<PickupEffects>()) pickups->diamondRushPickedUp();
 }
 
 }  // namespace zv

@@ -1,46 +1,39 @@
 #pragma once
-// The run controller: the state of the run (mode, current line, level and palette, started / paused /
-// over), the references every part of a run needs, and the operations that start, pause, end and
-// restart runs. One game scene holds the menu and the run; each restart reloads it.
-//
-// Sections: registration and fields · track queries · moves and line advance · run commands · frame work.
+// The run controller: the commands of a run (start, moves and the line advance, pause, death, the
+// continue, game over, restart) over the parts that do the work: RunState (where the run stands),
+// Track and its LineGenerator, PaletteDirector (the colours), PickupEffects, BoostFlight and
+// ContinueFlow, with the scene's objects it commands in RunParts and the how-to-play hint in
+// ControlInstructions. It owns them all and registers itself as the scene's RunContext, and Track,
+// PickupEffects and ContinueFlow as services of their own. One game scene holds the menu and the run;
+// each restart reloads it.
 
+#include "camera/PaletteDirector.h"
+#include "pickups/PickupEffects.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "track/ColorPalette.h"
+#include "run/BoostFlight.h"
+#include "run/ContinueFlow.h"
+#include "run/ControlInstructions.h"
+#include "run/ExitPrompt.h"
+#include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
-#include "run/GameModel.h"
-#include "track/LevelTable.h"
-#include "track/LineConfig.h"
+#include "run/RunParts.h"
+#include "run/RunState.h"
 #include "track/LineGenerator.h"
+#include "track/Track.h"
 
-#include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zv {
 
 class CameraController;
-class Material;
-class ContinueGameController;
-class DiamondsModel;
-class Fading;
-class ParticleSystem;
-class SkillsModel;
-class FlashBang;
-class ScoreCounterView;
-class ScoreModel;
-class TimeModel;
-class SquareController;
 class Template;
-class TitleController;
 
 class GameController : public Component, public RunContext {
     ZV_COMPONENT(GameController)
 public:
-
     GameController();
 
     void load(FieldReader& r) override;
@@ -54,204 +47,105 @@ public:
     bool deletePrefs = false;
     bool devBuild = false;
 
-    // --- collaborators (set in the scene) ---
-    Ref<SquareController> square;
-    Ref<TitleController> menuController;
-    Ref<ScoreModel> scoreModel;
-    Ref<TimeModel> timeModel;
-    Ref<ScoreCounterView> scoreCounter;
-    Ref<FlashBang> flashBang;
-    Ref<DiamondsModel> diamondsModel;
-    Ref<SkillsModel> skillsModel;
-    Ref<ContinueGameController> continueGameController;
-    Ref<ParticleSystem> speedParticles;
-
-    // --- templates ---
-    const Template* diamondTemplate = nullptr;
-    const Template* bombTemplate = nullptr;
-    const Template* zoomTemplate = nullptr;
-    const Template* magnetTemplate = nullptr;
-    const Template* diamondRushTemplate = nullptr;
-    const Template* hatPickup = nullptr;
-    const Template* scoreMark = nullptr;
-    const Template* highscoreLine = nullptr;
-    const Template* timeCheckpointLineTemplate = nullptr;
-    const Template* timeMainCheckpointLineTemplate = nullptr;
-    const Template* spikesTemplate = nullptr;
-    const Template* movingSpikesTemplate = nullptr;
+    RunParts parts;
     const Template* explosionParticlesTemplate = nullptr;
-    const Template* helmetTemplate = nullptr;
-    const Template* bombExplosionTemplate = nullptr;
-    const Template* diamondFloatingTextTemplate = nullptr;
-
-    // --- scene objects ---
-    ObjectHandle squareGameObject;
-    ObjectHandle cameraGameObject;
-    ObjectHandle instructionsGameObject;
-    ObjectHandle tapInstructionsGameObject;
-    ObjectHandle swipeInstructionsGameObject;
 
     // --- tuning ---
     int32_t linesAhead = 6;
     std::vector<std::string> diamondSprites;  // picture of a diamond by value: index value - 1
-    LevelTable track;                         // levels, brickSets, borderSets, colorSets
     int32_t gamesTillAskForControlMethod = 3;
-    int32_t gameWithoutGameOverPopup = 3;
     // Seconds from the end of a run to the return to the title, until the game-over screen exists.
     float returnToTitleDelay = 2.0f;
 
-    // --- run state ---
     CameraController* cameraController = nullptr;
-    std::vector<LineConfig> lines;
-    int32_t currentLine = -1;
-    int32_t currentColorLine = -1;
-    int32_t lastColorLine = 0;
-    int32_t lastLineNumber = 0;
-    int32_t lastX = 1;
-    int32_t currentX = 1;
-    float cameraFollowTimer = 0;
-    float lastZoomLine = 0;
-    bool pauseGameState = false;
-    bool gameOverState = false;
-    bool gameStarted = false;
-    bool muteInGameSound = true;
-    float colorTimer = 1;
-    float runTimer = 0;
-    bool isExitDialogShown = false;
-    bool lastLineNarrow = false;
-    int32_t boostToLine = 0;
-    LevelConfig currentLevel;
-    ColorPalette lastColorPalette;
-    ColorPalette targetColorPalette;
-    int32_t currentLevelIndex = 0;
-    int32_t currentPaletteIndex = 0;
-    ColorPalette currentPalette;
-    int32_t clearLinesCounter = 0;
-    int32_t useBombCountInSingleGame = 0;
-    int32_t useMagnetInSingleGame = 0;
-    int32_t collectDiamondUsingMagnet = 0;
-    float destinationPositionX = 0;
 
-    // --- queries ---
-    bool isPlaying() const override { return gameStarted && !gameOverState && !pauseGameState; }
-    bool isGameStarted() const override { return gameStarted; }
-    bool isGameOver() const override { return gameOverState; }
-    bool isGamePaused() const override { return pauseGameState; }
-    bool isInGameSoundMuted() const { return muteInGameSound; }
-    const LevelConfig& getCurrentLevel() const override { return currentLevel; }
-    int32_t getCurrentLine() const override { return currentLine; }
-    const ColorPalette& getCurrentPalette() const override { return currentPalette; }
-    float getRunTimer() const override { return runTimer; }
-    std::string getRunTimerText() const { return GameModel::formatTimer(runTimer); }
+    // --- the parts ---
+    RunState& state() { return state_; }
+    const RunState& state() const { return state_; }
+    Track& track() { return track_; }
+    const Track& track() const { return track_; }
+    LineGenerator& generator() { return generator_; }
+    PaletteDirector& palette() { return palette_; }
+    PickupEffects& pickups() { return pickups_; }
+    BoostFlight& boost() { return boost_; }
+    ContinueFlow& continueFlow() { return continue_; }
+    ControlInstructions& instructions() { return instructions_; }
+
+    // --- RunContext ---
+    bool isPlaying() const override { return state_.isPlaying(); }
+    bool isGameStarted() const override { return state_.gameStarted; }
+    bool isGameOver() const override { return state_.gameOverState; }
+    bool isGamePaused() const override { return state_.pauseGameState; }
+    bool isInGameSoundMuted() const override { return state_.muteInGameSound; }
+    GameObject& runObject() override { return gameObject(); }
+    SquareController* getSquare() const override { return parts.square.get(); }
+    const LevelConfig& getCurrentLevel() const override { return state_.currentLevel; }
+    int32_t getCurrentLine() const override { return state_.currentLine; }
+    const ColorPalette& getCurrentPalette() const override { return palette_.currentPalette(); }
+    float getRunTimer() const override { return state_.runTimer; }
     bool isBoosting() const override;
     bool isDevBuild() const override { return devBuild; }
     RunEvents& events() override { return events_; }
 
-    // --- track geometry (line n at y = 4n, slots 6 apart, odd lines shifted half a brick left) ---
-    static float getLineStartX(int32_t n) { return (n % 2 != 0) ? -9.0f : -6.0f; }
-    static float getBrickX(int32_t n, int32_t slot) { return getLineStartX(n) + 6.0f * static_cast<float>(slot); }
-    static float getBrickY(int32_t n) { return 4.0f * static_cast<float>(n); }
-    static Vec3 getBrickVector(int32_t n, int32_t slot, float z) { return {getBrickX(n, slot), getBrickY(n), z}; }
-    bool isBrick(int32_t n, int32_t slot) const;
-    bool isHarmlessBrick(int32_t n, int32_t slot) const;
-    int32_t getLineLevelNumber(int32_t n) const;
+    // Enters level index (out of range: the first): its camera sway and, from the next line, its looks.
     void startLevel(int32_t index);
-    bool isMainCheckpointLine(int32_t n) const;
-
-    // --- generation ---
+    // Lines 0 to 6 of a new run; then line n when it is the next one.
     void generateStartLines() { generator_.generateStartLines(); }
     void addNewLine(int32_t n) { generator_.addNewLine(n); }
-    LineGenerator& generator() { return generator_; }
 
     // --- moves and line advance ---
+    // A move up-left / up-right, when the player has control (buffered while the square is in the air).
     void moveLeft();
     void moveRight();
-    void nextLine();
-    void checkGameOver();
-    void increaseScore();
+    // The square reached the next line (a move or a boost): generation, colours, score, checks.
+    void nextLine() override;
+    // Remembers the square's brick as where a continue revives it, when the brick is harmless.
     void updateSafePosition();
 
     // --- run commands ---
-    void startGame(GameModel::GameMode gameMode);
+    void startGame(GameModel::GameMode gameMode) override;
+    // Fades out and reloads the game scene in this mode (Undefined: the title).
     void restartGame(GameModel::GameMode gameMode);
+    // The square died (the cause is already in GameStats): control, camera and music stop, and the
+    // continue offer or the end of the run follows.
     void gameOver();
+    // The square dropped into a gap; ignored in god mode.
     void fall();
     void explodeSquare() override;
+    // Pausing a run that is over, or resuming one that is not paused, does nothing.
     void pauseGame();
     void unpauseGame();
-    void showControlInstructions();
-    void updateControlInstructions();
-    void fastForwardMenu();
-    void waitAndGiveInput(float waitTime);
-    // --- camera, zoom and palettes ---
-    void updateMaterialsColors();
-    void nextLineColors(bool isNewLevel);
-    void updateCurrentPalette();
-    void updateZoom();
-    bool isZoomEnabled() const;
-    void setZoom(bool enabled);
-
-    // --- pickups and their effects ---
-    void pickupDiamondAndDestroy(GameObject& diamond);
-    void showDiamondFloatingText(const std::string& text, float x, float y, float z);
-    void pickupEye(GameObject& eye);
-    void pickupHat(GameObject& hat);
-    void pickupBomb(GameObject& bomb);
-    void useBomb();
-    void showBombExplosion(float x, float y, float z);
-    void useMagnet() { useMagnetInSingleGame += 1; }
-    void wearShield();
-    void onDestroyHelmet();
-    void generateDiamondsOnEveryEmptyBrick();
-    void diamondRushPickedUp();
-
-    // --- boost ---
-    void startBoost();
-    void endBoost();
-
-    // --- continue after death ---
-    int32_t getContinueCost() const;
-    bool canContinueForDiamonds() const;
-    void continueGameForDiamonds();
-    void continueGameForVideo();
-    void handleContinueGameVideoResult();
-    void waitAndContinueGame(float waitTime);
+    void startBoost() override { boost_.start(); }
+    void endBoost() override;
     // The continue offer was withdrawn (or never made): the run ends for good.
     void endRun();
-    bool continueUsed() const { return continueUsed_; }
-
-    // Run records for the headless report (one per ended run).
-    struct RunRecord {
-        std::string mode;
-        int32_t score = 0;
-        int32_t line = 0;
-        std::string deathCause;
-        float runTime = 0;
-        int32_t diamonds = 0;
-    };
+    // Skips the title: the camera jumps to the square and the title hides (a restart in a mode).
+    void fastForwardMenu();
 
 private:
     void move(bool right);
+    // A line reached over a gap is a fall.
+    void checkGameOver();
+    void increaseScore();
+    void waitAndGiveInput(float waitTime);
     Task explodeSequence();
     Task giveInputSequence(float waitTime);
     Task restartSequence(float wait);
-    Task continueSequence(float waitTime);
-    Task offerContinueSequence();
     void handleBackKey();
-    void endOfRunWithoutScreens();
     void recordRun();
 
+    RunState state_;
+    Track track_;
     LineGenerator generator_;
+    PaletteDirector palette_;
+    PickupEffects pickups_;
+    BoostFlight boost_;
+    ContinueFlow continue_;
+    ControlInstructions instructions_;
+    ExitPrompt exitPrompt_;
     RunEvents events_;
     std::string levelsFile_ = "content/levels.json";
-    // The materials the palette colours, looked up once (the table keeps them for the whole session).
-    struct PaletteMaterials {
-        Material *foreground = nullptr, *maskedForeground, *foregroundShadow, *foregroundAccent, *foregroundDetails,
-                 *background, *backgroundObjects1, *backgroundObjects2, *backgroundObjects3;
-    } materials_{};
     bool runRecorded_ = false;
-    bool continueUsed_ = false;
-    bool continueOffered_ = false;
 };
 
 }  // namespace zv

@@ -37,7 +37,7 @@ void InputController::setInputMode(InputMode mode) {
     inputMode_ = mode;
     updateTapButtons();
     Prefs::saveInputMode(static_cast<int>(mode));
-    if (auto* gameController = findService<GameController>()) gameController->updateControlInstructions();
+    if (auto* gameController = findService<GameController>()) gameController->instructions().update();
 }
 
 void InputController::setInputReceiver(bool receiver) {
@@ -71,7 +71,7 @@ void InputController::handleInput() {
     GameController* game = findService<GameController>();
     // A buffered move leaves the buffer only when it is carried out, so moves keep their order.
     if (!inputBuffer.empty() && game) {
-        SquareController* sq = game->square.get();
+        SquareController* sq = game->parts.square.get();
         if (sq && sq->canMove()) {
             int32_t m = inputBuffer.front();
             inputBuffer.pop_front();

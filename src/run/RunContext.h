@@ -2,15 +2,20 @@
 // The run as the rest of the game sees it: hazards, pickups, the HUD and the screens read the run's
 // state and palette, end or shield the square, and subscribe to the run's events through this, never
 // through the run controller itself. The game scene registers its run as the service RunContext
-// (findService<RunContext>()).
+// (findService<RunContext>()); the track (Track), the pickups' effects (PickupEffects) and the continue
+// (ContinueFlow) are services of their own.
 
-#include "track/ColorPalette.h"
+#include "run/GameModel.h"
 #include "run/RunEvents.h"
+#include "track/ColorPalette.h"
 #include "track/LevelConfig.h"
 
 #include <cstdint>
 
 namespace zv {
+
+class GameObject;
+class SquareController;
 
 class RunContext {
 public:
@@ -31,10 +36,24 @@ public:
     virtual const ColorPalette& getCurrentPalette() const = 0;
     // A development build: small developer aids are on.
     virtual bool isDevBuild() const = 0;
+    // Before a run starts and once it is over the run's own sounds (a crusher's slam) stay quiet.
+    virtual bool isInGameSoundMuted() const = 0;
+    // The run's object: the track's bricks, hazards and pickups (and what they shoot) are its children.
+    virtual GameObject& runObject() = 0;
 
     // --- the square ---
+    // The player's square (null in a scene without one).
+    virtual SquareController* getSquare() const = 0;
     // Ends the run as a hazard does (explosion, then game over); ignored in god mode.
     virtual void explodeSquare() = 0;
+
+    // --- commands ---
+    // Starts a run in this mode from the title.
+    virtual void startGame(GameModel::GameMode mode) = 0;
+    virtual void startBoost() = 0;
+    // The boosting square passed a line / landed.
+    virtual void nextLine() = 0;
+    virtual void endBoost() = 0;
 
     // --- events ---
     virtual RunEvents& events() = 0;

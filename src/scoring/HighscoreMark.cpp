@@ -6,7 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/graphics/TextRenderer.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 namespace zv {
 
@@ -29,7 +29,7 @@ void HighscoreMark::setTest(const std::string& newText) {
 }
 
 void HighscoreMark::update() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game) return;
     ScoreModel* scoreModel = findService<ScoreModel>();
     bool h = scoreModel && scoreModel->isHighscore();

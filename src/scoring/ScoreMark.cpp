@@ -4,7 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/graphics/TextRenderer.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 #include <charconv>
 
@@ -16,7 +16,7 @@ void ScoreMark::awake() { text = gameObject().getComponentInChildren<TextRendere
 
 void ScoreMark::update() {
     TextRenderer* t = text.get();
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!t || !game) return;
     // The label is the line's number, written by the generator once.
     if (value_ < 0) {

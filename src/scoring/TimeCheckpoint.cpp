@@ -7,7 +7,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/graphics/TextRenderer.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 
 #include <cmath>
 
@@ -46,14 +46,14 @@ void TimeCheckpoint::setLine(int32_t number, float bestTime) {
 }
 
 void TimeCheckpoint::update() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game) return;
-    bool ahead = game->currentLine < lineNumber;
+    bool ahead = game->getCurrentLine() < lineNumber;
     if (SpriteRenderer* l = line.get()) l->setColor(Color{1, 1, 1, ahead ? FAINT : 1.0f});
     TextRenderer* text = textMesh.get();
     if (ahead) {
         if (text) {
-            text->text = record != 0 ? recordText : game->getRunTimerText();
+            text->text = record != 0 ? recordText : GameModel::formatTimer(game->getRunTimer());
             text->setColor(game->getCurrentPalette().foreground.withAlpha(FAINT));
         }
         return;
@@ -62,8 +62,8 @@ void TimeCheckpoint::update() {
     if (reached || game->isGameOver()) return;
     if (ParticleSystem* p = particles.get()) p->play();
     reached = true;
-    float t = game->runTimer;
-    TimeModel* times = game->gameObject().getComponent<TimeModel>();
+    float t = game->getRunTimer();
+    TimeModel* times = game->runObject().getComponent<TimeModel>();
     if (record != 0) {
         float d = t - record;
         if (d < 0) {

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "online/InternetConnectionManager.h"
-#include "scoring/GameStats.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -13,7 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "run/ContinueFlow.h"
 
 #include <cmath>
 
@@ -57,8 +56,8 @@ void ContinueGameController::onDestroy() {
 }
 
 void ContinueGameController::show() {
-    GameController* game = findService<GameController>();
-    if (!game) return;
+    ContinueFlow* flow = findService<ContinueFlow>();
+    if (!flow) return;
     shown_ = true;
     gameObject().setActive(true);
     updateButtonViews(RewardedVideo::isReady());
@@ -69,7 +68,7 @@ void ContinueGameController::show() {
                 if (auto* c = o->getComponent<ContinueGameController>()) c->updateButtonViews(ready);
         });
     }
-    if (UiText* t = diamondsText.get()) t->setText(std::to_string(game->getContinueCost()));
+    if (UiText* t = diamondsText.get()) t->setText(std::to_string(flow->getContinueCost()));
     setupBuyButtonColor();
     counter = static_cast<float>(countdownValue);
     if (UiText* t = countdownText.get()) t->setText(std::to_string(countdownValue));
@@ -93,10 +92,10 @@ void ContinueGameController::updateButtonViews(bool isAdReady) {
 }
 
 void ContinueGameController::setupBuyButtonColor() {
-    GameController* game = findService<GameController>();
+    ContinueFlow* flow = findService<ContinueFlow>();
     GameObject* d = diamondsButton.get();
-    if (!game || !d) return;
-    if (auto* img = d->getComponent<UiImage>()) img->color = game->canContinueForDiamonds() ? colorPositive : colorNegative;
+    if (!flow || !d) return;
+    if (auto* img = d->getComponent<UiImage>()) img->color = flow->canContinueForDiamonds() ? colorPositive : colorNegative;
 }
 
 void ContinueGameController::update() {
@@ -116,29 +115,28 @@ void ContinueGameController::update() {
 void ContinueGameController::withdraw() {
     if (!shown_) return;
     hide();
-    if (auto* gameController = findService<GameController>()) gameController->endRun();
+    if (auto* flow = findService<ContinueFlow>()) flow->withdraw();
 }
 
 void ContinueGameController::continueGameForDiamonds() {
-    GameController* game = findService<GameController>();
-    if (!game || !shown_) return;
+    ContinueFlow* flow = findService<ContinueFlow>();
+    if (!flow || !shown_) return;
     AudioManager::oneShot("cash_register");
     AudioManager::oneShot("click");
-    if (!game->canContinueForDiamonds()) {
+    if (!flow->canContinueForDiamonds()) {
         AudioManager::oneShot("woosh");
         return;
     }
     hide();
-    game->continueGameForDiamonds();
-    if (auto* gameStats = findService<GameStats>()) gameStats->runContinueGameUsed = GameStats::CONTINUE_USED_DIAMONDS;
+    flow->continueGameForDiamonds();
 }
 
 void ContinueGameController::continueGameForVideo() {
-    GameController* game = findService<GameController>();
-    if (!game || !shown_) return;
+    ContinueFlow* flow = findService<ContinueFlow>();
+    if (!flow || !shown_) return;
     AudioManager::oneShot("click");
     hide();
-    game->continueGameForVideo();
+    flow->continueGameForVideo();
 }
 
 }  // namespace zv

@@ -7,7 +7,7 @@
 #include "platform/core/Localisation.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "run/InputController.h"
 
 #include <string>
@@ -61,9 +61,9 @@ void TitleController::hide() {
 }
 
 void TitleController::choose(int index) {
-    if (!shown_ || !findService<GameController>()) return;
+    if (!shown_ || !findService<RunContext>()) return;
     hide();
-    findService<GameController>()->startGame(MODES[index].mode);
+    findService<RunContext>()->startGame(MODES[index].mode);
 }
 
 void TitleController::switchControls() {

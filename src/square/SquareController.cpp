@@ -8,7 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "lava/Lava.h"
 #include "square/SquareSprite.h"
 
@@ -105,7 +105,7 @@ void SquareController::startBoost(int lines, float xPos) {
 
 void SquareController::updateBoost(float deltaTime) {
     if (!boostTarget) return;
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     float step = boostSpeed * deltaTime;
     boostLineProgress += step;
     Vec3 pos = transform().position();
@@ -139,6 +139,15 @@ void SquareController::endCloud() {
 }
 void SquareController::fall() {
     if (SquareSprite* s = squareSprite.get()) s->fall();
+}
+
+void SquareController::explode(const Template* particles) {
+    if (SquareSprite* sprite = squareSprite.get()) {
+        Vec3 at = sprite->transform().position();
+        if (particles) gameObject().scene().instantiate(*particles, at);
+        sprite->vanish();
+    }
+    playExplodeSound();
 }
 
 void SquareController::playExplodeSound() {

@@ -48,6 +48,8 @@ public:
     void endMagnet();
     void endCloud();
     void fall();
+    // The square bursts into particles (spawned from the template, if any) and is gone.
+    void explode(const Template* particles);
 
     void playExplodeSound();
     void playZoomOutSound();

@@ -20,7 +20,8 @@
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/scene/Template.h"
 #include "square/CloudEffect.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
+#include "pickups/PickupEffects.h"
 #include "run/RunOptions.h"
 #include "square/HelmetController.h"
 #include "square/TrailController.h"
@@ -62,7 +63,7 @@ void SquareSprite::awake() {
 }
 
 void SquareSprite::update() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     float now = game ? game->getRunTimer() : 0.0f;
     if (lastJumpTime < now - jumpPitchResetTime) jumpPitch = minJumpPitch;
 }
@@ -73,7 +74,7 @@ bool SquareSprite::canMove() const {
 }
 
 void SquareSprite::jumpSound() {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     lastJumpTime = game ? game->getRunTimer() : 0.0f;
     jumpPitch = std::clamp(jumpPitch + jumpPitchGain, minJumpPitch, maxJumpPitch);
     if (auto* audioManager = findService<AudioManager>()) audioManager->playSound("character_jump", jumpPitch);
@@ -128,7 +129,7 @@ bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); 
 
 void SquareSprite::destroyHelmet() {
     SkillsModel::shieldDurability -= 1;
-    if (auto* gameController = findService<GameController>()) gameController->onDestroyHelmet();
+    if (auto* pickups = findService<PickupEffects>()) pickups->onDestroyHelmet();
     AudioManager::oneShot("collide_helmet_active");
     // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
     if (SkillsModel::shieldDurability <= 0) {
@@ -198,12 +199,12 @@ void SquareSprite::onCollisionEnter(const Contact&) {
 void SquareSprite::dieByExplosion(const char* deathCause) {
     if (RunOptions::god) return;  // the development aid: nothing kills
     hideCloud();
-    if (GameController* game = findService<GameController>()) game->explodeSquare();
+    if (RunContext* game = findService<RunContext>()) game->explodeSquare();
     GameStats::setDeathCause(deathCause);
 }
 
 void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game || game->isGameOver()) return;
     Spikes* hazard = contact.other->getComponentInParent<Spikes>();
     // A wreck never kills, nor costs a helmet hit.
@@ -217,7 +218,7 @@ void SquareSprite::obstacle(const Contact& contact, const char* deathCause) {
 }
 
 void SquareSprite::onTriggerEnter(const Contact& c) {
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     if (!game || !c.other) return;
     const std::string& tag = c.other->tag();
     if (tag == "brick") {
@@ -237,6 +238,7 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
         return;
     }
     if (game->isGameOver()) return;
+    PickupEffects* pickups = findService<PickupEffects>();
     if (tag == "spikes") obstacle(c, GameStats::DEATH_CAUSE_SPIKE);
     else if (tag == "floater") obstacle(c, GameStats::DEATH_CAUSE_FLOATER);
     else if (tag == "bat") obstacle(c, GameStats::DEATH_CAUSE_BAT);
@@ -264,16 +266,16 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
         }
     } else if (tag == "diamond") {
         AudioManager::oneShot("pickup_diamond");
-        game->pickupDiamondAndDestroy(*c.other);
+        if (pickups) pickups->pickupDiamondAndDestroy(*c.other);
     } else if (tag == "eye") {
         AudioManager::oneShot("zoom_in");
-        game->pickupEye(*c.other);
+        if (pickups) pickups->pickupEye(*c.other);
     } else if (tag == "bomb_pickup") {
         AudioManager::oneShot("bomb_pickup");
-        game->pickupBomb(*c.other);
+        if (pickups) pickups->pickupBomb(*c.other);
     } else if (tag == "hat_pickup") {
         AudioManager::oneShot("pickup_diamond");
-        game->pickupHat(*c.other);
+        if (pickups) pickups->pickupHat(*c.other);
     }
 }
 

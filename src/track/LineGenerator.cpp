@@ -7,18 +7,17 @@
 #include "hazards/Volcano.h"
 #include "scoring/ScoreModel.h"
 #include "skills/SkillsModel.h"
-#include "pickups/DiamondRushModel.h"
 #include "scoring/TimeCheckpoint.h"
 #include "scoring/TimeModel.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/graphics/TextRenderer.h"
 #include "progress/Prefs.h"
-#include "run/GameController.h"
+#include "track/Track.h"
 #include "run/GameModel.h"
-#include "dev/TrackDump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,53 +29,70 @@ constexpr float PI_F = 3.14159265f;
 bool walkable(int32_t b) { return b == GameModel::BRICK_NORMAL || b == GameModel::BRICK_MOVING_SPIKE; }
 }  // namespace
 
+void LineTemplates::load(FieldReader& r) {
+    r.readTemplate("diamondTemplate", diamondTemplate);
+    r.readTemplate("bombTemplate", bombTemplate);
+    r.readTemplate("zoomTemplate", zoomTemplate);
+    r.readTemplate("magnetTemplate", magnetTemplate);
+    r.readTemplate("diamondRushTemplate", diamondRushTemplate);
+    r.readTemplate("hatPickup", hatPickup);
+    r.readTemplate("scoreMark", scoreMark);
+    r.readTemplate("highscoreLine", highscoreLine);
+    r.readTemplate("timeCheckpointLineTemplate", timeCheckpointLineTemplate);
+    r.readTemplate("timeMainCheckpointLineTemplate", timeMainCheckpointLineTemplate);
+    r.readTemplate("spikesTemplate", spikesTemplate);
+    r.readTemplate("movingSpikesTemplate", movingSpikesTemplate);
+}
+
 GameObject* LineGenerator::spawn(const Template* t, float x, float y, bool topLevel) {
     if (!t) return nullptr;
     Scene* scene = Scene::active();
     if (!scene) return nullptr;
     // Objects keep their template's own depth.
     float z = t->root().position ? t->root().position->z : 0.0f;
-    return scene->instantiate(*t, Vec3{x, y, z}, topLevel ? nullptr : &game_.gameObject());
+    return scene->instantiate(*t, Vec3{x, y, z}, topLevel ? nullptr : run_.spawnParent.get());
 }
+
+bool LineGenerator::boosting() const { return run_.isBoosting && run_.isBoosting(); }
 
 // ---------------------------------------------------------------- lines
 
 void LineGenerator::generateStartLines() {
-    game_.lines.clear();
+    track_.lines.clear();
     LineConfig zero;
     zero.bricks = {GameModel::BRICK_NONE, GameModel::BRICK_NORMAL, GameModel::BRICK_NONE, GameModel::BRICK_NONE};
     zero.lineNumber = 0;
-    game_.lines.push_back(zero);
-    TrackDump::instance().write(zero, game_.getLineLevelNumber(0), "none");
-    game_.lines.push_back(generateLine(1, std::array<int32_t, 4>{GameModel::BRICK_NONE, GameModel::BRICK_NORMAL,
+    track_.lines.push_back(zero);
+    if (run_.lineMade) run_.lineMade(zero, track_.getLineLevelNumber(0), "none");
+    track_.lines.push_back(generateLine(1, std::array<int32_t, 4>{GameModel::BRICK_NONE, GameModel::BRICK_NORMAL,
                                                                  GameModel::BRICK_NORMAL, GameModel::BRICK_NONE}));
-    for (int32_t n = 2; n <= 6; n++) game_.lines.push_back(generateLine(n, std::nullopt));
+    for (int32_t n = 2; n <= 6; n++) track_.lines.push_back(generateLine(n, std::nullopt));
 }
 
 void LineGenerator::addNewLine(int32_t n) {
-    if (n != static_cast<int32_t>(game_.lines.size())) return;
+    if (n != static_cast<int32_t>(track_.lines.size())) return;
     std::optional<std::array<int32_t, 4>> layout;
-    if (n == game_.boostToLine && game_.boostToLine > 0) {
-        float x = game_.destinationPositionX;
+    if (n == track_.landingLine && track_.landingLine > 0) {
+        float x = track_.landingX;
         std::array<int32_t, 4> b{GameModel::BRICK_NONE, GameModel::BRICK_NONE, GameModel::BRICK_NONE,
                                  GameModel::BRICK_NONE};
         int slot = x <= -6 ? 0 : (x <= 0 ? 1 : (x <= 6 ? 2 : 3));
         b[static_cast<size_t>(slot)] = GameModel::BRICK_NORMAL;
         layout = b;
     }
-    game_.lines.push_back(generateLine(n, layout));
-    if (game_.clearLinesCounter > 0) game_.clearLinesCounter -= 1;
+    track_.lines.push_back(generateLine(n, layout));
+    if (track_.clearLinesCounter > 0) track_.clearLinesCounter -= 1;
 }
 
 LineConfig LineGenerator::generateLine(int32_t n, const std::optional<std::array<int32_t, 4>>& given) {
-    int32_t levelIndex = game_.getLineLevelNumber(n);
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(levelIndex)];
+    int32_t levelIndex = track_.getLineLevelNumber(n);
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(levelIndex)];
     std::array<int32_t, 4> bricks = given ? *given : buildLine(n, levelIndex);
-    float lineStartX = GameController::getLineStartX(n);
-    float y = GameController::getBrickY(n);
+    float lineStartX = Track::getLineStartX(n);
+    float y = Track::getBrickY(n);
 
     int32_t L = 3, R = 0;
-    const BrickSet& brickSet = game_.track.brickSets[static_cast<size_t>(level.brickSetIndex)];
+    const BrickSet& brickSet = track_.table.brickSets[static_cast<size_t>(level.brickSetIndex)];
     for (int32_t s = 0; s < 4; s++) {
         int32_t v = bricks[static_cast<size_t>(s)];
         if (v == GameModel::BRICK_NONE) continue;
@@ -87,15 +103,15 @@ LineConfig LineGenerator::generateLine(int32_t n, const std::optional<std::array
         }
         L = std::min(L, s);
         R = std::max(R, s);
-        if (v == GameModel::BRICK_SPIKE) spawn(game_.spikesTemplate, x, y);
+        if (v == GameModel::BRICK_SPIKE) spawn(templates.spikesTemplate, x, y);
         if (v == GameModel::BRICK_MOVING_SPIKE)
-            if (GameObject* o = spawn(game_.movingSpikesTemplate, x, y))
+            if (GameObject* o = spawn(templates.movingSpikesTemplate, x, y))
                 if (auto* m = o->getComponent<MovingSpikes>()) m->setLineNumber(n);
     }
     float left = lineStartX + 6.0f * static_cast<float>(L);
     float right = lineStartX + 6.0f * static_cast<float>(R);
 
-    const BorderSet& borderSet = game_.track.borderSets[static_cast<size_t>(level.borderSetIndex)];
+    const BorderSet& borderSet = track_.table.borderSets[static_cast<size_t>(level.borderSetIndex)];
     float leftX = std::max(left - 20.0f, -23.6f);
     float rightX = std::min(right + 20.0f, 24.2f);
     if (!borderSet.borders.empty()) {
@@ -114,15 +130,15 @@ LineConfig LineGenerator::generateLine(int32_t n, const std::optional<std::array
     line.bricks = bricks;
     line.pickups = generatePickupsForLine(bricks, n);
     line.lineNumber = n;
-    TrackDump::instance().write(line, levelIndex, lastHazard_);
+    if (run_.lineMade) run_.lineMade(line, levelIndex, lastHazard_);
     return line;
 }
 
 std::array<int32_t, 4> LineGenerator::buildLine(int32_t n, int32_t lineLevelNumber) {
     std::array<int32_t, 4> out{GameModel::BRICK_NONE, GameModel::BRICK_NONE, GameModel::BRICK_NONE,
                                GameModel::BRICK_NONE};
-    if (n <= 0 || static_cast<size_t>(n - 1) >= game_.lines.size()) return out;
-    const std::array<int32_t, 4> prev = game_.lines[static_cast<size_t>(n - 1)].bricks;
+    if (n <= 0 || static_cast<size_t>(n - 1) >= track_.lines.size()) return out;
+    const std::array<int32_t, 4> prev = track_.lines[static_cast<size_t>(n - 1)].bricks;
     bool odd = n % 2 != 0;
 
     // The successors of slot i of the line below that spikes and forks may use.
@@ -160,8 +176,8 @@ std::array<int32_t, 4> LineGenerator::buildLine(int32_t n, int32_t lineLevelNumb
         }
     }
     // Pass 3: moving spikes.
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(lineLevelNumber)];
-    if (game_.clearLinesCounter == 0 && !game_.isBoosting() && level.movingSpikesProbability > 0) {
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(lineLevelNumber)];
+    if (track_.clearLinesCounter == 0 && !boosting() && level.movingSpikesProbability > 0) {
         for (int32_t j = 0; j < 4; j++)
             if (out[static_cast<size_t>(j)] == GameModel::BRICK_NORMAL && Random::value() < level.movingSpikesProbability)
                 out[static_cast<size_t>(j)] = GameModel::BRICK_MOVING_SPIKE;
@@ -172,38 +188,38 @@ std::array<int32_t, 4> LineGenerator::buildLine(int32_t n, int32_t lineLevelNumb
 // ---------------------------------------------------------------- hazards
 
 bool LineGenerator::rollSpikeChance(int32_t lineLevelNumber) {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(lineLevelNumber)];
-    if (game_.clearLinesCounter != 0 || game_.isBoosting() || level.spikesProbability <= 0) return false;
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(lineLevelNumber)];
+    if (track_.clearLinesCounter != 0 || boosting() || level.spikesProbability <= 0) return false;
     return Random::value() <= level.spikesProbability;
 }
 
 bool LineGenerator::hazardRoll(bool hasTemplate, float probability, bool blockOnNarrowAfterNarrow, bool isNarrow,
                                bool previousNarrow, bool isBat) {
-    bool blocked = game_.clearLinesCounter != 0 || game_.isBoosting() || !hasTemplate;
+    bool blocked = track_.clearLinesCounter != 0 || boosting() || !hasTemplate;
     if (!blocked && blockOnNarrowAfterNarrow && isNarrow && previousNarrow) blocked = true;
     if (!blocked && isBat && isNarrow) blocked = true;
     return !blocked && Random::value() <= probability;
 }
 
 bool LineGenerator::rollFloaterChance(int32_t l, bool narrow, bool previousNarrow) {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
     return hazardRoll(!level.floaterTemplate.empty(), level.floaterProbability, true, narrow, previousNarrow, false);
 }
 bool LineGenerator::rollBatChance(int32_t l, bool narrow, bool previousNarrow) {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
     return hazardRoll(level.batTemplate != nullptr, level.batProbability, false, narrow, previousNarrow, true);
 }
 bool LineGenerator::rollCrusherBlockChance(int32_t l, bool narrow, bool previousNarrow) {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
     return hazardRoll(level.crusherBlockTemplate != nullptr, level.crusherBlockProbability, true, narrow,
                       previousNarrow, false);
 }
 bool LineGenerator::rollCannonChance(int32_t l, bool narrow, bool previousNarrow) {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
     return hazardRoll(level.cannonTemplate != nullptr, level.cannonProbability, true, narrow, previousNarrow, false);
 }
 bool LineGenerator::rollVolcanoChance(int32_t l, bool narrow, bool previousNarrow) {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(l)];
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(l)];
     return hazardRoll(level.volcanoTemplate != nullptr, level.volcanoProbability, true, narrow, previousNarrow, false);
 }
 
@@ -211,19 +227,19 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
                                 float rightX, bool narrow) {
     // Every roll of this line asks about the line below; this line's own flag says whether it is narrow and
     // got a hazard other than bats (which never go on a narrow line).
-    const bool previousNarrow = game_.lastLineNarrow;
-    game_.lastLineNarrow = false;
+    const bool previousNarrow = track_.lastLineNarrow;
+    track_.lastLineNarrow = false;
     // Line 0 is the start; line 1 may hold a floater at most.
     if (n < 1) return;
-    int32_t l = game_.getLineLevelNumber(n);
-    float y = GameController::getBrickY(n);
+    int32_t l = track_.getLineLevelNumber(n);
+    float y = Track::getBrickY(n);
     auto roll = [&](bool (LineGenerator::*fn)(int32_t, bool, bool)) { return (this->*fn)(l, narrow, previousNarrow); };
     if (roll(&LineGenerator::rollFloaterChance)) {
         int pick = Random::range(0, static_cast<int>(level.floaterTemplate.size()));
         float x = narrow ? Random::range(left - 1.0f, left + 1.0f) : Random::range(left + 1.0f, right - 1.0f);
         spawn(level.floaterTemplate[static_cast<size_t>(pick)], x, y + 1.5f);
         lastHazard_ = "floater";
-        game_.lastLineNarrow = narrow;
+        track_.lastLineNarrow = narrow;
         return;
     }
     // Bats, crushers, cannons and volcanoes wait until line 2.
@@ -241,7 +257,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
         if (GameObject* o = spawn(level.crusherBlockTemplate, 0.0f, y + 1.0f))
             if (auto* crusher = o->getComponent<CrusherBlock>()) crusher->setBorders(leftX, rightX);
         lastHazard_ = "crusher";
-        game_.lastLineNarrow = narrow;
+        track_.lastLineNarrow = narrow;
         return;
     }
     if (roll(&LineGenerator::rollCannonChance)) {
@@ -262,7 +278,7 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
             }
         }
         lastHazard_ = "cannon";
-        game_.lastLineNarrow = narrow;
+        track_.lastLineNarrow = narrow;
         return;
     }
     if (roll(&LineGenerator::rollVolcanoChance)) {
@@ -277,45 +293,42 @@ void LineGenerator::placeHazard(int32_t n, const LevelConfig& level, float left,
             if (auto* volcano = o->getComponent<Volcano>()) volcano->setSleepTime(sleep);
         }
         lastHazard_ = "volcano";
-        game_.lastLineNarrow = narrow;
+        track_.lastLineNarrow = narrow;
     }
 }
 
 // ---------------------------------------------------------------- markers
 
 void LineGenerator::placeMarkers(int32_t n, float left, float right, int32_t L, float lineStartX) {
-    float y = GameController::getBrickY(n);
+    float y = Track::getBrickY(n);
     float markX = (L == 0 || left - 5.0f <= lineStartX) ? lineStartX + 5.0f : left - 5.0f;
     if ((GameModel::isNormalGame() || GameModel::isHardGame()) && n >= 1) {
         if (n % GameModel::LINES_PER_SCORE == 0) {
-            if (GameObject* o = spawn(game_.scoreMark, (left + right) / 2.0f, y + 1.5f))
+            if (GameObject* o = spawn(templates.scoreMark, (left + right) / 2.0f, y + 1.5f))
                 if (auto* t = o->getComponentInChildren<TextRenderer>()) t->text = std::to_string(n);
         }
-        if (ScoreModel* sm = game_.scoreModel.get(); sm && n == sm->getHighscore())
-            spawn(game_.highscoreLine, markX, y - 0.1f, true);
+        if (ScoreModel* sm = run_.scores.get(); sm && n == sm->getHighscore())
+            spawn(templates.highscoreLine, markX, y - 0.1f, true);
     }
     if (GameModel::isTimeAttackGame() && n % GameModel::LINES_PER_CHECKPOINT == 0 && n > 0) {
-        const Template* t = game_.isMainCheckpointLine(n) ? game_.timeMainCheckpointLineTemplate
-                                                          : game_.timeCheckpointLineTemplate;
+        const Template* t = track_.isMainCheckpointLine(n) ? templates.timeMainCheckpointLineTemplate
+                                                          : templates.timeCheckpointLineTemplate;
         if (GameObject* o = spawn(t, markX, y - 0.1f, true))
             if (auto* cp = o->getComponent<TimeCheckpoint>())
-                cp->setLine(n, game_.timeModel ? game_.timeModel->getTimeRecord(n) : 0.0f);
+                cp->setLine(n, run_.times ? run_.times->getTimeRecord(n) : 0.0f);
     }
 }
 
 // ---------------------------------------------------------------- pickups
 
-bool LineGenerator::diamondRushRunning() const {
-    DiamondRushModel* rush = findService<DiamondRushModel>();
-    return rush && rush->isEffectActive();
-}
+bool LineGenerator::diamondRushRunning() const { return run_.isDiamondRushRunning && run_.isDiamondRushRunning(); }
 
 float LineGenerator::pickupWeight(Pickups p, int32_t n) const {
-    const LevelConfig& level = game_.track.levels[static_cast<size_t>(game_.getLineLevelNumber(n))];
-    SkillsModel* skills = game_.skillsModel.get();
+    const LevelConfig& level = track_.table.levels[static_cast<size_t>(track_.getLineLevelNumber(n))];
+    SkillsModel* skills = run_.skills.get();
     switch (p) {
         case Pickups::zoom:
-            return static_cast<float>(n) - game_.lastZoomLine >= GameModel::ZOOM_MINIMUM_DISTANCE ? level.zoomProbability
+            return static_cast<float>(n) - track_.lastZoomLine >= GameModel::ZOOM_MINIMUM_DISTANCE ? level.zoomProbability
                                                                                                 : 0.0f;
         case Pickups::diamond: return skills ? skills->getDiamondProbability() : 0.0f;
         case Pickups::bomb:
@@ -357,7 +370,7 @@ std::array<Pickups, 4> LineGenerator::generatePickupsForLine(const std::array<in
 
 Pickups LineGenerator::tryGeneratePickup(int32_t n, int32_t brickPosition, bool onlyDiamonds) {
     Pickups type;
-    if (game_.isBoosting()) type = Pickups::none;
+    if (boosting()) type = Pickups::none;
     else if (diamondRushRunning()) type = Pickups::diamond;
     else if (onlyDiamonds) type = Random::value() <= pickupWeight(Pickups::diamond, n) ? Pickups::diamond : Pickups::none;
     else type = getRandomPickup(n);
@@ -380,21 +393,21 @@ Pickups LineGenerator::getRandomPickup(int32_t n) {
 
 const Template* LineGenerator::getPickupTemplate(Pickups type, int32_t n) {
     switch (type) {
-        case Pickups::diamond: return game_.diamondTemplate;
+        case Pickups::diamond: return templates.diamondTemplate;
         case Pickups::zoom:
-            game_.lastZoomLine = static_cast<float>(n);
-            return game_.zoomTemplate;
-        case Pickups::bomb: return game_.bombTemplate;
-        case Pickups::magnet: return game_.magnetTemplate;
-        case Pickups::diamondRush: return game_.diamondRushTemplate;
-        case Pickups::hat: return game_.hatPickup;
+            track_.lastZoomLine = static_cast<float>(n);
+            return templates.zoomTemplate;
+        case Pickups::bomb: return templates.bombTemplate;
+        case Pickups::magnet: return templates.magnetTemplate;
+        case Pickups::diamondRush: return templates.diamondRushTemplate;
+        case Pickups::hat: return templates.hatPickup;
         case Pickups::none: return nullptr;
     }
     return nullptr;
 }
 
 GameObject* LineGenerator::generatePickup(const Template* pickup, int32_t brickPosition, int32_t n) {
-    return spawn(pickup, GameController::getBrickX(n, brickPosition), GameController::getBrickY(n));
+    return spawn(pickup, Track::getBrickX(n, brickPosition), Track::getBrickY(n));
 }
 
 }  // namespace zv

@@ -204,9 +204,9 @@ void refusedThenAccepted(PlayingGame& game, int32_t k, const std::string& storeP
     crash::write(Settings::store(), k);
     EXPECT_FALSE(Prefs::Save());
     EXPECT_TRUE(log.has("settings: could not save")) << "the failure is logged";
-    int32_t line = gc->currentLine;
+    int32_t line = gc->state().currentLine;
     game->step(300);
-    EXPECT_GT(gc->currentLine, line) << "the game goes on";
+    EXPECT_GT(gc->state().currentLine, line) << "the game goes on";
     EXPECT_EQ(Settings::store().getInt(crash::COUNTER_KEY), k) << "the values are kept in memory";
     EXPECT_TRUE(Settings::store().hasPendingChanges());
     accept();

@@ -129,7 +129,7 @@ TEST_F(CannonTest, HelmetTakesTheBallAndTheSquareGoesOn) {
     EXPECT_EQ(b->direction, -1);
     stepUntil([&] { return b->isDestroyed; }, 120);
     EXPECT_TRUE(b->isDestroyed);
-    EXPECT_FALSE(gc->square->isWearingShield()) << "one helmet hit";
+    EXPECT_FALSE(gc->parts.square->isWearingShield()) << "one helmet hit";
     game->step(10);
     EXPECT_FALSE(gc->isGameOver());
 }

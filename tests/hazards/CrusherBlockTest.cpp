@@ -105,11 +105,11 @@ TEST_F(CrusherBlockTest, CrusherNobodySawSlamsWithoutShakingTheCamera) {
 
 TEST_F(CrusherBlockTest, HelmetOpensAClosingCrusherWithItsCollidersOffForASecond) {
     wearHelmet();
-    ASSERT_TRUE(gc->square->isWearingShield());
+    ASSERT_TRUE(gc->parts.square->isWearingShield());
     CrusherBlock* c = spawn(0);
     stepUntil([c] { return c->state == CrusherBlock::STATE_BACK; }, 200);
     ASSERT_EQ(c->state, CrusherBlock::STATE_BACK) << "the helmet hit opened it before it shut";
-    EXPECT_FALSE(gc->square->isWearingShield()) << "one helmet hit spent";
+    EXPECT_FALSE(gc->parts.square->isWearingShield()) << "one helmet hit spent";
     EXPECT_FALSE(anyEnabled(c));
     game->step(55);
     EXPECT_FALSE(anyEnabled(c));
@@ -123,7 +123,7 @@ TEST_F(CrusherBlockTest, HelmetTouchingASleepingCrusherLeavesItAsleep) {
     // A wall close enough that the open left half reaches over the square.
     CrusherBlock* c = spawn(0, -8.5f, 30.0f);
     game->step(3);
-    EXPECT_FALSE(gc->square->isWearingShield());
+    EXPECT_FALSE(gc->parts.square->isWearingShield());
     EXPECT_EQ(c->state, CrusherBlock::STATE_SLEEP);
     EXPECT_TRUE(anyEnabled(c));
     EXPECT_FALSE(gc->isGameOver());
@@ -180,7 +180,7 @@ TEST_F(CrusherBlockTest, NearMissCountsOnceAndOnlyWhileClosing) {
     ObjectPool* sparkles = countNearMisses();
     ASSERT_NE(sparkles, nullptr);
     Contact touch;
-    touch.other = &gc->square->sprite()->gameObject();
+    touch.other = &gc->parts.square->sprite()->gameObject();
     for (int32_t s : {CrusherBlock::STATE_SLEEP, CrusherBlock::STATE_CRUSHED, CrusherBlock::STATE_BACK}) {
         c->state = s;
         c->onSpecialMissionColliderTrigger(touch);

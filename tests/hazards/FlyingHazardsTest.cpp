@@ -30,7 +30,7 @@ constexpr float PI_F = 3.14159265f;
 class FlyingHazardsTest : public test::HazardFixture {
 protected:
     // Where the square's body is.
-    Vec3 squareBody() { return gc->square->sprite()->spriteRenderer.get()->transform().position(); }
+    Vec3 squareBody() { return gc->parts.square->sprite()->spriteRenderer.get()->transform().position(); }
 };
 
 TEST_F(FlyingHazardsTest, BatFliesAFigureEightAboutItsBase) {
@@ -165,7 +165,7 @@ TEST_P(CreatureContactTest, HelmetBurstsTheCreatureInstead) {
     ObjectHandle h = o->handle();
     game->step(3);
     EXPECT_FALSE(gc->isGameOver());
-    EXPECT_FALSE(gc->square->isWearingShield());
+    EXPECT_FALSE(gc->parts.square->isWearingShield());
     EXPECT_TRUE(o->getComponent<Spikes>()->hasBurst());
     game->step(95);
     EXPECT_FALSE(h.isValid()) << "removed 1.5 s after the burst";

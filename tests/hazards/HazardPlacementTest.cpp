@@ -46,10 +46,10 @@ protected:
         for (Bat* b : bats) ASSERT_GE(b->rangeX, 2.0f) << "half the passage plus 2";
         std::vector<Cannon*> cannons;
         gc->gameObject().getComponentsInChildren(cannons, true);
-        const LevelConfig& last = gc->track.levels.back();
+        const LevelConfig& last = gc->track().table.levels.back();
         for (Cannon* c : cannons) {
-            ASSERT_GE(c->sleepTime, std::min(last.cannonSleepMin, gc->track.levels[4].cannonSleepMin));
-            ASSERT_LE(c->sleepTime, std::max(last.cannonSleepMax, gc->track.levels[4].cannonSleepMax));
+            ASSERT_GE(c->sleepTime, std::min(last.cannonSleepMin, gc->track().table.levels[4].cannonSleepMin));
+            ASSERT_LE(c->sleepTime, std::max(last.cannonSleepMax, gc->track().table.levels[4].cannonSleepMax));
             ASSERT_GE(c->timer, 0.0f);
             ASSERT_LE(c->timer, c->sleepTime);
             ASSERT_EQ(static_cast<float>(c->direction), c->transform().localScale().x) << "mirrored by its facing";
@@ -77,7 +77,7 @@ TEST_F(HazardPlacementTest, DumpKeepsTheRulesOfPlacementOverManyLines) {
         for (auto mode : {GameModel::GameMode::Normal, GameModel::GameMode::Hard}) {
             Random::seed(seed);
             GameModel::gameMode = mode;
-            gc->clearLinesCounter = 0;
+            gc->track().clearLinesCounter = 0;
             TrackDump::instance().beginRun();
             gc->generateStartLines();
             for (int n = 7; n < 1500; n++) {

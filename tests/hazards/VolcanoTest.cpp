@@ -109,7 +109,7 @@ TEST_F(VolcanoTest, HelmetAbsorbsTheEruptionForOneHit) {
     wearHelmet();
     Volcano* v = spawn(0, 1.5f);
     game->step(110);
-    EXPECT_FALSE(gc->square->isWearingShield());
+    EXPECT_FALSE(gc->parts.square->isWearingShield());
     EXPECT_TRUE(v->isAlreadyHit);
     game->step(30);
     EXPECT_FALSE(gc->isGameOver()) << "the same eruption strikes no more";

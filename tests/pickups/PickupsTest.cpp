@@ -41,13 +41,13 @@ TEST_F(PickupsTest, ContinueCostHalvesToEven) {
         int score, cost;
     } cases[] = {{5, 2}, {6, 3}, {7, 4}, {100, 50}, {0, 0}};
     for (auto& c : cases) {
-        int now = gc->scoreModel->getScore();
-        gc->scoreModel->addScore(c.score - now);
-        EXPECT_EQ(gc->getContinueCost(), c.cost) << c.score;
+        int now = gc->parts.scoreModel->getScore();
+        gc->parts.scoreModel->addScore(c.score - now);
+        EXPECT_EQ(gc->continueFlow().getContinueCost(), c.cost) << c.score;
     }
     GameModel::gameMode = GameModel::GameMode::TimeAttack;
-    gc->currentLine = 13;
-    EXPECT_EQ(gc->getContinueCost(), 6) << "time attack pays by the line";
+    gc->state().currentLine = 13;
+    EXPECT_EQ(gc->continueFlow().getContinueCost(), 6) << "time attack pays by the line";
 }
 
 TEST_F(PickupsTest, ADiamondFillsTheWalletAndTheRunCounter) {
@@ -55,9 +55,9 @@ TEST_F(PickupsTest, ADiamondFillsTheWalletAndTheRunCounter) {
     int before = findService<DiamondsModel>()->diamonds();
     GameObject* d = game->scene().instantiate("DiamondPickup", Vec3{0, 8, 0}, &gc->gameObject());
     ASSERT_NE(d, nullptr);
-    gc->pickupDiamondAndDestroy(*d->find("Item"));
-    EXPECT_EQ(findService<DiamondsModel>()->diamonds(), before + gc->currentLevel.diamondValue);
-    EXPECT_EQ(findService<GameStats>()->runPickupDiamond, gc->currentLevel.diamondValue);
+    gc->pickups().pickupDiamondAndDestroy(*d->find("Item"));
+    EXPECT_EQ(findService<DiamondsModel>()->diamonds(), before + gc->state().currentLevel.diamondValue);
+    EXPECT_EQ(findService<GameStats>()->runPickupDiamond, gc->state().currentLevel.diamondValue);
     EXPECT_FALSE(ObjectHandle(d).isValid()) << "the whole pickup goes";
 }
 
@@ -90,11 +90,11 @@ TEST_F(PickupsTest, ABombClearsAheadAndNeverLeavesANegativeCounter) {
     for (auto& c : cases) {
         Prefs::saveSkillLevel("bomb", c.bombLevel);
         findService<SkillsModel>()->loadSkills();
-        gc->clearLinesCounter = 0;
-        gc->useBomb();
+        gc->track().clearLinesCounter = 0;
+        gc->pickups().useBomb();
         int range = findService<SkillsModel>()->getBombRange();
-        EXPECT_EQ(gc->clearLinesCounter, std::max(0, range - gc->linesAhead)) << "bomb level " << c.bombLevel;
-        EXPECT_GE(gc->clearLinesCounter, 0);
+        EXPECT_EQ(gc->track().clearLinesCounter, std::max(0, range - gc->linesAhead)) << "bomb level " << c.bombLevel;
+        EXPECT_GE(gc->track().clearLinesCounter, 0);
     }
 }
 
@@ -105,13 +105,13 @@ TEST_F(PickupsTest, HelmetPickupsAddHitsUpToTheShieldValue) {
     int most = findService<SkillsModel>()->getShieldDurability();
     ASSERT_GE(most, 3);
     EXPECT_EQ(SkillsModel::shieldDurability, most);
-    EXPECT_TRUE(gc->square->isWearingShield());
+    EXPECT_TRUE(gc->parts.square->isWearingShield());
     SkillsModel::shieldDurability = most - 1;
     GameObject* hat = game->scene().instantiate("HatPickup", Vec3{0, 8, 0}, &gc->gameObject());
-    gc->pickupHat(*hat->find("Item"));
+    gc->pickups().pickupHat(*hat->find("Item"));
     EXPECT_EQ(SkillsModel::shieldDurability, most);
     GameObject* hat2 = game->scene().instantiate("HatPickup", Vec3{0, 8, 0}, &gc->gameObject());
-    gc->pickupHat(*hat2->find("Item"));
+    gc->pickups().pickupHat(*hat2->find("Item"));
     EXPECT_EQ(SkillsModel::shieldDurability, most) << "never beyond the shield skill's value";
 }
 
@@ -141,12 +141,12 @@ TEST_F(PickupsTest, BoostLandsOnItsLineOnTheEvenGrid) {
     gc->moveRight();  // line 1, x = 3: an odd line right of the middle
     land();
     gc->startBoost();
-    EXPECT_FLOAT_EQ(gc->destinationPositionX, 0.0f);
+    EXPECT_FLOAT_EQ(gc->boost().destinationPositionX(), 0.0f);
     EXPECT_FALSE(findService<InputController>()->isInputReceiver()) << "no moves in flight";
     for (int k = 0; k < 600 && gc->isBoosting(); k++) game->step(1);
     EXPECT_FALSE(gc->isBoosting());
-    EXPECT_EQ(gc->currentLine, distance);
-    EXPECT_TRUE(gc->isHarmlessBrick(gc->currentLine, gc->currentX)) << "landed on the brick made for it";
+    EXPECT_EQ(gc->state().currentLine, distance);
+    EXPECT_TRUE(gc->track().isHarmlessBrick(gc->state().currentLine, gc->state().currentX)) << "landed on the brick made for it";
     EXPECT_TRUE(findService<InputController>()->isInputReceiver());
     EXPECT_FALSE(gc->isGameOver());
 }
@@ -154,12 +154,12 @@ TEST_F(PickupsTest, BoostLandsOnItsLineOnTheEvenGrid) {
 TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     startRun();
     climb(14);
-    ASSERT_GE(gc->currentLine, 10);
+    ASSERT_GE(gc->state().currentLine, 10);
     findService<DiamondsModel>()->setDiamonds(1000);
     RewardedVideo::setEnabled(false);
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
-    int safeLine = gc->lastLineNumber;
+    int safeLine = gc->state().lastLineNumber;
     game->step(60);  // the offer comes a moment after the death
     ContinueGameController* offer = findService<ContinueGameController>();
     ASSERT_NE(offer, nullptr);
@@ -167,12 +167,12 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     EXPECT_EQ(offer->countdownText->text(), "5");
     game->step(65);
     EXPECT_EQ(offer->countdownText->text(), "4");
-    int cost = gc->getContinueCost();
+    int cost = gc->continueFlow().getContinueCost();
     offer->continueGameForDiamonds();
     EXPECT_FALSE(offer->isShown());
     game->step(40);
     EXPECT_FALSE(gc->isGameOver());
-    EXPECT_EQ(gc->currentLine, safeLine);
+    EXPECT_EQ(gc->state().currentLine, safeLine);
     EXPECT_EQ(findService<DiamondsModel>()->diamonds(), 1000 - cost);
     EXPECT_EQ(findService<GameStats>()->runContinueGameUsed, "diamonds");
     EXPECT_TRUE(findService<InputController>()->isInputReceiver());
@@ -191,7 +191,7 @@ TEST_F(PickupsTest, WeightedPickupDrawFollowsTheSkillChances) {
     sk->diamondProbability = 0.25f;
     sk->magnetProbability = 0.25f;
     sk->bombProbability = sk->diamondRushProbability = sk->helmetProbability = 0;
-    for (auto& l : gc->track.levels) l.zoomProbability = 0;
+    for (auto& l : gc->track().table.levels) l.zoomProbability = 0;
     std::map<Pickups, int> seen;
     const int draws = 8000;
     for (int k = 0; k < draws; k++) seen[gc->generator().getRandomPickup(100)]++;
@@ -207,7 +207,7 @@ TEST_F(PickupsTest, AHelmetAbsorbsAsManyHitsAsTheShieldLevelGives) {
     startRun();
     int hits = findService<SkillsModel>()->getShieldDurability();
     ASSERT_GE(hits, 2);
-    SquareSprite* body = gc->square->sprite();
+    SquareSprite* body = gc->parts.square->sprite();
     for (int k = 1; k < hits; k++) {
         body->destroyHelmet();
         EXPECT_TRUE(body->isWearingHelmet()) << "hit " << k;
@@ -246,7 +246,7 @@ void offerEndsTheRun(PickupsTest& t, bool video) {
     EXPECT_TRUE(gc->isGameOver()) << (video ? "closed early: no reward" : "the countdown ran out");
     t.game->step(3 * 60);
     ASSERT_NE(findService<GameController>(), nullptr);
-    EXPECT_EQ(findService<GameController>()->currentLine, -1) << "the run ended and the scene went back to the title";
+    EXPECT_EQ(findService<GameController>()->state().currentLine, -1) << "the run ended and the scene went back to the title";
 }
 
 }  // namespace

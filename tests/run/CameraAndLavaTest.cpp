@@ -70,40 +70,40 @@ TEST_F(GameSceneTest, TheEndOfTheZoomIsHeard) {
     ASSERT_TRUE(gc->isGameStarted());
     cam->zoomDurationSeconds = 0.5f;
     cam->zoomEnabled = true;
-    gc->cameraFollowTimer = 0;
+    gc->pickups().cameraFollowTimer = 0;
     game->step(20);
-    ASSERT_TRUE(gc->isZoomEnabled());
+    ASSERT_TRUE(gc->pickups().isZoomEnabled());
     EXPECT_FALSE(findService<AudioManager>()->getAudioSource("zoom_out")->isPlaying());
     game->step(20);
-    EXPECT_FALSE(gc->isZoomEnabled());
+    EXPECT_FALSE(gc->pickups().isZoomEnabled());
     EXPECT_TRUE(findService<AudioManager>()->getAudioSource("zoom_out")->isPlaying());
 }
 
 TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
     GameModel::gameMode = GameModel::GameMode::Normal;
     gc->startLevel(0);
-    gc->currentColorLine = 0;
-    int freq = gc->currentLevel.colorChangeFrequency;
-    ColorPalette start = gc->targetColorPalette;
-    for (int k = 1; k < freq; k++) gc->nextLineColors(false);
-    EXPECT_GE(gc->colorTimer, 1.0f) << "no blend before the frequency is reached";
-    gc->nextLineColors(false);
-    EXPECT_EQ(gc->colorTimer, 0.0f);
-    EXPECT_EQ(gc->currentPaletteIndex, 1);
-    EXPECT_EQ(gc->lastColorPalette.foreground, start.foreground);
+    gc->palette().currentColorLine = 0;
+    int freq = gc->state().currentLevel.colorChangeFrequency;
+    ColorPalette start = gc->palette().targetColorPalette;
+    for (int k = 1; k < freq; k++) gc->palette().nextLineColors(false);
+    EXPECT_GE(gc->palette().colorTimer, 1.0f) << "no blend before the frequency is reached";
+    gc->palette().nextLineColors(false);
+    EXPECT_EQ(gc->palette().colorTimer, 0.0f);
+    EXPECT_EQ(gc->palette().currentPaletteIndex, 1);
+    EXPECT_EQ(gc->palette().lastColorPalette.foreground, start.foreground);
     // A new level starts its first palette whatever the count.
-    gc->nextLineColors(true);
-    EXPECT_EQ(gc->currentPaletteIndex, 0);
-    EXPECT_EQ(gc->currentColorLine, 0);
-    gc->colorTimer = 0;
-    gc->lastColorPalette = start;
-    gc->targetColorPalette = gc->track.colorSets[1].colors[0];
-    gc->gameOverState = false;
+    gc->palette().nextLineColors(true);
+    EXPECT_EQ(gc->palette().currentPaletteIndex, 0);
+    EXPECT_EQ(gc->palette().currentColorLine, 0);
+    gc->palette().colorTimer = 0;
+    gc->palette().lastColorPalette = start;
+    gc->palette().targetColorPalette = gc->track().table.colorSets[1].colors[0];
+    gc->state().gameOverState = false;
     for (int k = 0; k < 95; k++) {
         Time::beginFrame(1.0f / 60.0f);
-        gc->updateCurrentPalette();
+        gc->palette().updateCurrentPalette();
     }
-    EXPECT_NEAR(gc->currentPalette.foreground.r, gc->targetColorPalette.foreground.r, 2.0f / 255.0f);
+    EXPECT_NEAR(gc->palette().palette.foreground.r, gc->palette().targetColorPalette.foreground.r, 2.0f / 255.0f);
 }
 
 TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
@@ -115,9 +115,9 @@ TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
     game->step(60);
     EXPECT_FLOAT_EQ(lava->transform().position().y, before) << "no lava before the first move";
     gc->moveLeft();
-    while (!gc->square->canMove()) game->step(1);
+    while (!gc->parts.square->canMove()) game->step(1);
     // From the full distance below the landed square.
-    Vec3 sq = gc->square->sprite()->transform().position();
+    Vec3 sq = gc->parts.square->sprite()->transform().position();
     Vec3 lp = lava->transform().position();
     lava->transform().setPosition(Vec3{lp.x, sq.y - lava->maxLavaDistance, lp.z});
     double t0 = Time::time();
@@ -144,9 +144,9 @@ TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
         climb(1);
         peak = std::max(peak, game->scene().objectCount());
     }
-    EXPECT_GT(gc->currentLine, 300);
+    EXPECT_GT(gc->state().currentLine, 300);
     EXPECT_LT(peak, 600u);
-    EXPECT_EQ(gc->lines.size(), static_cast<size_t>(gc->currentLine + 7)) << "the line records stay";
+    EXPECT_EQ(gc->track().lines.size(), static_cast<size_t>(gc->state().currentLine + 7)) << "the line records stay";
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST(GameModelTest, TrackGeometry) {
         int line, slot;
         float x;
     } cases[] = {{0, 1, 0}, {0, 0, -6}, {0, 3, 12}, {1, 1, -3}, {1, 2, 3}, {1, 0, -9}, {2, 0, -6}};
-    for (auto& c : cases) EXPECT_FLOAT_EQ(GameController::getBrickX(c.line, c.slot), c.x);
-    EXPECT_FLOAT_EQ(GameController::getBrickY(5), 20.0f);
-    EXPECT_EQ(GameController::getBrickVector(3, 2, -1), (Vec3{3, 12, -1}));
+    for (auto& c : cases) EXPECT_FLOAT_EQ(Track::getBrickX(c.line, c.slot), c.x);
+    EXPECT_FLOAT_EQ(Track::getBrickY(5), 20.0f);
+    EXPECT_EQ(Track::getBrickVector(3, 2, -1), (Vec3{3, 12, -1}));
 }
 
 }  // namespace

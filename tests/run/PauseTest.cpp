@@ -30,13 +30,13 @@ protected:
         startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
         ASSERT_FALSE(gc->isGamePaused());
     }
-    Vec3 squareAt() { return gc->square->sprite()->transform().position(); }
+    Vec3 squareAt() { return gc->parts.square->sprite()->transform().position(); }
     // Steps through the frame of the back key and checks that the scene went still.
     void pause() {
         game->step(2);
         ASSERT_TRUE(gc->isGamePaused());
         ASSERT_TRUE(game->scene().isPaused());
-        ASSERT_TRUE(gc->square->sprite()->gameObject().isHeld());
+        ASSERT_TRUE(gc->parts.square->sprite()->gameObject().isHeld());
     }
     // Steps to the frame before the tap.
     void holdThrough() {
@@ -63,7 +63,7 @@ TEST_F(PauseTest, ABallThatFliesThroughThePausedSquareKillsItAtTheResume) {
     EXPECT_GT(ball->transform().position().x, at.x + 2.0f) << "the ball flew on, through the square";
     EXPECT_FALSE(ball->isDestroyed);
     EXPECT_FALSE(gc->isGameOver()) << "nothing kills in a pause";
-    EXPECT_FALSE(gc->square->isExploded);
+    EXPECT_FALSE(gc->parts.square->isExploded);
     ASSERT_NO_FATAL_FAILURE(resume());
     for (int k = 0; k < 60 && !gc->isGameOver(); k++) game->step(1);
     EXPECT_TRUE(gc->isGameOver()) << "the contact made in the pause struck at the resume";
@@ -84,8 +84,8 @@ TEST_F(PauseTest, ADiamondThatReachesThePausedSquareIsCollectedAtTheResume) {
     EXPECT_EQ(findService<GameStats>()->runPickupDiamond, 0);
     game->step(1);
     EXPECT_FALSE(diamond.isValid());
-    EXPECT_EQ(findService<GameStats>()->runPickupDiamond, gc->currentLevel.diamondValue);
-    EXPECT_EQ(findService<DiamondsModel>()->diamonds(), wallet + gc->currentLevel.diamondValue);
+    EXPECT_EQ(findService<GameStats>()->runPickupDiamond, gc->getCurrentLevel().diamondValue);
+    EXPECT_EQ(findService<DiamondsModel>()->diamonds(), wallet + gc->getCurrentLevel().diamondValue);
 }
 
 }  // namespace

@@ -21,27 +21,27 @@ namespace {
 using RunTest = test::GameSceneFixture;
 
 TEST_F(RunTest, SceneStartsOnTheTitleWithNoLines) {
-    EXPECT_TRUE(gc->lines.empty());
-    EXPECT_EQ(gc->currentLine, -1);
+    EXPECT_TRUE(gc->track().lines.empty());
+    EXPECT_EQ(gc->state().currentLine, -1);
     EXPECT_FALSE(gc->isGameStarted());
     EXPECT_EQ(Prefs::loadFirstRun(), 0) << "the first launch is recorded";
     EXPECT_TRUE(Prefs::loadVisitedMainMenu());
 }
 
 TEST_F(RunTest, LevelOfALineByMode) {
-    ASSERT_GE(gc->track.levels.size(), 6u);
-    int d0 = gc->track.levels[0].duration, d1 = gc->track.levels[1].duration;
-    int last = static_cast<int>(gc->track.levels.size()) - 1;
+    ASSERT_GE(gc->track().table.levels.size(), 6u);
+    int d0 = gc->track().table.levels[0].duration, d1 = gc->track().table.levels[1].duration;
+    int last = static_cast<int>(gc->track().table.levels.size()) - 1;
     GameModel::gameMode = GameModel::GameMode::Normal;
-    EXPECT_EQ(gc->getLineLevelNumber(0), 0);
-    EXPECT_EQ(gc->getLineLevelNumber(d0 - 1), 0);
-    EXPECT_EQ(gc->getLineLevelNumber(d0), 1);
-    EXPECT_EQ(gc->getLineLevelNumber(d0 + d1), 2);
-    EXPECT_EQ(gc->getLineLevelNumber(2000000000), last) << "past the table the last level holds";
+    EXPECT_EQ(gc->track().getLineLevelNumber(0), 0);
+    EXPECT_EQ(gc->track().getLineLevelNumber(d0 - 1), 0);
+    EXPECT_EQ(gc->track().getLineLevelNumber(d0), 1);
+    EXPECT_EQ(gc->track().getLineLevelNumber(d0 + d1), 2);
+    EXPECT_EQ(gc->track().getLineLevelNumber(2000000000), last) << "past the table the last level holds";
     GameModel::gameMode = GameModel::GameMode::Hard;
-    EXPECT_EQ(gc->getLineLevelNumber(0), last);
+    EXPECT_EQ(gc->track().getLineLevelNumber(0), last);
     GameModel::gameMode = GameModel::GameMode::TimeAttack;
-    EXPECT_EQ(gc->getLineLevelNumber(500), 0);
+    EXPECT_EQ(gc->track().getLineLevelNumber(500), 0);
 }
 
 // The successors a walkable brick of line n - 1 can reach on line n.
@@ -56,8 +56,8 @@ TEST_F(RunTest, GeneratorGuaranteesHoldOverManyLinesAndSeeds) {
             Random::seed(seed);
             GameModel::gameMode = mode;
             gc->generateStartLines();
-            ASSERT_EQ(gc->lines[0].bricks, (std::array<int32_t, 4>{0, 1, 0, 0}));
-            ASSERT_EQ(gc->lines[1].bricks, (std::array<int32_t, 4>{0, 1, 1, 0}));
+            ASSERT_EQ(gc->track().lines[0].bricks, (std::array<int32_t, 4>{0, 1, 0, 0}));
+            ASSERT_EQ(gc->track().lines[1].bricks, (std::array<int32_t, 4>{0, 1, 1, 0}));
             for (int n = 7; n < 2500; n++) {
                 gc->addNewLine(n);
                 if (n % 500 == 0)
@@ -65,11 +65,11 @@ TEST_F(RunTest, GeneratorGuaranteesHoldOverManyLinesAndSeeds) {
                 if (n % 500 == 0) game->scene().flush();
             }
             gc->addNewLine(100);  // not the next line: ignored
-            ASSERT_EQ(gc->lines.size(), 2500u);
-            for (size_t n = 1; n < gc->lines.size(); n++) {
-                const auto& prev = gc->lines[n - 1].bricks;
-                const auto& cur = gc->lines[n].bricks;
-                ASSERT_EQ(gc->lines[n].lineNumber, static_cast<int>(n));
+            ASSERT_EQ(gc->track().lines.size(), 2500u);
+            for (size_t n = 1; n < gc->track().lines.size(); n++) {
+                const auto& prev = gc->track().lines[n - 1].bricks;
+                const auto& cur = gc->track().lines[n].bricks;
+                ASSERT_EQ(gc->track().lines[n].lineNumber, static_cast<int>(n));
                 if (n % 2 == 0) {
                     ASSERT_EQ(cur[3], GameModel::BRICK_NONE) << "line " << n;
                 }
@@ -96,25 +96,25 @@ TEST_F(RunTest, ClearLinesCounterKeepsLinesFreeOfSpikes) {
     GameModel::gameMode = GameModel::GameMode::Hard;  // the most spikes
     Random::seed(4);
     gc->generateStartLines();
-    gc->clearLinesCounter = 200;
+    gc->track().clearLinesCounter = 200;
     for (int n = 7; n < 207; n++) gc->addNewLine(n);
-    EXPECT_EQ(gc->clearLinesCounter, 0);
+    EXPECT_EQ(gc->track().clearLinesCounter, 0);
     for (int n = 7; n < 207; n++)
-        for (int b : gc->lines[static_cast<size_t>(n)].bricks)
+        for (int b : gc->track().lines[static_cast<size_t>(n)].bricks)
             ASSERT_TRUE(b == GameModel::BRICK_NONE || b == GameModel::BRICK_NORMAL) << "line " << n;
 }
 
 TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
     startRun(GameModel::GameMode::Normal);
-    EXPECT_EQ(gc->currentLine, 0);
+    EXPECT_EQ(gc->state().currentLine, 0);
     EXPECT_FALSE(gc->isGameStarted()) << "the start's own line advance is not the first move";
     EXPECT_EQ(gc->getRunTimer(), 0.0f);
     gc->moveRight();  // line 0 slot 1 -> line 1 slot 2 (x = 3)
-    EXPECT_EQ(gc->currentLine, 1);
-    EXPECT_EQ(gc->currentX, 2);
+    EXPECT_EQ(gc->state().currentLine, 1);
+    EXPECT_EQ(gc->state().currentX, 2);
     EXPECT_TRUE(gc->isGameStarted());
-    EXPECT_FLOAT_EQ(gc->square->transform().position().x, 3.0f);
-    EXPECT_EQ(gc->lines.size(), 8u) << "the line six above was generated";
+    EXPECT_FLOAT_EQ(gc->parts.square->transform().position().x, 3.0f);
+    EXPECT_EQ(gc->track().lines.size(), 8u) << "the line six above was generated";
     land();
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
@@ -128,14 +128,14 @@ TEST_F(RunTest, MovesFollowTheGeometryAndAGapIsAFall) {
 TEST_F(RunTest, MovesInTheAirAreBufferedInOrderAndReplayed) {
     startRun(GameModel::GameMode::Normal);
     gc->moveRight();
-    ASSERT_FALSE(gc->square->canMove());
+    ASSERT_FALSE(gc->parts.square->canMove());
     gc->moveLeft();
     gc->moveRight();
     gc->moveRight();  // the buffer holds two
     EXPECT_EQ(findService<InputController>()->inputBuffer, (std::deque<int32_t>{0, 1}));
-    int before = gc->currentLine;
-    for (int k = 0; k < 120 && gc->currentLine < before + 2 && !gc->isGameOver(); k++) game->step(1);
-    EXPECT_TRUE(gc->currentLine == before + 2 || gc->isGameOver());
+    int before = gc->state().currentLine;
+    for (int k = 0; k < 120 && gc->state().currentLine < before + 2 && !gc->isGameOver(); k++) game->step(1);
+    EXPECT_TRUE(gc->state().currentLine == before + 2 || gc->isGameOver());
     EXPECT_TRUE(findService<InputController>()->inputBuffer.empty());
 }
 
@@ -165,20 +165,20 @@ TEST_F(RunTest, SwipeAndTapControls) {
     EXPECT_EQ(Prefs::loadInputMode(), 0);
     frame([] { Input::pointerPress({100, 500}); });
     frame([] { Input::pointerMove({120, 500}); });
-    EXPECT_EQ(gc->currentLine, 0) << "not far enough yet";
+    EXPECT_EQ(gc->state().currentLine, 0) << "not far enough yet";
     frame([&] { Input::pointerMove({100 + in->minSwipeDist + 1, 500}); });
-    EXPECT_EQ(gc->currentLine, 1);
-    EXPECT_EQ(gc->currentX, 2) << "a swipe to the right";
+    EXPECT_EQ(gc->state().currentLine, 1);
+    EXPECT_EQ(gc->state().currentX, 2) << "a swipe to the right";
     frame([&] { Input::pointerMove({400, 500}); });
-    EXPECT_EQ(gc->currentLine, 1) << "one swipe per touch";
+    EXPECT_EQ(gc->state().currentLine, 1) << "one swipe per touch";
     frame([] { Input::pointerRelease({400, 500}); });
     land();
 
     in->setInputMode(InputController::InputMode::Tap);
     EXPECT_EQ(Prefs::loadInputMode(), 1);
-    int line = gc->currentLine;
+    int line = gc->state().currentLine;
     frame([] { Input::pointerPress({10, 500}); });  // the left half
-    EXPECT_EQ(gc->currentLine, line + 1);
+    EXPECT_EQ(gc->state().currentLine, line + 1);
     frame([] { Input::pointerRelease({10, 500}); });  // input is the process's: no finger left down
 }
 

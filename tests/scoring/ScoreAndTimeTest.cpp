@@ -39,7 +39,7 @@ protected:
 TEST_F(ScoreAndTimeTest, BestScoreIsWrittenLineByLineOncePassed) {
     start();
     Prefs::saveHighscore(1, 3);
-    ScoreModel* sm = gc->scoreModel.get();
+    ScoreModel* sm = gc->parts.scoreModel.get();
     ASSERT_NE(sm, nullptr);
     GameModel::gameMode = GameModel::GameMode::Normal;
     sm->addScore(2);
@@ -56,7 +56,7 @@ TEST_F(ScoreAndTimeTest, BestScoreIsWrittenLineByLineOncePassed) {
 
 TEST_F(ScoreAndTimeTest, TimeRecordsRoundTripAsTheirJson) {
     start();
-    TimeModel* tm = gc->timeModel.get();
+    TimeModel* tm = gc->parts.timeModel.get();
     tm->setTimeRecord(10, 6.5f);
     tm->setTimeRecord(20, 13.25f);
     tm->setTimeRecord(10, 6.0f);
@@ -74,7 +74,7 @@ TEST_F(ScoreAndTimeTest, TimeRecordsRoundTripAsTheirJson) {
 TEST_F(ScoreAndTimeTest, UnreadableTimeRecordsAreKeptUntilANewRecordIsSet) {
     const std::string garbage = "{\"records\": [ {\"line\": 10, ";
     start([&] { Prefs::saveTimeRecords(garbage); });
-    TimeModel* tm = gc->timeModel.get();
+    TimeModel* tm = gc->parts.timeModel.get();
     EXPECT_EQ(tm->getTimeRecord(10), 0.0f);
     tm->saveTimerRecords();
     EXPECT_EQ(Prefs::loadTimeRecords(), garbage) << "nothing new: the stored text stays";
@@ -99,19 +99,19 @@ TEST_F(ScoreAndTimeTest, CheckpointSplitAgainstTheBest) {
         GameObject* o = game->scene().instantiate("TimeCheckpointLine", Vec3{0, 40, 0});
         ASSERT_NE(o, nullptr);
         auto* cp = o->getComponent<TimeCheckpoint>();
-        gc->timeModel->timeRecords.clear();
-        if (c.record > 0) gc->timeModel->setTimeRecord(10, c.record);
+        gc->parts.timeModel->timeRecords.clear();
+        if (c.record > 0) gc->parts.timeModel->setTimeRecord(10, c.record);
         cp->setLine(10, c.record);
-        gc->currentLine = 9;
-        gc->gameOverState = false;
+        gc->state().currentLine = 9;
+        gc->state().gameOverState = false;
         cp->update();
         EXPECT_FALSE(cp->reached);
-        gc->currentLine = 10;
-        gc->runTimer = c.reachedAt;
+        gc->state().currentLine = 10;
+        gc->state().runTimer = c.reachedAt;
         cp->update();
         EXPECT_TRUE(cp->reached);
         EXPECT_EQ(cp->textMesh->text, c.text);
-        EXPECT_FLOAT_EQ(gc->timeModel->getTimeRecord(10), c.newBest ? c.reachedAt : c.record);
+        EXPECT_FLOAT_EQ(gc->parts.timeModel->getTimeRecord(10), c.newBest ? c.reachedAt : c.record);
     }
 }
 
@@ -121,12 +121,12 @@ TEST_F(ScoreAndTimeTest, AFallIntoACheckpointLineTakesNoSplit) {
     GameObject* o = game->scene().instantiate("TimeCheckpointLine", Vec3{0, 40, 0});
     auto* cp = o->getComponent<TimeCheckpoint>();
     cp->setLine(10, 0);
-    gc->currentLine = 10;  // arrived by falling into a gap there: the run is already over
-    gc->gameOverState = true;
-    gc->runTimer = 9.0f;
+    gc->state().currentLine = 10;  // arrived by falling into a gap there: the run is already over
+    gc->state().gameOverState = true;
+    gc->state().runTimer = 9.0f;
     cp->update();
     EXPECT_FALSE(cp->reached);
-    EXPECT_EQ(gc->timeModel->getTimeRecord(10), 0.0f);
+    EXPECT_EQ(gc->parts.timeModel->getTimeRecord(10), 0.0f);
 }
 
 TEST_F(ScoreAndTimeTest, GameStatsSurviveReloadsWithCleanRunFields) {

@@ -96,7 +96,7 @@ TEST_F(ScreensTest, TitleStartsTheModeOfTheButtonClickedOrTheKeyPressed) {
         start(c.script);
         playTo(30);
         EXPECT_EQ(GameModel::gameMode, c.mode) << c.what;
-        EXPECT_EQ(gc->menuController->isShown(), c.mode == GameModel::GameMode::Undefined) << c.what;
+        EXPECT_EQ(gc->parts.menuController->isShown(), c.mode == GameModel::GameMode::Undefined) << c.what;
         TearDown();
     }
 }
@@ -116,9 +116,9 @@ TEST_F(ScreensTest, APressOnABackpackSlotUsesItsItemAndDoesNotMoveTheSquare) {
         startRun(c.press);
         Hand* hand = findService<Hand>();
         hand->itemsDictionary = {{1, Hand::Items::Magnet}};
-        int line = gc->currentLine;
+        int line = gc->state().currentLine;
         playTo(91);
-        EXPECT_EQ(gc->currentLine, c.onSlot ? line : line + 1) << c.what;
+        EXPECT_EQ(gc->state().currentLine, c.onSlot ? line : line + 1) << c.what;
         EXPECT_EQ(hand->itemsDictionary[1], c.onSlot ? Hand::Items::Empty : Hand::Items::Magnet) << c.what;
         TearDown();
     }
@@ -130,7 +130,7 @@ TEST_F(ScreensTest, PauseOverlayShowsOnBackAndATapResumesWithoutAMove) {
     ASSERT_NE(o, nullptr);
     auto* overlay = o->getComponent<PauseOverlayView>();
     ASSERT_NE(overlay, nullptr);
-    int line = gc->currentLine;
+    int line = gc->state().currentLine;
     playTo(99);
     EXPECT_FALSE(overlay->isShown());
     playTo(100);
@@ -139,9 +139,9 @@ TEST_F(ScreensTest, PauseOverlayShowsOnBackAndATapResumesWithoutAMove) {
     playTo(121);
     EXPECT_FALSE(gc->isGamePaused()) << "the tap resumes";
     EXPECT_FALSE(overlay->isShown());
-    EXPECT_EQ(gc->currentLine, line) << "the resuming tap is not a move";
+    EXPECT_EQ(gc->state().currentLine, line) << "the resuming tap is not a move";
     playTo(141);
-    EXPECT_EQ(gc->currentLine, line + 1) << "the next tap is";
+    EXPECT_EQ(gc->state().currentLine, line + 1) << "the next tap is";
 }
 
 }  // namespace

@@ -36,15 +36,15 @@ void GameSceneFixture::startRun(GameModel::GameMode mode) {
 }
 
 void GameSceneFixture::land() {
-    for (int k = 0; k < 60 && !gc->square->canMove(); k++) game->step(1);
+    for (int k = 0; k < 60 && !gc->parts.square->canMove(); k++) game->step(1);
 }
 
 void GameSceneFixture::climb(int n) {
     for (int k = 0; k < n && !gc->isGameOver(); k++) {
         land();
-        int line = gc->currentLine, slot = gc->currentX;
+        int line = gc->state().currentLine, slot = gc->state().currentX;
         bool odd = line % 2 != 0;
-        if (gc->isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
+        if (gc->track().isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
         else gc->moveRight();
     }
     land();
@@ -53,12 +53,12 @@ void GameSceneFixture::climb(int n) {
 void GameSceneFixture::fallIntoAGap() {
     for (int guard = 0; guard < 300 && !gc->isGameOver(); guard++) {
         land();
-        int line = gc->currentLine, slot = gc->currentX;
+        int line = gc->state().currentLine, slot = gc->state().currentX;
         bool odd = line % 2 != 0;
         int l = odd ? slot - 1 : slot, r = odd ? slot : slot + 1;
-        if (!gc->isBrick(line + 1, l)) gc->moveLeft();
-        else if (!gc->isBrick(line + 1, r)) gc->moveRight();
-        else if (gc->isHarmlessBrick(line + 1, l)) gc->moveLeft();
+        if (!gc->track().isBrick(line + 1, l)) gc->moveLeft();
+        else if (!gc->track().isBrick(line + 1, r)) gc->moveRight();
+        else if (gc->track().isHarmlessBrick(line + 1, l)) gc->moveLeft();
         else gc->moveRight();
     }
 }

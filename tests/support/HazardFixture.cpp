@@ -23,7 +23,7 @@ GameObject* HazardFixture::spawnHazard(const std::string& templateName, Vec3 at)
     return o;
 }
 
-void HazardFixture::wearHelmet() { gc->square->wearShield(Templates::find("Helmet")); }
+void HazardFixture::wearHelmet() { gc->parts.square->wearShield(Templates::find("Helmet")); }
 
 int HazardFixture::stepUntil(const std::function<bool()>& done, int limit) {
     for (int k = 1; k <= limit; k++) {
@@ -55,7 +55,7 @@ void HazardFixture::expectDeathBy(const std::string& cause) {
 }
 
 ObjectPool* HazardFixture::countNearMisses() {
-    gc->gameStarted = true;
+    gc->state().gameStarted = true;
     return findService<EffectsController>()->nearMissSparklePool.get();
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The scene's objects a run commands, set in the scene on the run's object: the square, the title, the
+// score and time models and the score counter, the flash, the wallet, the skills, the continue offer
+// and the boost's speed lines.
+
+#include "platform/scene/Handle.h"
+
+namespace zv {
+
+class ContinueGameController;
+class DiamondsModel;
+class FieldReader;
+class FlashBang;
+class ParticleSystem;
+class ScoreCounterView;
+class ScoreModel;
+class SkillsModel;
+class SquareController;
+class TimeModel;
+class TitleController;
+
+struct RunParts {
+    Ref<SquareController> square;
+    Ref<TitleController> menuController;
+    Ref<ScoreModel> scoreModel;
+    Ref<TimeModel> timeModel;
+    Ref<ScoreCounterView> scoreCounter;
+    Ref<FlashBang> flashBang;
+    Ref<DiamondsModel> diamondsModel;
+    Ref<SkillsModel> skillsModel;
+    Ref<ContinueGameController> continueGameController;
+    Ref<ParticleSystem> speedParticles;
+    ObjectHandle squareGameObject;
+    ObjectHandle cameraGameObject;
+
+    // Reads the parts from the run's fields of the same names.
+    void load(FieldReader& r);
+};
+
+}  // namespace zv
