@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include "platform/core/DisplayText.h"
+#include "platform/input/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,23 @@ TEST(DisplayTextTest, QuotesEscapesAndCuts) {
         {"ab\x1b" "cdefgh", 10, "\"ab\\x1bc...\""},
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayText::quoted(c.raw, c.max), c.shown) << c.raw;
+}
+
+TEST(InputScriptTest, AMalformedLineIsShownQuotedEscapedAndCut) {
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"1 left \x1b]0;owned\x07", "t:1: 'left' takes no arguments (in \"1 left \\x1b]0;owned\\x07\")"},
+        {"2 \x1b[2Jboom", "t:1: unknown event '\\x1b[2Jboom' (in \"2 \\x1b[2Jboom\")"},
+        {"3 up " + std::string(200, '9'), "t:1: 'up' expects two numbers: X Y (in \"3 up " + std::string(72, '9') + "...\")"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        EXPECT_FALSE(s.parse(c.text, "t"));
+        EXPECT_EQ(s.error(), c.error);
+        for (char ch : s.error()) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "a raw byte in: " << s.error();
+    }
 }
 
 }  // namespace
