@@ -138,12 +138,12 @@ std::string defaultDataDir() {
 void EngineConfig::declareFlags() {
     using CommandLine::declare;
     declare({"--headless", "", "run with no window and no audio, at a fixed 1/60 s a frame"});
-    declare({"--frames", "N", "stop after N frames"});
-    declare({"--seed", "N", "seed of the random source"});
+    declare({"--frames", "N", "stop after N frames (default: run until stopped)"});
+    declare({"--seed", "N", "seed of the random source, 0 to 2^64-1"});
     declare({"--data-dir", "DIR", "where settings and the log live"});
-    declare({"--input", "FILE", "scripted input, one event a line"});
+    declare({"--input", "FILE", "scripted input, one event a line, in frame order"});
     declare({"--screenshot", "FILE", "write a PNG of one frame"});
-    declare({"--screenshot-frame", "N", "the frame to write (default: the last)"});
+    declare({"--screenshot-frame", "N", "the frame to write (default: the one the run ends on)"});
     declare({"--size", "WxH", "headless drawing size (default 540x960)"});
     declare({"--render", "", "headless: draw every frame"});
     declare({"--software", "", "draw the window without the GPU"});
