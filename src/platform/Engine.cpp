@@ -38,7 +38,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -173,8 +172,8 @@ std::optional<EngineConfig> EngineConfig::fromCommandLine() {
         c.seed = *v;
     }
     if (CommandLine::has("--screenshot-frame")) {
-        auto v = CommandLine::getInt("--screenshot-frame", 0, c.frames >= 0 ? c.frames - 1 : LLONG_MAX);
         // With --frames N, the frames run are 0 to N-1.
+        auto v = CommandLine::getInt("--screenshot-frame", 0, c.frames >= 0 ? c.frames - 1 : LLONG_MAX);
         if (!v) return std::nullopt;
         c.screenshotFrame = *v;
     }
