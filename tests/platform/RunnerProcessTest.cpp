@@ -265,26 +265,38 @@ long peakRssKb(const test::TempDir& dir, const std::string& script) {
     return r ? (*r)["peak_rss_kb"].get<long>() : -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory aside for a while: peak memory says nothing, and the run is slow.
+constexpr bool MEASURES_MEMORY = false;
+constexpr int LONG_SCRIPT_LINES = 200'000;
+#else
+constexpr bool MEASURES_MEMORY = true;
+constexpr int LONG_SCRIPT_LINES = 4'000'000;
+#endif
+
 TEST(RunnerProcess, ALongInputScriptIsReadAsAStream) {
     test::TempDir dir;
     // About 60 MB, written a line at a time (a spawned child starts from this process's peak memory).
     {
         std::ofstream out(dir.file("long.txt"));
-        for (int i = 0; i < 4'000'000; i++) out << i / 8 << (i % 2 ? " left\n" : " down 10 20\n");
+        for (int i = 0; i < LONG_SCRIPT_LINES; i++) out << i / 8 << (i % 2 ? " left\n" : " down 10 20\n");
     }
-    ASSERT_GT(fs::file_size(dir.file("long.txt")), 50'000'000u);
     std::ofstream(dir.file("short.txt")) << "0 down 10 20\n1 left\n";
     long shortRun = peakRssKb(dir, dir.file("short.txt"));
     long longRun = peakRssKb(dir, dir.file("long.txt"));
     ASSERT_GT(shortRun, 0);
     // Held whole, the events took several times the file's size.
-    EXPECT_LT(longRun, shortRun + 16 * 1024) << "peak memory in KiB, against " << shortRun << " for two lines";
+    if (MEASURES_MEMORY) {
+        ASSERT_GT(fs::file_size(dir.file("long.txt")), 50'000'000u);
+        EXPECT_LT(longRun, shortRun + 16 * 1024) << "peak memory in KiB, against " << shortRun << " for two lines";
+    }
 
     // A bad line at the very end still fails the run before it starts, naming its line.
     std::ofstream(dir.file("long.txt"), std::ios::app) << "999999999 jump\n";
     Runner bad(dir, {"--headless", "--frames", "30", "--input", dir.file("long.txt"), "--data-dir", dir.file("data")});
     EXPECT_EQ(bad.wait(), 2);
-    EXPECT_NE(bad.errors().find("long.txt:4000001: unknown event 'jump'"), std::string::npos) << bad.errors();
+    const std::string where = "long.txt:" + std::to_string(LONG_SCRIPT_LINES + 1) + ": unknown event 'jump'";
+    EXPECT_NE(bad.errors().find(where), std::string::npos) << bad.errors();
 }
 
 }  // namespace
