@@ -26,6 +26,8 @@ struct State {
     // Failures said once per cause: topic -> the cause last said.
     std::mutex failuresMutex;
     std::map<std::string, std::string, std::less<>> failures;
+    // The flusher walks the logger's sinks from its own thread while openFile may change them.
+    std::mutex sinksMutex;
     // Last, so that it stops before the logger it flushes goes.
     std::unique_ptr<spdlog::details::periodic_worker> flusher;
 
@@ -98,14 +100,21 @@ void openFile(const std::string& path) {
     try {
         auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, MAX_FILE_BYTES, 1);
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %v");
-        auto& sinks = s.logger->sinks();
-        if (s.file) std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.file));
-        s.file = file;
-        sinks.push_back(file);
+        {
+            std::lock_guard lock(s.sinksMutex);
+            auto& sinks = s.logger->sinks();
+            if (s.file) std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.file));
+            s.file = file;
+            sinks.push_back(file);
+        }
         // Plain lines wait at most a second for the file: a killed process loses little.
         if (!s.flusher)
-            s.flusher = std::make_unique<spdlog::details::periodic_worker>([&s] { s.logger->flush(); },
-                                                                            std::chrono::seconds(1));
+            s.flusher = std::make_unique<spdlog::details::periodic_worker>(
+                [&s] {
+                    std::lock_guard lock(s.sinksMutex);
+                    s.logger->flush();
+                },
+                std::chrono::seconds(1));
     } catch (const spdlog::spdlog_ex& e) {
         warn("log: cannot open {}: {}", path, e.what());
     }
