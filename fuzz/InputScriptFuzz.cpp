@@ -24,12 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     zv::Input::reset();
     zv::Dialog::reset();
-    long long last = -1;
-    for (const zv::ScriptEvent& e : script.events()) {
-        if (e.frame == last) continue;
-        last = e.frame;
+    // Each frame that has events, in order: apply() plays them all, so the loop always moves on.
+    while (auto frame = script.nextFrame()) {
         zv::Input::beginFrame();
-        script.apply(e.frame);
+        script.apply(*frame);
     }
     return 0;
 }

@@ -23,5 +23,7 @@ int main(int argc, char** argv) {
     zv::Engine engine(*config);
     if (!engine.init()) return engine.initFailureStatus();
     zv::RunOptions::setUpScene();
-    return engine.run();
+    int status = engine.run();
+    if (!zv::RunOptions::finishOutputs() && status == 0) status = engine.outputFailureStatus();
+    return status;
 }

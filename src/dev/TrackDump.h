@@ -15,7 +15,8 @@ public:
     // Opens the file (replacing it) and numbers the runs written to it from 1 again; false, after a log
     // line, when it cannot be written.
     bool open(const std::string& path);
-    void close();
+    // Closes the file; false, after a log line naming it and the reason, when a write or the close failed.
+    bool close();
     bool isOpen() const { return file_ != nullptr; }
     // A new run begins: lines written from now on carry its number.
     void beginRun() { run_++; }
@@ -24,6 +25,8 @@ public:
 private:
     ~TrackDump();
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string writeError_;  // the first write's failure; nothing more is written after it
     int run_ = 0;
 };
 

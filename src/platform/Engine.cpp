@@ -13,6 +13,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
 #include "platform/scene/Material.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Random.h"
@@ -29,11 +30,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <signal.h>
+
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace zv {
@@ -78,6 +83,46 @@ std::optional<Key> keyFromSdl(SDL_Keycode k) {
     }
 }
 
+// "WxH", both whole numbers from 16 to 8192, and nothing else.
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto side = [](std::string_view s) -> std::optional<int> {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (s.empty() || ec != std::errc() || ptr != s.data() + s.size() || n < 16 || n > 8192) return std::nullopt;
+        return n;
+    };
+    auto w = side(std::string_view(text).substr(0, x));
+    auto h = side(std::string_view(text).substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+// SIGINT and SIGTERM end the run as a quit does, at the end of the frame. A second one is not caught:
+// it ends a run that no longer answers.
+volatile std::sig_atomic_t stopSignal = 0;
+void onStopSignal(int signal) { stopSignal = signal; }
+struct sigaction previousInt {}, previousTerm {};
+int signalUsers = 0;
+
+void catchStopSignals() {
+    if (signalUsers++ > 0) return;
+    stopSignal = 0;
+    struct sigaction a {};
+    a.sa_handler = onStopSignal;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &a, &previousInt);
+    sigaction(SIGTERM, &a, &previousTerm);
+}
+
+void releaseStopSignals() {
+    if (signalUsers == 0 || --signalUsers > 0) return;
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
 std::string defaultDataDir() {
     char* p = SDL_GetPrefPath("", "zorvane");
     if (!p) return "./zorvane-data/";
@@ -92,12 +137,12 @@ std::string defaultDataDir() {
 void EngineConfig::declareFlags() {
     using CommandLine::declare;
     declare({"--headless", "", "run with no window and no audio, at a fixed 1/60 s a frame"});
-    declare({"--frames", "N", "stop after N frames"});
-    declare({"--seed", "N", "seed of the random source"});
+    declare({"--frames", "N", "stop after N frames (default: run until stopped)"});
+    declare({"--seed", "N", "seed of the random source, 0 to 2^64-1"});
     declare({"--data-dir", "DIR", "where settings and the log live"});
-    declare({"--input", "FILE", "scripted input, one event a line"});
+    declare({"--input", "FILE", "scripted input, one event a line, in frame order"});
     declare({"--screenshot", "FILE", "write a PNG of one frame"});
-    declare({"--screenshot-frame", "N", "the frame to write (default: the last)"});
+    declare({"--screenshot-frame", "N", "the frame to write (default: the one the run ends on)"});
     declare({"--size", "WxH", "headless drawing size (default 540x960)"});
     declare({"--render", "", "headless: draw every frame"});
     declare({"--software", "", "draw the window without the GPU"});
@@ -117,30 +162,43 @@ std::optional<EngineConfig> EngineConfig::fromCommandLine() {
     c.software = CommandLine::has("--software");
     c.audio = CommandLine::has("--audio");
     if (CommandLine::has("--frames")) {
-        auto v = CommandLine::getInt("--frames");
-        if (!v || *v < 0) return std::nullopt;
+        auto v = CommandLine::getInt("--frames", 0);
+        if (!v) return std::nullopt;
         c.frames = *v;
     }
     if (CommandLine::has("--seed")) {
-        auto v = CommandLine::getInt("--seed");
+        auto v = CommandLine::getUnsigned("--seed");
         if (!v) return std::nullopt;
-        c.seed = static_cast<uint64_t>(*v);
+        c.seed = *v;
     }
     if (CommandLine::has("--screenshot-frame")) {
-        auto v = CommandLine::getInt("--screenshot-frame");
-        if (!v || *v < 0) return std::nullopt;
+        // With --frames N, the frames run are 0 to N-1.
+        auto v = CommandLine::getInt("--screenshot-frame", 0, c.frames >= 0 ? c.frames - 1 : LLONG_MAX);
+        if (!v) return std::nullopt;
         c.screenshotFrame = *v;
     }
     if (auto v = CommandLine::get("--size")) {
-        int w = 0, h = 0;
-        char x = 0;
-        if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
-            h > 8192) {
-            std::fprintf(stderr, "zorvane: --size expects WxH (e.g. 540x960), got '%s'\n", v->c_str());
+        auto size = parseSize(*v);
+        if (!size) {
+            CommandLine::complain("--size", "WxH, each from 16 to 8192 (e.g. 540x960)");
             return std::nullopt;
         }
-        c.width = w;
-        c.height = h;
+        c.width = size->first;
+        c.height = size->second;
+    }
+    if (auto v = CommandLine::get("--input"); v && std::filesystem::is_directory(*v)) {
+        CommandLine::complain("--input", "a script file", "a folder");
+        return std::nullopt;
+    }
+    // An output that cannot be written fails before the run rather than after it.
+    for (const char* flag : {"--report", "--screenshot"}) {
+        auto v = CommandLine::get(flag);
+        if (!v) continue;
+        std::string why = OutputFile::whyNotWritable(*v);
+        if (!why.empty()) {
+            CommandLine::complain(flag, "a file that can be written", why);
+            return std::nullopt;
+        }
     }
     c.dataDir = CommandLine::get("--data-dir").value_or("");
     c.inputFile = CommandLine::get("--input").value_or("");
@@ -169,6 +227,7 @@ Engine::~Engine() {
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
+    if (catchesSignals_) releaseStopSignals();
     if (activeEngine == this) activeEngine = previous_;
 }
 
@@ -181,6 +240,10 @@ bool Engine::init() {
     if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (config_.headless && !config_.audio) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SDL would turn the signals into a quit event, which a headless run never reads: the engine takes them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchStopSignals();
+    catchesSignals_ = true;
     if (!config_.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "zorvane: no display available (DISPLAY and WAYLAND_DISPLAY are not set); try --headless\n");
         return false;
@@ -202,6 +265,7 @@ bool Engine::init() {
     App::setDataDir(dir);
     Log::openFile(App::dataDir() + "zorvane.log");
     Log::info("zorvane: starting ({}), data in {}", config_.headless ? "headless" : "window", App::dataDir());
+    Log::flush();
 
     Random::seed(config_.seed);
     Time::reset();
@@ -271,18 +335,47 @@ bool Engine::openWindow() {
 void Engine::shutdown() {
     if (shutDown_ || !scene_) return;
     shutDown_ = true;
+    // "The last frame" of a run that a quit ended is the one it ended on.
+    if (!config_.screenshot.empty() && !screenshotTaken_ && !screenshotFailed_ && config_.screenshotFrame < 0 &&
+        frame_ > 0)
+        takeScreenshot(offscreen_ ? offscreen_.get() : nullptr, frame_ - 1);
     scene_->broadcastApplicationQuit();
     scene_->flush();
     Settings::store().flush();
     Settings::store().checkpoint();
-    if (config_.screenshot.size() && !screenshotTaken_)
-        Log::warn("screenshot: frame {} was never reached; nothing written", config_.screenshotFrame);
-    if (!config_.report.empty()) {
-        std::ofstream out(config_.report);
-        out << buildReport().dump(2) << "\n";
-        if (!out) Log::error("report: cannot write {}", config_.report);
+    if (!config_.screenshot.empty() && !screenshotTaken_ && !screenshotFailed_) {
+        if (config_.screenshotFrame >= 0)
+            Log::warn("screenshot: the run stopped after {} frames, before frame {}; {} not written", frame_,
+                      config_.screenshotFrame, config_.screenshot);
+        else
+            Log::warn("screenshot: the run stopped before its first frame; {} not written", config_.screenshot);
     }
+    if (!config_.report.empty()) {
+        std::string why = OutputFile::writeWhole(config_.report, buildReport().dump(2) + "\n");
+        if (!why.empty()) {
+            Log::error("report: cannot write {}: {}", config_.report, why);
+            outputFailed_ = true;
+        }
+    }
+    if (stopSignal != 0) Log::info("zorvane: stopped by {}", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
     Log::info("zorvane: stopped after {} frames", frame_);
+    Log::flush();
+}
+
+int Engine::outputFailureStatus() const { return stopSignal != 0 ? 128 + stopSignal : 1; }
+
+int Engine::exitStatus() const { return outputFailed_ ? outputFailureStatus() : 0; }
+
+void Engine::takeScreenshot(RenderTarget* target, long long frame) {
+    if (target) {
+        draw(*target);
+        screenshotTaken_ = target->savePng(config_.screenshot);
+    } else {
+        screenshotTaken_ = screenshot(config_.screenshot, config_.width, config_.height);
+    }
+    // savePng has said why it failed.
+    if (screenshotTaken_) Log::info("screenshot: frame {} written to {}", frame, config_.screenshot);
+    else screenshotFailed_ = outputFailed_ = true;
 }
 
 Json Engine::buildReport() const {
@@ -303,7 +396,7 @@ Json Engine::buildReport() const {
 
 int Engine::run() {
     auto last = Clock::now();
-    while (!App::quitRequested()) {
+    while (!App::quitRequested() && stopSignal == 0) {
         if (config_.frames >= 0 && frame_ >= config_.frames) break;
         if (config_.headless) {
             auto start = Clock::now();
@@ -326,7 +419,7 @@ int Engine::run() {
         }
     }
     shutdown();
-    return 0;
+    return exitStatus();
 }
 
 void Engine::runFrame(float dt) {
@@ -364,7 +457,7 @@ void Engine::runFrame(float dt) {
     objectsAliveMax_ = std::max(objectsAliveMax_, s.objectCount());
 
     RenderTarget* target = config_.headless ? nullptr : windowTarget_.get();
-    bool wantShot = !config_.screenshot.empty() && !screenshotTaken_ &&
+    bool wantShot = !config_.screenshot.empty() && !screenshotTaken_ && !screenshotFailed_ &&
                     (config_.screenshotFrame >= 0 ? frame_ == config_.screenshotFrame
                                                   : config_.frames >= 0 && frame_ == config_.frames - 1);
     if (config_.headless && (config_.render || wantShot)) target = offscreen_.get();
@@ -372,11 +465,8 @@ void Engine::runFrame(float dt) {
     float updateUs = microsSince(t0);
     if (target) {
         auto r0 = Clock::now();
-        draw(*target);
-        if (wantShot) {
-            screenshotTaken_ = target->savePng(config_.screenshot);
-            if (screenshotTaken_) Log::info("screenshot: frame {} written to {}", frame_, config_.screenshot);
-        }
+        if (wantShot) takeScreenshot(target, frame_);
+        else draw(*target);
         if (recordsFrames()) renderCpuUs_.push_back(microsSince(r0));
     } else {
         // The interface pass still runs: components keep their interface state (fades) there.

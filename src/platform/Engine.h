@@ -32,7 +32,7 @@ struct EngineConfig {
     std::string dataDir;    // empty: the per-user folder
     std::string inputFile;
     std::string screenshot;
-    long long screenshotFrame = -1;  // -1: the last frame
+    long long screenshotFrame = -1;  // -1: the last frame (the one a quit ended the run on)
     int width = 540;
     int height = 960;
     bool render = false;    // headless: draw every frame
@@ -62,12 +62,17 @@ public:
     bool init();
     // The exit status when init() failed: 2 for bad input (an input script), 1 otherwise.
     int initFailureStatus() const { return initFailureStatus_; }
-    // Runs until the frame count or a quit; returns the exit status.
+    // Runs until the frame count, a quit or SIGINT/SIGTERM (both end the run as a quit does); returns
+    // exitStatus().
     int run();
     // One frame of dt seconds (headless and tests).
     void runFrame(float dt);
     // Ends the run: the quit moment, flushes and the report. Called by run(); tests may call it.
     void shutdown();
+    // 0, or when an output (the report, the screenshot) could not be written outputFailureStatus().
+    int exitStatus() const;
+    // The status of a run whose output could not be written: 1, or 128 + the signal that stopped it.
+    int outputFailureStatus() const;
 
     Scene& scene() { return *scene_; }
     // The scene's drawables in the order the cameras draw them.
@@ -89,6 +94,8 @@ private:
     void handleWindowEvent(int event);
     void draw(RenderTarget& target);
     void setPaused(bool paused);
+    // Draws frame into target (or, without one, an offscreen picture) and writes the screenshot.
+    void takeScreenshot(RenderTarget* target, long long frame);
 
     EngineConfig config_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -112,6 +119,9 @@ private:
     std::vector<float> renderCpuUs_;
     size_t objectsAliveMax_ = 0;
     bool screenshotTaken_ = false;
+    bool screenshotFailed_ = false;
+    bool outputFailed_ = false;
+    bool catchesSignals_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -45,11 +45,8 @@ bool apply() {
     }
     autoplay = CommandLine::has("--autoplay");
     if (CommandLine::has("--autoplay-skill")) {
-        auto s = CommandLine::getDouble("--autoplay-skill");
-        if (!s || *s < 0 || *s > 1) {
-            std::fprintf(stderr, "zorvane: --autoplay-skill expects a number from 0 to 1\n");
-            return false;
-        }
+        auto s = CommandLine::getDouble("--autoplay-skill", 0, 1);
+        if (!s) return false;
         skill = static_cast<float>(*s);
     }
     if (autoplay && GameModel::isUndefinedGame()) GameModel::gameMode = GameModel::GameMode::Normal;
@@ -60,14 +57,16 @@ bool apply() {
         if (!TrackDump::instance().open(*f)) return false;
     for (const char* flag : {"--sound-volume", "--music-volume"}) {
         if (!CommandLine::has(flag)) continue;
-        auto v = CommandLine::getInt(flag);
-        if (!v || *v < 0 || *v > 100) {
-            std::fprintf(stderr, "zorvane: %s expects a whole number from 0 to 100\n", flag);
-            return false;
-        }
+        if (!CommandLine::getInt(flag, 0, 100)) return false;
     }
     autoplayContinue = CommandLine::has("--autoplay-continue");
     return true;
+}
+
+bool finishOutputs() {
+    TrackDump& dump = TrackDump::instance();
+    if (!dump.isOpen()) return true;
+    return dump.close();
 }
 
 namespace {

@@ -11,6 +11,9 @@ void declareFlags();
 bool apply();
 // Creates what must live across every scene load (the autoplayer); called once the engine is up.
 void setUpScene();
+// Closes what the flags opened for writing (--dump-track) once the run is over; false, after a log line
+// naming the file and the reason, when some of it could not be written.
+bool finishOutputs();
 
 // Development aid: nothing kills the square.
 extern bool god;

@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "progress/Prefs.h"
+#include "run/GameModel.h"
 
 #include <cfloat>
 #include <cmath>
@@ -39,7 +40,7 @@ bool TimeModel::TimeRecordWrapper::fromText(const std::string& text, TimeRecordW
         bool lineFits = line.is_number_unsigned() ? line.get<uint64_t>() <= INT32_MAX
                                                   : line.get<int64_t>() >= INT32_MIN && line.get<int64_t>() <= INT32_MAX;
         double time = e["time"].get<double>();
-        if (!lineFits || !(std::abs(time) <= FLT_MAX)) continue;
+        if (!lineFits || !(std::abs(time) <= FLT_MAX) || !canHaveRecord(line.get<int64_t>())) continue;
         out.records.push_back({line.get<int32_t>(), static_cast<float>(time)});
     }
     return true;
@@ -47,14 +48,21 @@ bool TimeModel::TimeRecordWrapper::fromText(const std::string& text, TimeRecordW
 
 void TimeModel::start() { loadTimeRecords(); }
 
+bool TimeModel::canHaveRecord(int64_t lineNumber) {
+    return lineNumber > 0 && lineNumber % GameModel::LINES_PER_CHECKPOINT == 0;
+}
+
 void TimeModel::setTimeRecord(int32_t lineNumber, float time) {
+    if (!canHaveRecord(lineNumber)) return;
     changedSinceLoad_ = true;
-    for (auto& r : timeRecords)
-        if (r.line == lineNumber) {
-            r.time = time;
-            return;
-        }
-    timeRecords.push_back({lineNumber, time});
+    auto [it, added] = recordIndex_.try_emplace(lineNumber, timeRecords_.size());
+    if (added) timeRecords_.push_back({lineNumber, time});
+    else timeRecords_[it->second].time = time;
+}
+
+void TimeModel::clearTimeRecords() {
+    timeRecords_.clear();
+    recordIndex_.clear();
 }
 
 void TimeModel::setTimeForMainCheckpoint(int32_t lineNumber, float time) {
@@ -62,9 +70,8 @@ void TimeModel::setTimeForMainCheckpoint(int32_t lineNumber, float time) {
 }
 
 float TimeModel::getTimeRecord(int32_t lineNumber) const {
-    for (auto& r : timeRecords)
-        if (r.line == lineNumber) return r.time;
-    return 0.0f;
+    auto it = recordIndex_.find(lineNumber);
+    return it == recordIndex_.end() ? 0.0f : timeRecords_[it->second].time;
 }
 
 float TimeModel::getMainCheckpointTime(int32_t lineNumber) const {
@@ -75,7 +82,7 @@ float TimeModel::getMainCheckpointTime(int32_t lineNumber) const {
 void TimeModel::loadTimeRecords() {
     if (loaded_) return;
     loaded_ = true;
-    timeRecords.clear();
+    clearTimeRecords();
     std::string text = Prefs::loadTimeRecords();
     TimeRecordWrapper w;
     if (!TimeRecordWrapper::fromText(text, w)) {
@@ -83,6 +90,7 @@ void TimeModel::loadTimeRecords() {
                   "record is set");
         storedTextUnreadable_ = true;
     }
+    recordIndex_.reserve(w.records.size());
     for (auto& r : w.records) setTimeRecord(r.line, r.time);
     changedSinceLoad_ = false;
 }
@@ -91,7 +99,7 @@ void TimeModel::saveTimerRecords() {
     // An unreadable stored text stays until this run actually sets a record.
     if (storedTextUnreadable_ && !changedSinceLoad_) return;
     TimeRecordWrapper w;
-    w.records = timeRecords;
+    w.records = timeRecords_;
     Prefs::saveTimeRecords(w.toJson().dump());
     storedTextUnreadable_ = false;
 }

@@ -105,9 +105,9 @@ TEST(WindowedGame, DrawsInAWindowWithTheRendererAndInSoftware) {
 
 TEST(InputScriptTest, ParsesEveryEventAndRejectsMalformedLines) {
     InputScript s;
-    ASSERT_TRUE(s.parse("3 right\n1 left\n2 down 10 20\n2 move 11.5 20\n2 up 12 20\n5 back\n", "t"));
-    ASSERT_EQ(s.events().size(), 6u);
-    EXPECT_EQ(s.events()[0].verb, "left") << "sorted by frame";
+    ASSERT_TRUE(s.parse("1 left\n2 down 10 20\n2 move 11.5 20\n2 up 12 20\n3 right\n5 back\n", "t"));
+    EXPECT_EQ(s.eventCount(), 6u);
+    EXPECT_EQ(s.nextFrame(), 1);
 
     struct Case {
         const char* text;
@@ -121,6 +121,7 @@ TEST(InputScriptTest, ParsesEveryEventAndRejectsMalformedLines) {
         {"1 move a b", "t:1: 'move' expects two numbers: X Y"},
         {"0 left\n1 fly", "t:2: unknown event 'fly'"},
         {"1 answer maybe", "t:1: 'answer' expects yes or no"},
+        {"3 right\n1 left", "t:2: frame 1 comes after frame 3; lines go in frame order"},
     };
     Dialog::registerScriptVerb();
     for (auto& c : cases) {

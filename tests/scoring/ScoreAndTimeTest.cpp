@@ -71,6 +71,26 @@ TEST_F(ScoreAndTimeTest, TimeRecordsRoundTripAsTheirJson) {
     EXPECT_TRUE(w.records.empty());
 }
 
+TEST_F(ScoreAndTimeTest, ManyStoredTimeRecordsLoadKeepingOnlyCheckpointLines) {
+    // 200,000 records, each line twice (the later time wins), most of them on lines that have no checkpoint.
+    Json records = Json::array();
+    for (int pass = 0; pass < 2; pass++)
+        for (int32_t line = 1; line <= 100'000; line++) records.push_back({{"line", line}, {"time", line + pass}});
+    const std::string text = Json{{"records", records}}.dump();
+    start([&] { Prefs::saveTimeRecords(text); });
+    TimeModel* tm = gc->parts.timeModel.get();
+    ASSERT_EQ(tm->timeRecords().size(), 10'000u) << "lines 10, 20, ... 100000";
+    EXPECT_EQ(tm->timeRecords().front().line, 10) << "in the stored order";
+    EXPECT_EQ(tm->timeRecords().back().line, 100'000);
+    EXPECT_EQ(tm->getTimeRecord(50), 51.0f);
+    EXPECT_EQ(tm->getTimeRecord(55), 0.0f);
+    tm->setTimeRecord(7, 1.0f);
+    EXPECT_EQ(tm->getTimeRecord(7), 0.0f) << "no checkpoint, no record";
+    tm->setTimeRecord(100'010, 3.0f);
+    EXPECT_EQ(tm->timeRecords().size(), 10'001u);
+    EXPECT_EQ(tm->getTimeRecord(100'010), 3.0f);
+}
+
 TEST_F(ScoreAndTimeTest, UnreadableTimeRecordsAreKeptUntilANewRecordIsSet) {
     const std::string garbage = "{\"records\": [ {\"line\": 10, ";
     start([&] { Prefs::saveTimeRecords(garbage); });
@@ -99,7 +119,7 @@ TEST_F(ScoreAndTimeTest, CheckpointSplitAgainstTheBest) {
         GameObject* o = game->scene().instantiate("TimeCheckpointLine", Vec3{0, 40, 0});
         ASSERT_NE(o, nullptr);
         auto* cp = o->getComponent<TimeCheckpoint>();
-        gc->parts.timeModel->timeRecords.clear();
+        gc->parts.timeModel->clearTimeRecords();
         if (c.record > 0) gc->parts.timeModel->setTimeRecord(10, c.record);
         cp->setLine(10, c.record);
         gc->state().currentLine = 9;

@@ -1,5 +1,8 @@
 #include "platform/core/CommandLine.h"
 
+#include "platform/core/DisplayText.h"
+
+#include <charconv>
 #include <cstdio>
 #include <map>
 
@@ -12,6 +15,11 @@ std::vector<Flag>& flags() {
 std::map<std::string, std::string>& values() {
     static std::map<std::string, std::string> v;
     return v;
+}
+std::string fmtNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 const Flag* find(const std::string& name) {
     for (auto& f : flags())
@@ -85,29 +93,51 @@ std::optional<std::string> get(const std::string& name) {
     return it->second;
 }
 
-std::optional<long long> getInt(const std::string& name) {
+void complain(const std::string& name, const std::string& expects, const std::string& why) {
+    std::string got = get(name) ? DisplayText::quoted(*get(name)) : "nothing";
+    if (!why.empty()) got += " (" + why + ")";
+    std::fprintf(stderr, "zorvane: %s expects %s, got %s\n", name.c_str(), expects.c_str(), got.c_str());
+}
+
+std::optional<long long> getInt(const std::string& name, long long min, long long max) {
     auto v = get(name);
     if (!v) return std::nullopt;
-    try {
-        size_t used = 0;
-        long long n = std::stoll(*v, &used);
-        if (used == v->size()) return n;
-    } catch (...) {
-    }
-    std::fprintf(stderr, "zorvane: flag '%s' expects a whole number, got '%s'\n", name.c_str(), v->c_str());
+    long long n = 0;
+    const char* end = v->data() + v->size();
+    auto [ptr, ec] = std::from_chars(v->data(), end, n);
+    if (ec == std::errc() && ptr == end && n >= min && n <= max) return n;
+    std::string expects = "a whole number";
+    if (min != std::numeric_limits<long long>::min() && max != std::numeric_limits<long long>::max())
+        expects += " from " + std::to_string(min) + " to " + std::to_string(max);
+    else if (min != std::numeric_limits<long long>::min())
+        expects += " from " + std::to_string(min) + " up";
+    complain(name, expects);
     return std::nullopt;
 }
 
-std::optional<double> getDouble(const std::string& name) {
+std::optional<uint64_t> getUnsigned(const std::string& name) {
     auto v = get(name);
     if (!v) return std::nullopt;
-    try {
-        size_t used = 0;
-        double n = std::stod(*v, &used);
-        if (used == v->size()) return n;
-    } catch (...) {
-    }
-    std::fprintf(stderr, "zorvane: flag '%s' expects a number, got '%s'\n", name.c_str(), v->c_str());
+    uint64_t n = 0;
+    const char* end = v->data() + v->size();
+    auto [ptr, ec] = std::from_chars(v->data(), end, n);
+    if (ec == std::errc() && ptr == end) return n;
+    complain(name, "a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()));
+    return std::nullopt;
+}
+
+std::optional<double> getDouble(const std::string& name, double min, double max) {
+    auto v = get(name);
+    if (!v) return std::nullopt;
+    double n = 0;
+    const char* end = v->data() + v->size();
+    auto [ptr, ec] = std::from_chars(v->data(), end, n);
+    // The comparison also refuses NaN.
+    if (ec == std::errc() && ptr == end && n >= min && n <= max) return n;
+    std::string expects = "a number";
+    if (min != -std::numeric_limits<double>::max() || max != std::numeric_limits<double>::max())
+        expects += " from " + fmtNumber(min) + " to " + fmtNumber(max);
+    complain(name, expects);
     return std::nullopt;
 }
 

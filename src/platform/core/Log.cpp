@@ -1,29 +1,42 @@
 #include "platform/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+// After spdlog.h, which it needs.
+#include <spdlog/details/periodic_worker.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace zv::Log {
 namespace {
 
 struct State {
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> console;
-    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
     std::shared_ptr<spdlog::logger> logger;
     std::atomic<int> warnings{0};
     std::atomic<int> errors{0};
     Sink capture = nullptr;
     void* captureUser = nullptr;
+    // Failures said once per cause: topic -> the cause last said.
+    std::mutex failuresMutex;
+    std::map<std::string, std::string, std::less<>> failures;
+    // The flusher walks the logger's sinks from its own thread while openFile may change them.
+    std::mutex sinksMutex;
+    // Last, so that it stops before the logger it flushes goes.
+    std::unique_ptr<spdlog::details::periodic_worker> flusher;
 
     State() {
         console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
         console->set_pattern("%v");
         logger = std::make_shared<spdlog::logger>("zorvane", console);
         logger->set_level(spdlog::level::info);
+        // A warning or an error may be the last thing the process says before it is killed.
         logger->flush_on(spdlog::level::warn);
     }
 };
@@ -60,19 +73,54 @@ void info(std::string_view line) { write(Level::Info, line); }
 void warn(std::string_view line) { write(Level::Warn, line); }
 void error(std::string_view line) { write(Level::Error, line); }
 
+void failure(std::string_view topic, std::string_view cause, std::string_view line) {
+    State& s = state();
+    {
+        std::lock_guard lock(s.failuresMutex);
+        auto it = s.failures.find(topic);
+        if (it != s.failures.end() && it->second == cause) return;
+        s.failures[std::string(topic)] = std::string(cause);
+    }
+    error(line);
+}
+
+void recovered(std::string_view topic, std::string_view line) {
+    State& s = state();
+    {
+        std::lock_guard lock(s.failuresMutex);
+        auto it = s.failures.find(topic);
+        if (it == s.failures.end()) return;
+        s.failures.erase(it);
+    }
+    info(line);
+}
+
 void openFile(const std::string& path) {
     State& s = state();
     try {
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, MAX_FILE_BYTES, 1);
         file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %v");
-        auto& sinks = s.logger->sinks();
-        if (s.file) std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.file));
-        s.file = file;
-        sinks.push_back(file);
+        {
+            std::lock_guard lock(s.sinksMutex);
+            auto& sinks = s.logger->sinks();
+            if (s.file) std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.file));
+            s.file = file;
+            sinks.push_back(file);
+        }
+        // Plain lines wait at most a second for the file: a killed process loses little.
+        if (!s.flusher)
+            s.flusher = std::make_unique<spdlog::details::periodic_worker>(
+                [&s] {
+                    std::lock_guard lock(s.sinksMutex);
+                    s.logger->flush();
+                },
+                std::chrono::seconds(1));
     } catch (const spdlog::spdlog_ex& e) {
         warn("log: cannot open {}: {}", path, e.what());
     }
 }
+
+void flush() { state().logger->flush(); }
 
 void setConsoleLevel(Level level) { state().console->set_level(toSpd(level)); }
 

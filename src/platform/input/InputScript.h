@@ -2,10 +2,17 @@
 // Scripted input for headless runs: one event a line, "<frame> <event>", where event is
 // left | right | back | down X Y | move X Y | up X Y (pointer positions in playfield pixels), or a verb
 // another service registered (e.g. "answer yes|no" for dialogs). Blank lines and lines starting with
-// '#' are skipped. A malformed line is an error naming the line.
+// '#' are skipped. Lines go in frame order (events of one frame in the order they are written).
+// A malformed line, or one whose frame comes before the line above it, is an error naming the line.
+//
+// The script is read as a stream: checked whole when it is loaded, then read again an event at a time
+// as the frames reach it, so that its length costs no memory.
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -20,24 +27,48 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // A line longer than this is refused (a comment is only skipped).
+    static constexpr size_t MAX_LINE_CHARS = 4096;
+
     // Checks a registered verb's arguments; returns an error text, or empty when they are fine.
     using VerbCheck = std::function<std::string(const std::vector<std::string>& args)>;
     // Carries out a registered verb's event at its frame.
     using VerbAction = std::function<void(const std::vector<std::string>& args)>;
     static void registerVerb(const std::string& verb, VerbCheck check, VerbAction action);
 
-    // Parses text; on error returns false and sets error() to "<source>:<line>: <reason>".
+    InputScript();
+    ~InputScript();
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
+
+    // Takes a script held in memory; on error returns false and sets error() to "<source>:<line>: <reason>".
     bool parse(const std::string& text, const std::string& source);
+    // Takes the script in the file at path, which must stay as it is while the run plays it; same errors.
     bool load(const std::string& path);
     const std::string& error() const { return error_; }
-    const std::vector<ScriptEvent>& events() const { return events_; }
+    // How many events the script holds.
+    size_t eventCount() const { return eventCount_; }
+    // The frame of the next event still to play; nullopt once every event has played.
+    std::optional<long long> nextFrame() const;
 
-    // Feeds the events of this frame to Input (and registered verbs). Frames count from 0.
+    // Feeds the events of this frame to Input (and registered verbs). Frames count from 0; events of
+    // frames already past are skipped.
     void apply(long long frame);
 
 private:
-    std::vector<ScriptEvent> events_;
-    size_t next_ = 0;
+    enum class Read { Event, End, Error };
+    bool start(std::unique_ptr<std::streambuf> in, const std::string& source);
+    // The next event from the stream (blank lines and comments skipped); Error sets error_.
+    Read readEvent(ScriptEvent& out);
+    void advance();
+    void play(const ScriptEvent& e);
+
+    std::unique_ptr<std::streambuf> in_;
+    std::string source_;
+    int lineNo_ = 0;
+    long long lastFrame_ = 0;
+    std::optional<ScriptEvent> pending_;
+    size_t eventCount_ = 0;
     std::string error_;
 };
 

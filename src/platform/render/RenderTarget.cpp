@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 #include "platform/render/Font.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
 #include "platform/render/SpanRaster.h"
 
 #include <SDL2/SDL.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace zv {
 
@@ -361,10 +363,39 @@ bool RenderTarget::savePng(const std::string& path) const {
         Log::error("screenshot: cannot read the pixels: {}", SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    // Encoded in memory and written by OutputFile: SDL_image does not check the file's writes or close,
+    // and a full disk would leave a cut picture behind a success.
+    std::string png;
+    SDL_RWops* out = SDL_AllocRW();
+    int rc = -1;
+    if (out) {
+        out->type = SDL_RWOPS_UNKNOWN;
+        out->hidden.unknown.data1 = &png;
+        out->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+        out->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+            Sint64 end = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+            // Only "where am I" is answered: writing appends.
+            return offset == 0 && whence != RW_SEEK_SET ? end : -1;
+        };
+        out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        out->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+            static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+            return n;
+        };
+        out->close = [](SDL_RWops* c) -> int {
+            SDL_FreeRW(c);
+            return 0;
+        };
+        rc = IMG_SavePNG_RW(s, out, 1);
+    }
     SDL_FreeSurface(s);
     if (rc != 0) {
-        Log::error("screenshot: cannot write {}: {}", path, IMG_GetError());
+        Log::error("screenshot: cannot write {}: {}", path, out ? IMG_GetError() : SDL_GetError());
+        return false;
+    }
+    std::string why = OutputFile::writeWhole(path, png);
+    if (!why.empty()) {
+        Log::error("screenshot: cannot write {}: {}", path, why);
         return false;
     }
     return true;
