@@ -6,9 +6,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/core/Time.h"
 #include "dev/AutoPlayer.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "run/GameModel.h"
-#include "run/RunOptions.h"
+#include "run/DevSwitches.h"
 #include "dev/RunReport.h"
 
 #include <cstdlib>
@@ -27,8 +27,8 @@ BenchGame::BenchGame(const Options& o) {
     c.render = o.render;
     c.dataDir = dir_;
     GameModel::gameMode = o.autoplayRun ? GameModel::GameMode::Normal : GameModel::GameMode::Undefined;
-    RunOptions::god = o.autoplayRun;
-    RunReport::instance().autoplay = o.autoplayRun;
+    DevSwitches::god = o.autoplayRun;
+    DevSwitches::autoplay = o.autoplayRun;
     RunReport::instance().reset();
     engine_ = std::make_unique<Engine>(c);
     ok_ = !dir_.empty() && engine_->init();
@@ -41,8 +41,8 @@ BenchGame::BenchGame(const Options& o) {
 
 BenchGame::~BenchGame() {
     engine_.reset();
-    RunOptions::god = false;
-    RunReport::instance().autoplay = false;
+    DevSwitches::god = false;
+    DevSwitches::autoplay = false;
     GameModel::gameMode = GameModel::GameMode::Undefined;
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);

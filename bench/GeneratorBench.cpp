@@ -4,7 +4,7 @@
 #include "BenchGame.h"
 
 #include "platform/core/Random.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "run/GameModel.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 
 #include "BenchGame.h"
 
-#include "run/GameController.h"
+#include "game/GameController.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

@@ -3,7 +3,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "run/RunOptions.h"
+#include "dev/RunOptions.h"
 
 #include <cstdio>
 

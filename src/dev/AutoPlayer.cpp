@@ -1,10 +1,10 @@
 #include "dev/AutoPlayer.h"
 
-#include "screens/ContinueGameController.h"
+#include "game/ContinueGameController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Random.h"
-#include "run/GameController.h"
-#include "run/InputController.h"
+#include "game/GameController.h"
+#include "input/InputController.h"
 #include "square/SquareController.h"
 #include "screens/TitleController.h"
 

@@ -33,8 +33,6 @@ public:
     void install();
     void reset();
 
-    bool autoplay = false;
-
 private:
     std::vector<RunRecord> runs_;
     std::vector<int32_t> frameLines_;  // by engine frame

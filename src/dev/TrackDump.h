@@ -2,7 +2,7 @@
 // --dump-track: every generated line as one JSON object a line, for checking the generator's guarantees
 // from outside the game.
 
-#include "track/LineConfig.h"
+#include "run/LineConfig.h"
 
 #include <cstdio>
 #include <string>

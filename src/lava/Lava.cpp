@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "run/RunContext.h"
-#include "run/RunOptions.h"
+#include "run/DevSwitches.h"
 
 namespace zv {
 
@@ -37,7 +37,7 @@ void Lava::fixedUpdate() {
             transform().setPosition(Vec3{p.x, t->transform().position().y - maxLavaDistance, p.z});
         } else if (d < 0.2f) {
             // Under the development aid the lava waits at the square's feet.
-            if (!RunOptions::god) {
+            if (!DevSwitches::god) {
                 game->explodeSquare();
                 GameStats::setDeathCause(GameStats::DEATH_CAUSE_LAVA);
             }

@@ -5,7 +5,7 @@
 // run and registered as the scene's service PickupEffects.
 
 #include "platform/scene/Handle.h"
-#include "track/LineConfig.h"
+#include "run/LineConfig.h"
 
 #include <utility>
 

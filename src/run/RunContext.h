@@ -7,8 +7,8 @@
 
 #include "run/GameModel.h"
 #include "run/RunEvents.h"
-#include "track/ColorPalette.h"
-#include "track/LevelConfig.h"
+#include "run/ColorPalette.h"
+#include "run/LevelConfig.h"
 
 #include <cstdint>
 
@@ -46,6 +46,10 @@ public:
     virtual SquareController* getSquare() const = 0;
     // Ends the run as a hazard does (explosion, then game over); ignored in god mode.
     virtual void explodeSquare() = 0;
+    // The square touched a pickup of this kind (item: the collider's object); the run takes it.
+    virtual void pickUp(Pickups kind, GameObject& item) = 0;
+    // A hit broke one of the helmet's strengths.
+    virtual void helmetHit() = 0;
 
     // --- commands ---
     // Starts a run in this mode from the title.
@@ -54,6 +58,11 @@ public:
     // The boosting square passed a line / landed.
     virtual void nextLine() = 0;
     virtual void endBoost() = 0;
+    // A jump one line up, half a brick to the left / right (ignored when the square cannot move).
+    virtual void moveLeft() = 0;
+    virtual void moveRight() = 0;
+    // The player switched between tap and swipe control: the how-to-play hint follows.
+    virtual void inputModeChanged() = 0;
 
     // --- events ---
     virtual RunEvents& events() = 0;

@@ -4,7 +4,7 @@
 
 #include "platform/scene/Signal.h"
 #include "run/GameModel.h"
-#include "track/LineConfig.h"
+#include "run/LineConfig.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // started / paused / over flags, the clock, the level the run is in and its per-run counters. Owned by
 // the GameController; the mode itself is GameModel::gameMode, which outlives the scene reloads.
 
-#include "track/LevelConfig.h"
+#include "run/LevelConfig.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "run/RunContext.h"
-#include "run/InputController.h"
+#include "input/InputController.h"
 
 #include <string>
 

@@ -21,8 +21,7 @@
 #include "platform/scene/Template.h"
 #include "square/CloudEffect.h"
 #include "run/RunContext.h"
-#include "pickups/PickupEffects.h"
-#include "run/RunOptions.h"
+#include "run/DevSwitches.h"
 #include "square/HelmetController.h"
 #include "square/TrailController.h"
 
@@ -129,7 +128,7 @@ bool SquareSprite::isWearingHelmet() const { return helmetController.isValid(); 
 
 void SquareSprite::destroyHelmet() {
     SkillsModel::shieldDurability -= 1;
-    if (auto* pickups = findService<PickupEffects>()) pickups->onDestroyHelmet();
+    if (auto* run = findService<RunContext>()) run->helmetHit();
     AudioManager::oneShot("collide_helmet_active");
     // At 0 hits (or below, if the shield skill shrank mid-run) the helmet breaks: it never lingers.
     if (SkillsModel::shieldDurability <= 0) {
@@ -197,7 +196,7 @@ void SquareSprite::onCollisionEnter(const Contact&) {
 }
 
 void SquareSprite::dieByExplosion(const char* deathCause) {
-    if (RunOptions::god) return;  // the development aid: nothing kills
+    if (DevSwitches::god) return;  // the development aid: nothing kills
     hideCloud();
     if (RunContext* game = findService<RunContext>()) game->explodeSquare();
     GameStats::setDeathCause(deathCause);
@@ -238,7 +237,6 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
         return;
     }
     if (game->isGameOver()) return;
-    PickupEffects* pickups = findService<PickupEffects>();
     if (tag == "spikes") obstacle(c, GameStats::DEATH_CAUSE_SPIKE);
     else if (tag == "floater") obstacle(c, GameStats::DEATH_CAUSE_FLOATER);
     else if (tag == "bat") obstacle(c, GameStats::DEATH_CAUSE_BAT);
@@ -266,16 +264,16 @@ void SquareSprite::onTriggerEnter(const Contact& c) {
         }
     } else if (tag == "diamond") {
         AudioManager::oneShot("pickup_diamond");
-        if (pickups) pickups->pickupDiamondAndDestroy(*c.other);
+        game->pickUp(Pickups::diamond, *c.other);
     } else if (tag == "eye") {
         AudioManager::oneShot("zoom_in");
-        if (pickups) pickups->pickupEye(*c.other);
+        game->pickUp(Pickups::zoom, *c.other);
     } else if (tag == "bomb_pickup") {
         AudioManager::oneShot("bomb_pickup");
-        if (pickups) pickups->pickupBomb(*c.other);
+        game->pickUp(Pickups::bomb, *c.other);
     } else if (tag == "hat_pickup") {
         AudioManager::oneShot("pickup_diamond");
-        if (pickups) pickups->pickupHat(*c.other);
+        game->pickUp(Pickups::hat, *c.other);
     }
 }
 

@@ -4,7 +4,7 @@
 // plain level, so the game always has a track to play.
 
 #include "platform/core/Json.h"
-#include "track/LevelConfig.h"
+#include "run/LevelConfig.h"
 
 #include <string>
 #include <vector>

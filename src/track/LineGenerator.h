@@ -7,8 +7,8 @@
 // Every random draw goes through zv::Random, in a fixed order, so a seed gives the same track.
 
 #include "platform/scene/Handle.h"
-#include "track/LevelConfig.h"
-#include "track/LineConfig.h"
+#include "run/LevelConfig.h"
+#include "run/LineConfig.h"
 
 #include <array>
 #include <functional>

@@ -7,7 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "track/LevelTable.h"
-#include "track/LineConfig.h"
+#include "run/LineConfig.h"
 
 #include <cstdint>
 #include <string>

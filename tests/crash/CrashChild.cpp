@@ -18,7 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
-#include "run/RunOptions.h"
+#include "dev/RunOptions.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -11,9 +11,9 @@
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
 #include "dev/AutoPlayer.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "run/GameModel.h"
-#include "run/RunOptions.h"
+#include "run/DevSwitches.h"
 #include "dev/RunReport.h"
 
 #include <gtest/gtest.h>
@@ -166,8 +166,8 @@ class PlayingGame {
 public:
     explicit PlayingGame(const std::string& dataDir = "") {
         GameModel::gameMode = GameModel::GameMode::Normal;
-        RunOptions::god = true;
-        RunReport::instance().autoplay = true;
+        DevSwitches::god = true;
+        DevSwitches::autoplay = true;
         game_ = std::make_unique<test::HeadlessGame>("game", 3, [&](EngineConfig& c) {
             if (!dataDir.empty()) c.dataDir = dataDir;
         });
@@ -179,8 +179,8 @@ public:
     }
     ~PlayingGame() {
         game_.reset();
-        RunOptions::god = false;
-        RunReport::instance().autoplay = false;
+        DevSwitches::god = false;
+        DevSwitches::autoplay = false;
         GameModel::gameMode = GameModel::GameMode::Undefined;
     }
     test::HeadlessGame& operator*() { return *game_; }

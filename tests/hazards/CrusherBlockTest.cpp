@@ -12,8 +12,8 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "camera/CameraController.h"
-#include "run/GameController.h"
-#include "run/InputController.h"
+#include "game/GameController.h"
+#include "input/InputController.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 

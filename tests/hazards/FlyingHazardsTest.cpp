@@ -13,7 +13,7 @@
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 #include "platform/graphics/SpriteRenderer.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 

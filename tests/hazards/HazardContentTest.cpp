@@ -8,7 +8,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "track/PlatformDestroyer.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "dev/TrackDump.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "scoring/GameStats.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "square/SquareController.h"
 
 #include <gtest/gtest.h>

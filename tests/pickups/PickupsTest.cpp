@@ -3,7 +3,7 @@
 
 #include "support/GameSceneFixture.h"
 
-#include "screens/ContinueGameController.h"
+#include "game/ContinueGameController.h"
 #include "scoring/GameStats.h"
 #include "hud/Hand.h"
 #include "scoring/ScoreModel.h"
@@ -18,8 +18,8 @@
 #include "platform/core/Time.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
-#include "run/GameController.h"
-#include "run/InputController.h"
+#include "game/GameController.h"
+#include "input/InputController.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 

@@ -12,10 +12,10 @@
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 #include "camera/CameraController.h"
-#include "run/GameController.h"
-#include "run/InputController.h"
+#include "game/GameController.h"
+#include "input/InputController.h"
 #include "lava/Lava.h"
-#include "run/RunOptions.h"
+#include "run/DevSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
 }
 
 TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
-    RunOptions::god = true;  // hazards may not end this climb
+    DevSwitches::god = true;  // hazards may not end this climb
     gc->startGame(GameModel::GameMode::Normal);
     game->step(40);
     size_t peak = 0;

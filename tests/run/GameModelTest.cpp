@@ -1,7 +1,7 @@
 // The track's vocabulary: formats, geometry, levels by line, and the shuffle.
 
 #include "platform/core/Random.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "run/GameModel.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "progress/DiamondsModel.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 

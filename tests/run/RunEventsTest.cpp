@@ -10,7 +10,7 @@
 #include "run/RunContext.h"
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
-#include "screens/ContinueGameController.h"
+#include "game/ContinueGameController.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "platform/core/Random.h"
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
-#include "run/GameController.h"
-#include "run/InputController.h"
+#include "game/GameController.h"
+#include "input/InputController.h"
 #include "square/SquareController.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/store/Settings.h"
 #include "platform/graphics/TextRenderer.h"
 #include "progress/Prefs.h"
-#include "run/GameController.h"
+#include "game/GameController.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "run/GameController.h"
-#include "run/InputController.h"
+#include "game/GameController.h"
+#include "input/InputController.h"
 #include "screens/PauseOverlayView.h"
 #include "screens/TitleController.h"
 

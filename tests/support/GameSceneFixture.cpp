@@ -1,7 +1,7 @@
 #include "support/GameSceneFixture.h"
 
-#include "run/InputController.h"
-#include "run/RunOptions.h"
+#include "input/InputController.h"
+#include "run/DevSwitches.h"
 
 #include <fstream>
 
@@ -26,7 +26,7 @@ void GameSceneFixture::TearDown() {
     game.reset();
     // The run's flags are the process's: the next test starts without this one's.
     GameModel::gameMode = GameModel::GameMode::Undefined;
-    RunOptions::god = false;
+    DevSwitches::god = false;
 }
 
 void GameSceneFixture::startRun(GameModel::GameMode mode) {

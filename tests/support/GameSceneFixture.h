@@ -4,7 +4,7 @@
 
 #include "support/HeadlessGame.h"
 
-#include "run/GameController.h"
+#include "game/GameController.h"
 #include "square/SquareController.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "screens/ContinueGameController.h"
+#include "game/ContinueGameController.h"
 
 #include "audio/AudioManager.h"
 #include "online/InternetConnectionManager.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/scene/Scene.h"
-#include "run/ContinueFlow.h"
+#include "game/ContinueFlow.h"
 
 #include <cmath>
 

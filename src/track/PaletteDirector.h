@@ -2,8 +2,8 @@
 // The run's colours: which palette of the level's colour set is showing, the blend from one to the next
 // every few lines, and the shared materials (and the camera's background) that wear it. Owned by the run.
 
-#include "track/ColorPalette.h"
-#include "track/LevelConfig.h"
+#include "run/ColorPalette.h"
+#include "run/LevelConfig.h"
 #include "track/LevelTable.h"
 
 #include <cstdint>

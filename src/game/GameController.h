@@ -7,18 +7,18 @@
 // PickupEffects and ContinueFlow as services of their own. One game scene holds the menu and the run;
 // each restart reloads it.
 
-#include "camera/PaletteDirector.h"
+#include "track/PaletteDirector.h"
 #include "pickups/PickupEffects.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "run/BoostFlight.h"
-#include "run/ContinueFlow.h"
-#include "run/ControlInstructions.h"
-#include "run/ExitPrompt.h"
+#include "game/BoostFlight.h"
+#include "game/ContinueFlow.h"
+#include "game/ControlInstructions.h"
+#include "game/ExitPrompt.h"
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
-#include "run/RunParts.h"
+#include "game/RunParts.h"
 #include "run/RunState.h"
 #include "track/LineGenerator.h"
 #include "track/Track.h"
@@ -95,8 +95,11 @@ public:
 
     // --- moves and line advance ---
     // A move up-left / up-right, when the player has control (buffered while the square is in the air).
-    void moveLeft();
-    void moveRight();
+    void moveLeft() override;
+    void moveRight() override;
+    void inputModeChanged() override { instructions_.update(); }
+    void pickUp(Pickups kind, GameObject& item) override;
+    void helmetHit() override { pickups_.onDestroyHelmet(); }
     // The square reached the next line (a move or a boost): generation, colours, score, checks.
     void nextLine() override;
     // Remembers the square's brick as where a continue revives it, when the brick is harmless.

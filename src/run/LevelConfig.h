@@ -2,7 +2,7 @@
 // A level of the track and the designer's sets of looks: bricks, side borders and colour palettes.
 // Levels and sets are content (assets/content/levels.json), read by LevelTable.
 
-#include "track/ColorPalette.h"
+#include "run/ColorPalette.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "track/ColorPalette.h"
+#include "run/ColorPalette.h"
 
 namespace zv {
 

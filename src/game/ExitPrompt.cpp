@@ -1,4 +1,4 @@
-#include "run/ExitPrompt.h"
+#include "game/ExitPrompt.h"
 
 #include "platform/services/App.h"
 #include "platform/services/Dialog.h"

@@ -1,11 +1,11 @@
-#include "run/BoostFlight.h"
+#include "game/BoostFlight.h"
 
 #include "audio/AudioManager.h"
 #include "camera/CameraController.h"
 #include "effects/FlashBang.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
-#include "run/InputController.h"
+#include "input/InputController.h"
 #include "run/RunState.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"

@@ -1,9 +1,7 @@
-#include "run/GameController.h"
+#include "game/GameController.h"
 
 #include "audio/AudioManager.h"
 #include "camera/CameraController.h"
-#include "dev/RunReport.h"
-#include "dev/TrackDump.h"
 #include "effects/Fading.h"
 #include "hud/BoostButton.h"
 #include "hud/Hand.h"
@@ -21,8 +19,9 @@
 #include "platform/core/Localisation.h"
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
-#include "run/InputController.h"
-#include "run/RunOptions.h"
+#include "input/InputController.h"
+#include "run/DevSwitches.h"
+#include "run/RunObserver.h"
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "scoring/TimeModel.h"
@@ -82,7 +81,7 @@ void GameController::awake() {
         return rush && rush->isEffectActive();
     };
     auto dumpLine = [](const LineConfig& line, int32_t level, const char* hazard) {
-        TrackDump::instance().write(line, level, hazard);
+        if (RunObserver* o = App::services().find<RunObserver>()) o->lineGenerated(line, level, hazard);
     };
     generator_.setRunInputs({parts.scoreModel, parts.timeModel, parts.skillsModel, [this] { return isBoosting(); },
                              rushRunning, handle(), dumpLine});
@@ -177,7 +176,7 @@ void GameController::update() {
         if (GameModel::isTimeAttackGame())
             if (ScoreCounterView* c = parts.scoreCounter.get()) c->setText(GameModel::formatTimer(state_.runTimer));
     }
-    RunReport::instance().noteFrame(state_.currentLine);
+    if (RunObserver* o = App::services().find<RunObserver>()) o->frame(state_.currentLine);
 }
 
 void GameController::onApplicationPause(bool paused) {
@@ -275,7 +274,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     int32_t n = Prefs::loadAskForControlMethod();
     if (n <= gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
     startLevel(track_.getLineLevelNumber(0));
-    TrackDump::instance().beginRun();
+    if (RunObserver* o = App::services().find<RunObserver>()) o->runStarted();
     generateStartLines();
     if (cameraController) {
         cameraController->target = parts.squareGameObject;
@@ -337,25 +336,35 @@ void GameController::endRun() {
 Task GameController::restartSequence(float wait) {
     co_await waitSeconds(wait);
     // The autoplayer plays the same mode again; a player goes back to the title.
-    restartGame(RunReport::instance().autoplay ? GameModel::gameMode : GameModel::GameMode::Undefined);
+    restartGame(DevSwitches::autoplay ? GameModel::gameMode : GameModel::GameMode::Undefined);
 }
 
 void GameController::recordRun() {
     if (runRecorded_) return;
     runRecorded_ = true;
-    RunReport::instance().recordRun(parts.scoreModel ? parts.scoreModel->getScore() : 0, state_.currentLine,
-                                    state_.runTimer);
+    if (RunObserver* o = App::services().find<RunObserver>())
+        o->runEnded(parts.scoreModel ? parts.scoreModel->getScore() : 0, state_.currentLine, state_.runTimer);
 }
 
 void GameController::fall() {
-    if (RunOptions::god) return;
+    if (DevSwitches::god) return;
     GameStats::setDeathCause(GameStats::DEATH_CAUSE_FALL);
     gameOver();
     if (SquareController* sq = parts.square.get()) sq->fall();
 }
 
+void GameController::pickUp(Pickups kind, GameObject& item) {
+    switch (kind) {
+        case Pickups::diamond: pickups_.pickupDiamondAndDestroy(item); break;
+        case Pickups::zoom: pickups_.pickupEye(item); break;
+        case Pickups::bomb: pickups_.pickupBomb(item); break;
+        case Pickups::hat: pickups_.pickupHat(item); break;
+        default: break;  // the magnet and the rush act through their own triggers
+    }
+}
+
 void GameController::explodeSquare() {
-    if (RunOptions::god) return;
+    if (DevSwitches::god) return;
     startCoroutine(explodeSequence());
 }
 

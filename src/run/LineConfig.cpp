@@ -1,4 +1,4 @@
-#include "track/LineConfig.h"
+#include "run/LineConfig.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "run/ControlInstructions.h"
+#include "game/ControlInstructions.h"
 
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
-#include "run/InputController.h"
+#include "input/InputController.h"
 
 namespace zv {
 

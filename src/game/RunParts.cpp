@@ -1,4 +1,4 @@
-#include "run/RunParts.h"
+#include "game/RunParts.h"
 
 #include "effects/FlashBang.h"
 #include "hud/ScoreCounterView.h"
@@ -7,7 +7,7 @@
 #include "progress/DiamondsModel.h"
 #include "scoring/ScoreModel.h"
 #include "scoring/TimeModel.h"
-#include "screens/ContinueGameController.h"
+#include "game/ContinueGameController.h"
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"

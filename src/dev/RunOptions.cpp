@@ -1,4 +1,6 @@
-#include "run/RunOptions.h"
+#include "dev/RunOptions.h"
+
+#include "run/DevSwitches.h"
 
 #include "audio/AudioManager.h"
 #include "platform/core/CommandLine.h"
@@ -14,7 +16,6 @@
 
 namespace zv::RunOptions {
 
-bool god = false;
 
 namespace {
 bool autoplay = false;
@@ -50,8 +51,8 @@ bool apply() {
         skill = static_cast<float>(*s);
     }
     if (autoplay && GameModel::isUndefinedGame()) GameModel::gameMode = GameModel::GameMode::Normal;
-    god = CommandLine::has("--god");
-    RunReport::instance().autoplay = autoplay;
+    DevSwitches::god = CommandLine::has("--god");
+    DevSwitches::autoplay = autoplay;
     RunReport::instance().install();
     if (auto f = CommandLine::get("--dump-track"))
         if (!TrackDump::instance().open(*f)) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track) and
-// what they set up before the first scene.
+// what they set up before the first scene. The switches the run reads are in run/DevSwitches.h.
 
 #include <string>
 
@@ -14,8 +14,5 @@ void setUpScene();
 // Closes what the flags opened for writing (--dump-track) once the run is over; false, after a log line
 // naming the file and the reason, when some of it could not be written.
 bool finishOutputs();
-
-// Development aid: nothing kills the square.
-extern bool god;
 
 }  // namespace zv::RunOptions

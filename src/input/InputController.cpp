@@ -1,4 +1,4 @@
-#include "run/InputController.h"
+#include "input/InputController.h"
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -10,7 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "hud/Hand.h"
 #include "progress/Prefs.h"
-#include "run/GameController.h"
+#include "run/RunContext.h"
 #include "square/SquareController.h"
 
 namespace zv {
@@ -37,7 +37,7 @@ void InputController::setInputMode(InputMode mode) {
     inputMode_ = mode;
     updateTapButtons();
     Prefs::saveInputMode(static_cast<int>(mode));
-    if (auto* gameController = findService<GameController>()) gameController->instructions().update();
+    if (auto* run = findService<RunContext>()) run->inputModeChanged();
 }
 
 void InputController::setInputReceiver(bool receiver) {
@@ -53,10 +53,10 @@ void InputController::updateTapButtons() {
 void InputController::addToBuffer(int32_t input) { inputBuffer.push_back(input == 1 ? 1 : 0); }
 
 void InputController::moveLeft() {
-    if (auto* gameController = findService<GameController>()) gameController->moveLeft();
+    if (auto* run = findService<RunContext>()) run->moveLeft();
 }
 void InputController::moveRight() {
-    if (auto* gameController = findService<GameController>()) gameController->moveRight();
+    if (auto* run = findService<RunContext>()) run->moveRight();
 }
 
 void InputController::onLeftClick() {
@@ -68,10 +68,10 @@ void InputController::onRightClick() {
 
 void InputController::handleInput() {
     if (!isInputReceiver_) return;
-    GameController* game = findService<GameController>();
+    RunContext* game = findService<RunContext>();
     // A buffered move leaves the buffer only when it is carried out, so moves keep their order.
     if (!inputBuffer.empty() && game) {
-        SquareController* sq = game->parts.square.get();
+        SquareController* sq = game->getSquare();
         if (sq && sq->canMove()) {
             int32_t m = inputBuffer.front();
             inputBuffer.pop_front();

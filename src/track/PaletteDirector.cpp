@@ -1,4 +1,4 @@
-#include "camera/PaletteDirector.h"
+#include "track/PaletteDirector.h"
 
 #include "camera/CameraController.h"
 #include "platform/core/Time.h"

@@ -1,0 +1,14 @@
+#pragma once
+// Development switches that the command line sets (dev/RunOptions) and the run reads. They live here,
+// below everything that reads them, so that the run never depends on the development tools.
+
+namespace zv {
+
+struct DevSwitches {
+    // Nothing kills the square (and the lava waits at its feet).
+    static inline bool god = false;
+    // The built-in player plays: a run that ends goes straight into the next one in the same mode.
+    static inline bool autoplay = false;
+};
+
+}  // namespace zv
