@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -61,24 +62,68 @@ bool sameValue(const SettingsStore::Value& a, const SettingsStore::Value& b) {
     return a == b;
 }
 
-// Turns one row into a value; on failure says why in `why`.
+bool inInt32(double v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
+
+// A whole decimal number with an optional sign and nothing around it, as another writer may leave an int.
+std::optional<int64_t> decimalInteger(const std::string& text) {
+    const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    if (first == last || (first != text.data() && *first == '-')) return std::nullopt;
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return v;
+}
+
+// Turns one row into a value; on failure says why in `why`. A row is read when its value can only mean
+// one thing: the type in any case, an int held as real or decimal text, a float held as an int it
+// represents exactly, a text held as an int. Anything else would be a guess.
 std::optional<SettingsStore::Value> rowValue(const Statement& row, std::string& why) {
     sqlite3_stmt* s = row.get();
     const std::string type = row.text(1);
     const int storage = sqlite3_column_type(s, 2);
-    if (type == "int") {
-        if (storage != SQLITE_INTEGER) {
+    if (sqlite3_stricmp(type.c_str(), "int") == 0) {
+        std::optional<int64_t> v;
+        if (storage == SQLITE_INTEGER) {
+            v = sqlite3_column_int64(s, 2);
+        } else if (storage == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(s, 2);
+            if (std::trunc(d) != d) {
+                why = fmt::format("type int but the value is the real number {}", d);
+                return std::nullopt;
+            }
+            if (!inInt32(d)) {
+                why = fmt::format("int value {} is out of the 32-bit range", d);
+                return std::nullopt;
+            }
+            v = static_cast<int64_t>(d);
+        } else if (storage == SQLITE_TEXT) {
+            v = decimalInteger(row.text(2));
+            if (!v) {
+                why = fmt::format("type int but the value is the text '{}'", row.text(2));
+                return std::nullopt;
+            }
+        } else {
             why = "type int but the value is not an integer";
             return std::nullopt;
         }
-        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-            why = fmt::format("int value {} is out of the 32-bit range", v);
+        if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
+            why = fmt::format("int value {} is out of the 32-bit range", *v);
             return std::nullopt;
         }
-        return static_cast<int32_t>(v);
+        return static_cast<int32_t>(*v);
     }
-    if (type == "float") {
+    if (sqlite3_stricmp(type.c_str(), "float") == 0) {
+        // Every int up to 2^24 is a float exactly.
+        constexpr sqlite3_int64 EXACT = sqlite3_int64{1} << 24;
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v < -EXACT || v > EXACT) {
+                why = fmt::format("type float but the value is the integer {}, which no float holds exactly", v);
+                return std::nullopt;
+            }
+            return static_cast<float>(v);
+        }
         if (storage != SQLITE_FLOAT) {
             why = "type float but the value is not a real number";
             return std::nullopt;
@@ -90,12 +135,11 @@ std::optional<SettingsStore::Value> rowValue(const Statement& row, std::string& 
         }
         return static_cast<float>(v);
     }
-    if (type == "text") {
-        if (storage != SQLITE_TEXT) {
-            why = "type text but the value is not text";
-            return std::nullopt;
-        }
-        return row.text(2);
+    if (sqlite3_stricmp(type.c_str(), "text") == 0) {
+        if (storage == SQLITE_TEXT) return row.text(2);
+        if (storage == SQLITE_INTEGER) return std::to_string(sqlite3_column_int64(s, 2));
+        why = "type text but the value is not text";
+        return std::nullopt;
     }
     why = fmt::format("unknown type '{}'", type);
     return std::nullopt;
@@ -143,6 +187,7 @@ void SettingsStore::close() {
     }
     path_.clear();
     values_.clear();
+    held_.clear();
     pending_.clear();
     pendingDeleteAll_ = false;
 }
@@ -262,23 +307,28 @@ SettingsStore::Health SettingsStore::configure(std::string& why) {
 
 SettingsStore::Health SettingsStore::loadAll(std::string& why) {
     values_.clear();
+    held_.clear();
     Statement rows(db_, "SELECT key, type, value FROM prefs");
     int rc = rows.prepared() ? SQLITE_OK : rows.prepareResult();
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         rc = SQLITE_OK;
-        // A bad row is skipped, not fatal: it stays in the file and the good rows still load.
+        // A row we cannot read is not fatal, and it is never replaced by a value computed from a default:
+        // its key is held, out of every write, so the file keeps the row exactly as it is.
         std::string problem;
         if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) {
-            Log::warn("settings: {}: skipped a row without a key (left in the file)", path_);
+            Log::warn("settings: {}: a row without a key cannot be read; it stays in the file as it is", path_);
         } else if (auto value = rowValue(rows, problem)) {
             values_.emplace(rows.text(0), std::move(*value));
         } else {
-            Log::warn("settings: {}: skipped key '{}': {} (left in the file)", path_, rows.text(0), problem);
+            held_.insert(rows.text(0));
+            Log::warn("settings: {}: key '{}' cannot be read ({}); its row stays in the file as it is and changes "
+                      "to '{}' are not saved until the game restarts", path_, rows.text(0), problem, rows.text(0));
         }
     }
     if (rc == SQLITE_DONE) return Health::Good;
     why = sqlite3_errmsg(db_);
     values_.clear();
+    held_.clear();
     return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
 }
 
@@ -341,12 +391,14 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.contains(key); }
 
+bool SettingsStore::isUnreadable(const std::string& key) const { return held_.contains(key); }
+
 void SettingsStore::set(const std::string& key, Value value) {
     const auto it = values_.find(key);
     // values_ is what the file holds after the next flush, so an unchanged value needs no write.
     if (it != values_.end() && sameValue(it->second, value)) return;
     values_[key] = value;
-    pending_[key] = std::move(value);
+    if (!held_.contains(key)) pending_[key] = std::move(value);
 }
 
 void SettingsStore::setInt(const std::string& key, int32_t value) { set(key, value); }
@@ -364,8 +416,7 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 
 void SettingsStore::deleteKey(const std::string& key) {
     values_.erase(key);
-    // Written even for keys not in memory, so a skipped bad row can be removed too.
-    pending_[key] = std::nullopt;
+    if (!held_.contains(key)) pending_[key] = std::nullopt;
 }
 
 void SettingsStore::deleteAll() {
@@ -401,7 +452,21 @@ bool SettingsStore::writePending(std::string& failure) {
     };
     // IMMEDIATE takes the write lock up front; with no busy timeout a locked file fails at once rather than stall.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
-    if (pendingDeleteAll_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (pendingDeleteAll_) {
+        // Every row but those we could not read: they stay whatever happens this session.
+        std::string sql = "DELETE FROM prefs WHERE key IS NOT NULL";
+        if (!held_.empty()) {
+            sql += " AND key NOT IN (";
+            for (size_t i = 0; i < held_.size(); ++i) sql += i ? ", ?" : "?";
+            sql += ")";
+        }
+        Statement wipe(db_, sql.c_str());
+        if (!wipe.prepared()) return fail();
+        int i = 0, rc = SQLITE_OK;
+        for (const std::string& key : held_)
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(wipe.get(), ++i, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK || sqlite3_step(wipe.get()) != SQLITE_DONE) return fail();
+    }
 
     Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");

@@ -1,7 +1,12 @@
 #pragma once
 // The device's key/value settings store, kept in SQLite at <data-dir>/prefs.sqlite3.
 //
-// Values are 32-bit ints, 32-bit floats and texts by key. Changes stay in memory until flush(),
+// Values are 32-bit ints, 32-bit floats and texts by key. A stored row is read when its value can only
+// mean one thing (the type in any case, an int held as real or decimal text, a float held as an exact
+// int, a text held as an int). A row that cannot be read that way is never overwritten: its key is held
+// until the store is opened again, every set, delete and delete-all leaves that row alone, and the log
+// says so once, at open.
+// Changes stay in memory until flush(),
 // which writes them in one transaction; a failed flush keeps them for the next one and reports false.
 // The file uses WAL with synchronous=NORMAL, and the automatic checkpoint is off: call checkpoint()
 // at quiet moments (pause, the end of a run, quit) so that a flush never stalls a frame.
@@ -10,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -39,6 +45,9 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
     bool hasKey(const std::string& key) const;
+    // True when the file holds a row for key that could not be read; the key reads as missing and its
+    // changes stay in memory only, so the row is kept as it is.
+    bool isUnreadable(const std::string& key) const;
 
     void setInt(const std::string& key, int32_t value);
     void setFloat(const std::string& key, float value);
@@ -75,6 +84,8 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     std::map<std::string, Value> values_;
+    // Keys whose stored row could not be read: kept out of every write until the store is opened again.
+    std::set<std::string> held_;
     // Keys changed since the last successful flush; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool pendingDeleteAll_ = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -304,7 +305,45 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsMovedAsideAndReplacedByAnEmptyOne) {
     }
 }
 
-TEST_F(SettingsStoreTest, BadRowsAreSkippedAndLeftInTheFile) {
+TEST_F(SettingsStoreTest, RowsWrittenOtherwiseAreReadWhenTheyCanMeanOneThing) {
+    struct Row {
+        const char* key;
+        const char* type;
+        const char* value;  // an SQL literal
+        SettingsStore::Value expected;
+    };
+    const Row rows[] = {
+        {"caps", "INT", "1077", int32_t{1077}},
+        {"inttext", "int", "'1077'", int32_t{1077}},
+        {"signedtext", "Int", "'-12'", int32_t{-12}},
+        {"intreal", "int", "3.0", int32_t{3}},
+        {"floatint", "float", "2", 2.0f},
+        {"floatcaps", "FLOAT", "0.5", 0.5f},
+        {"textint", "TEXT", "12", std::string("12")},
+    };
+    const std::string path = file();
+    {
+        RawDb raw(path);
+        raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+        for (const Row& r : rows)
+            raw.exec(std::string("INSERT INTO prefs VALUES('") + r.key + "', '" + r.type + "', " + r.value + ")");
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    for (const Row& r : rows) {
+        EXPECT_TRUE(holds(store, r.key, r.expected)) << r.key;
+        EXPECT_FALSE(store.isUnreadable(r.key)) << r.key;
+    }
+    EXPECT_FALSE(log_.has(Level::Warn, {""}));
+
+    // The next write of a key stores it as this store writes it.
+    store.setInt("inttext", 1078);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(RawDb(path).rows("SELECT type, typeof(value), value FROM prefs WHERE key = 'inttext'"),
+              std::vector<std::string>{"int|integer|1078"});
+}
+
+TEST_F(SettingsStoreTest, ARowThatCannotBeReadIsNeverWrittenOverThisSession) {
     struct Row {
         const char* key;
         const char* type;
@@ -313,19 +352,27 @@ TEST_F(SettingsStoreTest, BadRowsAreSkippedAndLeftInTheFile) {
     };
     const Row rows[] = {
         {"mystery", "blob", "x'00'", "unknown type 'blob'"},
-        {"notint", "int", "'abc'", "not an integer"},
+        {"bogus", "bogus", "153", "unknown type 'bogus'"},
+        {"notint", "int", "'abc'", "the text 'abc'"},
+        {"spaced", "int", "' 12'", "the text ' 12'"},
         {"huge", "int", "1099511627776", "out of the 32-bit range"},
-        {"intfloat", "float", "2", "not a real number"},
+        {"halfint", "int", "2.5", "the real number 2.5"},
         {"bigfloat", "float", "1e300", "out of the 32-bit range"},
-        {"numtext", "text", "12", "not text"},
+        {"oddfloat", "float", "16777217", "no float holds exactly"},
+        {"nulltext", "text", "NULL", "not text"},
+        {"realtext", "text", "1.5", "not text"},
     };
     const std::string path = file();
+    const std::string everyRow = "SELECT key, type, typeof(value), quote(value) FROM prefs ORDER BY key";
+    std::vector<std::string> original;
     {
         RawDb raw(path);
         raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
                  "INSERT INTO prefs VALUES('good', 'int', 5)");
         for (const Row& r : rows)
             raw.exec(std::string("INSERT INTO prefs VALUES('") + r.key + "', '" + r.type + "', " + r.value + ")");
+        original = raw.rows(everyRow);
+        std::erase(original, "good|int|integer|5");
     }
 
     SettingsStore store;
@@ -333,17 +380,31 @@ TEST_F(SettingsStoreTest, BadRowsAreSkippedAndLeftInTheFile) {
     EXPECT_EQ(store.getInt("good"), 5);
     for (const Row& r : rows) {
         EXPECT_FALSE(store.hasKey(r.key)) << r.key;
-        EXPECT_TRUE(log_.has(Level::Warn, {path, r.key, r.reason})) << r.key;
+        EXPECT_TRUE(store.isUnreadable(r.key)) << r.key;
+        EXPECT_EQ(log_.count(std::string("key '") + r.key + "' cannot be read"), 1) << r.key;
+        EXPECT_TRUE(log_.has(Level::Warn, {path, r.key, r.reason, "not saved until the game restarts"})) << r.key;
     }
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
 
-    // Flushing other changes leaves the bad rows alone; deleting one by name removes it.
-    store.setInt("good", 6);
+    // Whatever the game does with those keys, the session sees it and the file keeps the rows.
+    for (const Row& r : rows) store.setInt(r.key, 38);
+    EXPECT_EQ(store.getInt("huge"), 38);
     store.deleteKey("mystery");
+    store.setInt("good", 6);
     ASSERT_TRUE(store.flush());
-    RawDb raw(path);
-    EXPECT_EQ(raw.rows("SELECT count(*) FROM prefs"), std::vector<std::string>{std::to_string(std::size(rows))});
-    EXPECT_TRUE(raw.rows("SELECT key FROM prefs WHERE key = 'mystery'").empty());
+    store.deleteAll();
+    store.setInt("bogus", 97);
+    store.setInt("fresh", 1);
+    ASSERT_TRUE(store.flush());
+    std::vector<std::string> expected = original;
+    expected.push_back("fresh|int|integer|1");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(RawDb(path).rows(everyRow), expected);
+
+    store.close();
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(store.isUnreadable("huge"));
+    EXPECT_EQ(store.getInt("fresh"), 1);
 }
 
 TEST_F(SettingsStoreTest, ReadingAnotherTypeGivesTheDefault) {
