@@ -241,36 +241,34 @@ SettingsStore::Health SettingsStore::inspect(std::string& why) {
         }
     }
 
-    struct Column {
-        const char* name;
-        const char* type;
-        int notNull;
-        int pk;
-    };
-    static constexpr Column EXPECTED[] = {{"key", "TEXT", 0, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
+    // Our three columns by name, wherever they stand; other columns (another version's, a tool's) are left alone.
+    static constexpr const char* OURS[] = {"key", "type", "value"};
+    bool present[3] = {false, false, false};
+    bool keyIsRowid = false;
     Statement info(db_, "PRAGMA table_info(prefs)");
     if (!info.prepared()) return failed(info.prepareResult());
     int columns = 0;
-    bool matches = true;
+    int primaryKeys = 0;
     std::string found;
     int rc;
     while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
         const std::string name = info.text(1);
         const std::string type = info.text(2);
         found += fmt::format("{}{}{}{}", found.empty() ? "" : ", ", name, type.empty() ? "" : " ", type);
-        if (columns >= 3) {
-            matches = false;
-        } else {
-            const Column& want = EXPECTED[columns];
-            matches = matches && name == want.name && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
-                      sqlite3_column_int(info.get(), 3) == want.notNull && sqlite3_column_int(info.get(), 5) == want.pk;
+        const bool primary = sqlite3_column_int(info.get(), 5) > 0;
+        primaryKeys += primary;
+        for (int k = 0; k < 3; ++k) {
+            if (sqlite3_stricmp(name.c_str(), OURS[k]) != 0) continue;
+            present[k] = true;
+            if (k == 0) keyIsRowid = primary && sqlite3_stricmp(type.c_str(), "INTEGER") == 0;
         }
         ++columns;
     }
     if (rc != SQLITE_DONE) return failed(rc);
     if (columns > 0) {
-        if (matches && columns == 3) return Health::Good;
-        why = fmt::format("table prefs has columns ({}), expected (key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", found);
+        // An INTEGER PRIMARY KEY is the row id: it cannot hold a text key.
+        if (present[0] && present[1] && present[2] && !(keyIsRowid && primaryKeys == 1)) return Health::Good;
+        why = fmt::format("table prefs has columns ({}), expected key, type and value with a key that holds text", found);
         return Health::Corrupt;
     }
 
@@ -468,27 +466,28 @@ bool SettingsStore::writePending(std::string& failure) {
         if (rc != SQLITE_OK || sqlite3_step(wipe.get()) != SQLITE_DONE) return fail();
     }
 
-    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    // UPDATE, then INSERT when no row had the key: other columns of a row keep their values, and a table
+    // without a unique key still gets one row per key.
+    Statement update(db_, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1");
+    Statement insert(db_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.prepared() || !remove.prepared()) return fail();
-    for (const auto& [key, change] : pending_) {
-        sqlite3_stmt* s = change ? upsert.get() : remove.get();
+    if (!update.prepared() || !insert.prepared() || !remove.prepared()) return fail();
+    const auto bind = [](sqlite3_stmt* s, const std::string& key, const std::optional<Value>& change) {
         sqlite3_reset(s);
         int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (change) {
-            if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, typeName(*change), -1, SQLITE_STATIC);
-            if (rc == SQLITE_OK) {
-                if (const int32_t* i = std::get_if<int32_t>(&*change)) {
-                    rc = sqlite3_bind_int(s, 3, *i);
-                } else if (const float* f = std::get_if<float>(&*change)) {
-                    rc = sqlite3_bind_double(s, 3, static_cast<double>(*f));
-                } else {
-                    const std::string& text = std::get<std::string>(*change);
-                    rc = sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-                }
-            }
-        }
-        if (rc != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) return fail();
+        if (!change) return rc;
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, typeName(*change), -1, SQLITE_STATIC);
+        if (rc != SQLITE_OK) return rc;
+        if (const int32_t* i = std::get_if<int32_t>(&*change)) return sqlite3_bind_int(s, 3, *i);
+        if (const float* f = std::get_if<float>(&*change)) return sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        const std::string& text = std::get<std::string>(*change);
+        return sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    };
+    for (const auto& [key, change] : pending_) {
+        sqlite3_stmt* first = change ? update.get() : remove.get();
+        if (bind(first, key, change) != SQLITE_OK || sqlite3_step(first) != SQLITE_DONE) return fail();
+        if (!change || sqlite3_changes(db_) > 0) continue;
+        if (bind(insert.get(), key, change) != SQLITE_OK || sqlite3_step(insert.get()) != SQLITE_DONE) return fail();
     }
     if (simulateWriteFailure_) {
         failure = "simulated write failure (database or disk is full)";

@@ -254,6 +254,11 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsMovedAsideAndReplacedByAnEmptyOne) {
              RawDb(p).exec("CREATE TABLE prefs(key INTEGER PRIMARY KEY, value); INSERT INTO prefs VALUES(1, 2)");
          },
          "table prefs has columns (key INTEGER, value)", false},
+        {"rowid.sqlite3",
+         [](const std::string& p, const std::string&) {
+             RawDb(p).exec("CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT, value); INSERT INTO prefs VALUES(1, 'int', 2)");
+         },
+         "a key that holds text", false},
         {"foreign.sqlite3", [](const std::string& p, const std::string&) { RawDb(p).exec("CREATE TABLE scores(x)"); },
          "without a prefs table", false},
         {"integrity.sqlite3",
@@ -302,6 +307,43 @@ TEST_F(SettingsStoreTest, UnreadableStoreIsMovedAsideAndReplacedByAnEmptyOne) {
         store.close();
         ASSERT_TRUE(store.open(path));
         EXPECT_EQ(store.getInt("a"), 1);
+    }
+}
+
+TEST_F(SettingsStoreTest, APrefsTableWithColumnsOfItsOwnIsUsedAndItsOtherColumnsKept) {
+    const char* tables[] = {
+        "prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, note TEXT DEFAULT 'new')",
+        "prefs(note TEXT DEFAULT 'new', value, type TEXT, key TEXT PRIMARY KEY)",
+        "prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, note TEXT NOT NULL DEFAULT 'new') WITHOUT ROWID",
+        "prefs(Key TEXT, Type TEXT, Value, note TEXT DEFAULT 'new')",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        const std::string path = file("extra.sqlite3");
+        fs::remove(path);
+        {
+            RawDb raw(path);
+            ASSERT_EQ(raw.exec(std::string("CREATE TABLE ") + table), SQLITE_OK);
+            ASSERT_EQ(raw.exec("INSERT INTO prefs(key, type, value, note) VALUES('diamonds', 'int', 1077, 'kept'),"
+                               "('name', 'text', 'ada', 'kept')"),
+                      SQLITE_OK);
+        }
+        SettingsStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getInt("diamonds"), 1077);
+        EXPECT_EQ(store.getString("name"), "ada");
+        store.setInt("diamonds", 1080);
+        store.deleteKey("name");
+        store.setFloat("volume", 0.5f);
+        ASSERT_TRUE(store.flush());
+        store.close();
+
+        EXPECT_EQ(RawDb(path).rows("SELECT key, type, value, note FROM prefs ORDER BY key"),
+                  (std::vector<std::string>{"diamonds|int|1080|kept", "volume|float|0.5|new"}));
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getInt("diamonds"), 1080);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        EXPECT_FALSE(log_.has(Level::Warn, {""}));
     }
 }
 
