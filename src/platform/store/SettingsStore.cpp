@@ -42,6 +42,16 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// A file: URI naming path, for the opens that take query parameters.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else uri += c;
+    }
+    return uri + "?" + query;
+}
+
 bool isCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -194,36 +204,76 @@ void SettingsStore::close() {
 
 bool SettingsStore::openFile(const std::string& path, std::string& why) {
     path_ = path;
-    // A second attempt runs on the fresh file left after moving a corrupt one aside.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    bool logTried = false;
+    bool movedAside = false;
+    while (true) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             break;
         }
         // inspect() only reads, so a store moved aside keeps the bytes it had.
-        Health health = inspect(why);
+        Health health = inspect(db_, why);
         if (health == Health::Good) health = configure(why);
         if (health == Health::Good) health = loadAll(why);
         if (health == Health::Good) {
             if (sqlite3_db_readonly(db_, "main") == 1) Log::warn("settings: {} is read-only; changes will not be saved", path);
             return true;
         }
-        if (health != Health::Corrupt || attempt > 0 || !moveAside(why)) break;
+        closeKeepingFiles();
+        if (health != Health::Corrupt) break;
+        // Seen through its log the store is not ours, yet the main file alone may be: then the log is the stranger.
+        if (!logTried && hasLog()) {
+            logTried = true;
+            if (mainFileAloneIsOurs()) {
+                if (!moveLogAside(why)) break;
+                continue;
+            }
+        }
+        if (movedAside || !moveAside(why)) break;
+        movedAside = true;
     }
-    sqlite3_close(db_);
-    db_ = nullptr;
+    closeKeepingFiles();
     path_.clear();
-    values_.clear();
     return false;
 }
 
-SettingsStore::Health SettingsStore::inspect(std::string& why) {
+void SettingsStore::closeKeepingFiles() {
+    values_.clear();
+    held_.clear();
+    if (!db_) return;
+    // No checkpoint on close: nothing of a log we doubt may reach the main file, and what is moved aside
+    // keeps the bytes it had.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SettingsStore::hasLog() const {
+    std::error_code ec;
+    const auto size = fs::file_size(path_ + "-wal", ec);
+    return !ec && size > 0;
+}
+
+bool SettingsStore::mainFileAloneIsOurs() const {
+    // Immutable: read the main file as it is, without its log, locks or a shared-memory file.
+    sqlite3* alone = nullptr;
+    bool ours = false;
+    if (sqlite3_open_v2(fileUri(path_, "immutable=1").c_str(), &alone, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        std::string ignored;
+        ours = inspect(alone, ignored) == Health::Good;
+    }
+    sqlite3_close(alone);
+    return ours;
+}
+
+SettingsStore::Health SettingsStore::inspect(sqlite3* db, std::string& why) {
     const auto failed = [&](int rc) {
-        why = sqlite3_errmsg(db_);
+        why = sqlite3_errmsg(db);
         return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
     };
     {
-        Statement check(db_, "PRAGMA integrity_check");
+        Statement check(db, "PRAGMA integrity_check");
         if (!check.prepared()) return failed(check.prepareResult());
         std::string report;
         int rows = 0;
@@ -245,7 +295,7 @@ SettingsStore::Health SettingsStore::inspect(std::string& why) {
     static constexpr const char* OURS[] = {"key", "type", "value"};
     bool present[3] = {false, false, false};
     bool keyIsRowid = false;
-    Statement info(db_, "PRAGMA table_info(prefs)");
+    Statement info(db, "PRAGMA table_info(prefs)");
     if (!info.prepared()) return failed(info.prepareResult());
     int columns = 0;
     int primaryKeys = 0;
@@ -273,7 +323,7 @@ SettingsStore::Health SettingsStore::inspect(std::string& why) {
     }
 
     // No prefs table: a new, empty file is fine, but another program's database is not ours to extend.
-    Statement objects(db_, "SELECT count(*) FROM sqlite_master");
+    Statement objects(db, "SELECT count(*) FROM sqlite_master");
     if (!objects.prepared()) return failed(objects.prepareResult());
     rc = sqlite3_step(objects.get());
     if (rc != SQLITE_ROW) return failed(rc);
@@ -330,23 +380,26 @@ SettingsStore::Health SettingsStore::loadAll(std::string& why) {
     return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
 }
 
-bool SettingsStore::moveAside(std::string& why) {
-    // No checkpoint on close: the corrupt file and its WAL are kept exactly as they were.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    values_.clear();
+namespace {
 
-    static constexpr const char* COMPANIONS[] = {"-wal", "-shm"};
-    const auto taken = [](const std::string& p) {
-        std::error_code ec;
-        return fs::exists(fs::symlink_status(p, ec));
-    };
-    std::string aside;
+constexpr const char* COMPANIONS[] = {"-wal", "-shm"};
+
+bool taken(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+std::string SettingsStore::freeAsideName() const {
     for (int n = 1;; ++n) {
-        aside = fmt::format("{}.corrupt-{}", path_, n);
-        if (!taken(aside) && !taken(aside + COMPANIONS[0]) && !taken(aside + COMPANIONS[1])) break;
+        std::string aside = fmt::format("{}.corrupt-{}", path_, n);
+        if (!taken(aside) && !taken(aside + COMPANIONS[0]) && !taken(aside + COMPANIONS[1])) return aside;
     }
+}
+
+bool SettingsStore::moveAside(std::string& why) {
+    const std::string aside = freeAsideName();
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
@@ -364,6 +417,23 @@ bool SettingsStore::moveAside(std::string& why) {
         }
     }
     Log::warn("settings: {} is unreadable ({}); moved it aside to {} and started with empty settings", path_, why, aside);
+    return true;
+}
+
+bool SettingsStore::moveLogAside(std::string& why) {
+    const std::string aside = freeAsideName();
+    for (const char* suffix : COMPANIONS) {
+        const std::string from = path_ + suffix;
+        if (!taken(from)) continue;
+        std::error_code ec;
+        fs::rename(from, aside + suffix, ec);
+        if (ec) {
+            why = fmt::format("its log is not its own ({}) and {} cannot be moved aside: {}", why, from, ec.message());
+            return false;
+        }
+    }
+    Log::warn("settings: {}-wal shows no store of ours ({}) while {} alone is intact; moved the log aside to {}-wal "
+              "and opened the store without it", path_, why, path_, aside);
     return true;
 }
 

@@ -32,8 +32,10 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens (creating if needed) the store at path. An unreadable or corrupt file is moved aside
-    // to "<path>.corrupt-<n>" (kept, never deleted), logged, and replaced by an empty store.
+    // Opens (creating if needed) the store at path. When the store seen through its WAL is not ours but the
+    // main file alone is, the WAL is moved aside to "<path>.corrupt-<n>-wal" and the main file used. An
+    // unreadable or corrupt file is moved aside to "<path>.corrupt-<n>" with its WAL (kept, never
+    // deleted), logged, and replaced by an empty store.
     // Returns false only when no store could be opened at all; the store then lives in memory.
     bool open(const std::string& path);
     // Opens a store that lives in memory only (tests, and the fallback of open()).
@@ -73,10 +75,18 @@ private:
     enum class Health { Good, Corrupt, Unusable };
 
     bool openFile(const std::string& path, std::string& why);
-    Health inspect(std::string& why);
+    void closeKeepingFiles();
+    // A WAL file with frames in it lies beside the store.
+    bool hasLog() const;
+    bool mainFileAloneIsOurs() const;
+    static Health inspect(sqlite3* db, std::string& why);
     Health configure(std::string& why);
     Health loadAll(std::string& why);
+    // "<path>.corrupt-<n>" with n the first for which neither it nor its -wal and -shm exist.
+    std::string freeAsideName() const;
     bool moveAside(std::string& why);
+    // Moves the WAL (and its shared-memory file) aside to "<path>.corrupt-<n>-wal", leaving the main file.
+    bool moveLogAside(std::string& why);
     void set(const std::string& key, Value value);
     bool writePending(std::string& failure);
     std::string where() const;

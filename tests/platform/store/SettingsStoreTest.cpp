@@ -347,6 +347,57 @@ TEST_F(SettingsStoreTest, APrefsTableWithColumnsOfItsOwnIsUsedAndItsOtherColumns
     }
 }
 
+TEST_F(SettingsStoreTest, AWalThatShowsAnotherDatabaseIsMovedAsideAndTheMainFileUsed) {
+    struct Case {
+        const char* name;
+        const char* stranger;  // the database whose WAL ends up beside our store
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another program's", "CREATE TABLE scores(x); INSERT INTO scores VALUES(1)", "without a prefs table"},
+        {"another shape of prefs", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value); INSERT INTO prefs VALUES(1, 2)",
+         "table prefs has columns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zv::test::TempDir dir;
+        const std::string path = dir.file("prefs.sqlite3");
+        {
+            SettingsStore ours;
+            ASSERT_TRUE(ours.open(path));
+            ours.setInt("diamonds", 1077);
+            ASSERT_TRUE(ours.flush());
+        }
+        ASSERT_FALSE(fs::exists(path + "-wal")) << "a clean close folds the log in";
+        const std::string main = readBytes(path);
+        std::string strangerWal;
+        {
+            // Copied while its connection is open, before a checkpoint can fold it in.
+            RawDb stranger(dir.file("other.sqlite3"));
+            ASSERT_EQ(stranger.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0"), SQLITE_OK);
+            ASSERT_EQ(stranger.exec(c.stranger), SQLITE_OK);
+            strangerWal = readBytes(dir.file("other.sqlite3-wal"));
+            ASSERT_FALSE(strangerWal.empty());
+        }
+        writeBytes(path + "-wal", strangerWal);
+        log_.clear();
+
+        SettingsStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getInt("diamonds"), 1077);
+        EXPECT_EQ(readBytes(path), main) << "nothing of the stranger's log reached the main file";
+        EXPECT_EQ(readBytes(path + ".corrupt-1-wal"), strangerWal);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        EXPECT_TRUE(log_.has(Level::Warn, {path + "-wal", c.reason, path + ".corrupt-1-wal", "without it"}));
+
+        store.setInt("diamonds", 1080);
+        ASSERT_TRUE(store.flush());
+        store.close();
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getInt("diamonds"), 1080);
+    }
+}
+
 TEST_F(SettingsStoreTest, RowsWrittenOtherwiseAreReadWhenTheyCanMeanOneThing) {
     struct Row {
         const char* key;
