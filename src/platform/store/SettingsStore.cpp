@@ -169,7 +169,7 @@ bool SettingsStore::open(const std::string& path) {
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
         why = fmt::format("cannot create the folder {}: {}", folder.string(), ec.message());
-    } else if (openFile(path, why)) {
+    } else if (openFile(path, why) || openReadOnly(path, why)) {
         return true;
     }
     Log::error("settings: cannot use {} ({}); settings will not be saved this session", path, why);
@@ -191,7 +191,7 @@ void SettingsStore::close() {
     if (db_) {
         // Closing must not silently drop settings the game changed but never flushed.
         const size_t unsaved = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
-        if (unsaved > 0 && !flush()) Log::warn("settings: {} unsaved change(s) to {} lost on close", unsaved, where());
+        if (unsaved > 0 && !readOnly_ && !flush()) Log::warn("settings: {} unsaved change(s) to {} lost on close", unsaved, where());
         sqlite3_close(db_);
         db_ = nullptr;
     }
@@ -200,6 +200,7 @@ void SettingsStore::close() {
     held_.clear();
     pending_.clear();
     pendingDeleteAll_ = false;
+    readOnly_ = false;
 }
 
 bool SettingsStore::openFile(const std::string& path, std::string& why) {
@@ -216,7 +217,10 @@ bool SettingsStore::openFile(const std::string& path, std::string& why) {
         if (health == Health::Good) health = configure(why);
         if (health == Health::Good) health = loadAll(why);
         if (health == Health::Good) {
-            if (sqlite3_db_readonly(db_, "main") == 1) Log::warn("settings: {} is read-only; changes will not be saved", path);
+            readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+            if (readOnly_)
+                Log::warn("settings: cannot write to {} (the file or its folder is read-only); loaded it read-only, and "
+                          "changes made this session will not be saved", path);
             return true;
         }
         closeKeepingFiles();
@@ -233,6 +237,30 @@ bool SettingsStore::openFile(const std::string& path, std::string& why) {
         movedAside = true;
     }
     closeKeepingFiles();
+    path_.clear();
+    return false;
+}
+
+bool SettingsStore::openReadOnly(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    path_ = path;
+    // First with its log, which needs the shared-memory file to exist already; then the main file alone,
+    // which needs nothing beside it.
+    const std::string names[] = {path, fileUri(path, "immutable=1")};
+    for (int k = 0; k < 2; ++k) {
+        const int flags = SQLITE_OPEN_READONLY | (k == 1 ? SQLITE_OPEN_URI : 0);
+        std::string problem;
+        if (sqlite3_open_v2(names[k].c_str(), &db_, flags, nullptr) == SQLITE_OK && inspect(db_, problem) == Health::Good &&
+            loadAll(problem) == Health::Good) {
+            readOnly_ = true;
+            const std::string unread = k == 1 && hasLog() ? fmt::format("; the last changes, in {}-wal, cannot be read", path) : "";
+            Log::warn("settings: cannot write to {} ({}); loaded it read-only{}, and changes made this session will not be saved",
+                      path, why, unread);
+            return true;
+        }
+        closeKeepingFiles();
+    }
     path_.clear();
     return false;
 }
@@ -497,6 +525,8 @@ bool SettingsStore::hasPendingChanges() const { return pendingDeleteAll_ || !pen
 
 bool SettingsStore::flush() {
     if (!hasPendingChanges()) return true;
+    // Said once, when the store was opened; the changes stay in memory for the session.
+    if (readOnly_) return false;
     const size_t count = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
     if (!db_) {
         Log::error("settings: cannot save {} change(s): no store is open", count);
@@ -568,7 +598,7 @@ bool SettingsStore::writePending(std::string& failure) {
 }
 
 void SettingsStore::checkpoint() {
-    if (!db_ || path_.empty()) return;
+    if (!db_ || path_.empty() || readOnly_) return;
     if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK)
         Log::warn("settings: checkpoint of {} failed: {}", path_, sqlite3_errmsg(db_));
 }

@@ -36,7 +36,9 @@ public:
     // main file alone is, the WAL is moved aside to "<path>.corrupt-<n>-wal" and the main file used. An
     // unreadable or corrupt file is moved aside to "<path>.corrupt-<n>" with its WAL (kept, never
     // deleted), logged, and replaced by an empty store.
-    // Returns false only when no store could be opened at all; the store then lives in memory.
+    // A store that cannot be written (a read-only folder, a disk full from the start) is loaded read-only,
+    // with one line in the log; flush() then keeps the changes in memory and returns false without
+    // logging again. Returns false only when no store could be opened at all; it then lives in memory.
     bool open(const std::string& path);
     // Opens a store that lives in memory only (tests, and the fallback of open()).
     void openInMemory();
@@ -66,6 +68,8 @@ public:
     void checkpoint();
 
     const std::string& path() const { return path_; }
+    // True when the store was loaded from a file it cannot write; nothing this session reaches the file.
+    bool isReadOnly() const { return readOnly_; }
 
     // Test hook: while set, every flush fails as if the disk were full.
     void simulateWriteFailure(bool fail) { simulateWriteFailure_ = fail; }
@@ -75,6 +79,8 @@ private:
     enum class Health { Good, Corrupt, Unusable };
 
     bool openFile(const std::string& path, std::string& why);
+    // The fallback when the file cannot be opened for writing; why is the reason it could not.
+    bool openReadOnly(const std::string& path, const std::string& why);
     void closeKeepingFiles();
     // A WAL file with frames in it lies beside the store.
     bool hasLog() const;
@@ -100,6 +106,8 @@ private:
     std::map<std::string, std::optional<Value>> pending_;
     bool pendingDeleteAll_ = false;
     bool simulateWriteFailure_ = false;
+    // Loaded from a file we cannot write: flushes keep their changes in memory without a word.
+    bool readOnly_ = false;
 };
 
 }  // namespace zv

@@ -4,8 +4,15 @@
 #include "support/HeadlessGame.h"
 #include "support/LogCapture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <bit>
@@ -527,6 +534,133 @@ TEST_F(SettingsStoreTest, ReadingAnotherTypeGivesTheDefault) {
     }
     EXPECT_TRUE(log_.has(Level::Warn, {"NaN", "float"}));
     EXPECT_TRUE(store.flush());
+}
+
+// A small filesystem of its own, so that a test can make it read-only or fill it.
+class SmallFilesystem {
+public:
+    SmallFilesystem() : at_(dir_.file("fs")) {
+        fs::create_directories(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~SmallFilesystem() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallFilesystem(const SmallFilesystem&) = delete;
+    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    std::string file(const std::string& name) const { return at_ + "/" + name; }
+    bool setReadOnly(bool readOnly) {
+        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=1m") == 0;
+    }
+    // Writes a filler file until the filesystem has no byte left.
+    void fill() {
+        const int fd = ::open(file("filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::vector<char> block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        while (::write(fd, block.data(), 1) > 0) {
+        }
+        ::close(fd);
+    }
+    void empty() { fs::remove(file("filler")); }
+
+private:
+    zv::test::TempDir dir_;
+    std::string at_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFromTheStartIsLoadedReadOnlyAndSaysSoOnce) {
+    enum class Make { ReadOnlyFolder, ReadOnlyFolderAfterACrash, FullDisk };
+    const std::pair<const char*, Make> cases[] = {
+        {"read-only folder", Make::ReadOnlyFolder},
+        {"read-only folder, log left by a crash", Make::ReadOnlyFolderAfterACrash},
+        {"disk full at start", Make::FullDisk},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        SmallFilesystem small;
+        if (!small.mounted()) GTEST_SKIP() << "no small filesystem here (mount: " << small.why() << ")";
+        const std::string path = small.file("prefs.sqlite3");
+        {
+            SettingsStore store;
+            ASSERT_TRUE(store.open(path));
+            store.setInt("diamonds", 1000);
+            ASSERT_TRUE(store.flush());
+        }
+        if (make == Make::ReadOnlyFolderAfterACrash) {
+            {
+                // A writer whose last change is still in the log when the files are taken, as a kill leaves them.
+                RawDb writer(path);
+                ASSERT_EQ(writer.exec("PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 1077 WHERE key = 'diamonds'"),
+                          SQLITE_OK);
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    writeBytes(dir_.file(std::string("crash") + suffix), readBytes(path + suffix));
+            }
+            for (const char* suffix : {"", "-wal", "-shm"})
+                writeBytes(path + suffix, readBytes(dir_.file(std::string("crash") + suffix)));
+            ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+        } else {
+            RawDb(path).exec("UPDATE prefs SET value = 1077 WHERE key = 'diamonds'");
+        }
+        if (make == Make::FullDisk) {
+            small.fill();
+        } else {
+            ASSERT_TRUE(small.setReadOnly(true));
+        }
+        const std::string original = readBytes(path);
+        log_.clear();
+
+        SettingsStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_TRUE(store.isReadOnly());
+        EXPECT_EQ(store.getInt("diamonds"), 1077);
+        store.setInt("diamonds", 1080);
+        EXPECT_FALSE(store.flush());
+        store.setInt("diamonds", 1081);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getInt("diamonds"), 1081) << "the session goes on with its changes";
+        store.checkpoint();
+        store.close();
+        EXPECT_EQ(log_.count("changes made this session will not be saved"), 1);
+        EXPECT_TRUE(log_.has(Level::Warn, {path, "loaded it read-only"}));
+        EXPECT_FALSE(log_.has(Level::Error, {""}));
+        EXPECT_EQ(readBytes(path), original);
+
+        if (make == Make::FullDisk) {
+            small.empty();
+        } else {
+            ASSERT_TRUE(small.setReadOnly(false));
+        }
+        ASSERT_TRUE(store.open(path));
+        EXPECT_FALSE(store.isReadOnly());
+        EXPECT_EQ(store.getInt("diamonds"), 1077);
+    }
+}
+
+TEST_F(SettingsStoreTest, TheGamePlaysOnFromAReadOnlyFolderAndSaysOnceThatNothingIsSaved) {
+    SmallFilesystem small;
+    if (!small.mounted()) GTEST_SKIP() << "no small filesystem here (mount: " << small.why() << ")";
+    const std::string data = small.file("data");
+    const std::string game = std::string(ZORVANE_BINARY) + " --headless --autoplay --frames 3000 --data-dir " + data;
+    ASSERT_EQ(std::system((game + " >/dev/null 2>&1").c_str()), 0);
+    const std::string path = data + "/prefs.sqlite3";
+    const std::string original = readBytes(path);
+    ASSERT_TRUE(small.setReadOnly(true));
+
+    const std::string err = dir_.file("stderr.txt");
+    ASSERT_EQ(std::system((game + " >/dev/null 2>" + err).c_str()), 0);
+    const std::string said = readBytes(err);
+    int times = 0;
+    for (size_t at = 0; (at = said.find("changes made this session will not be saved", at)) != std::string::npos; ++at) ++times;
+    EXPECT_EQ(times, 1) << said;
+    EXPECT_EQ(said.find("error: settings"), std::string::npos) << said;
+    EXPECT_EQ(readBytes(path), original);
 }
 
 TEST_F(SettingsStoreTest, MissingFolderIsCreatedOrTheStoreFallsBackToMemory) {
