@@ -368,6 +368,8 @@ void GameController::move(bool right) {
 }
 
 void GameController::nextLine() {
+    // A line advance is a quiet moment: the settings log is folded in there once it has grown.
+    Settings::store().quietMoment();
     if (currentLine >= 0 && !gameStarted) {
         if (TitleController* title = menuController.get()) title->hide();
         // The first move: the instructions have done their job.

@@ -1,9 +1,11 @@
 #include "platform/store/SettingsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cfloat>
@@ -189,6 +191,8 @@ void SettingsStore::openInMemory() {
 
 void SettingsStore::close() {
     if (db_) {
+        // First the thread: a flush waits for no checkpoint, and the last connection's close folds the log.
+        checkpointer_.reset();
         // Closing must not silently drop settings the game changed but never flushed.
         const size_t unsaved = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
         if (unsaved > 0 && !readOnly_ && !flush()) Log::warn("settings: {} unsaved change(s) to {} lost on close", unsaved, where());
@@ -201,6 +205,11 @@ void SettingsStore::close() {
     pending_.clear();
     pendingDeleteAll_ = false;
     readOnly_ = false;
+    checkpointsStarted_ = 0;
+    checkpointLogBytes_ = CHECKPOINT_LOG_BYTES;
+    logFrames_ = 0;
+    checkpointedFrames_ = 0;
+    logPeakBytes_ = 0;
 }
 
 bool SettingsStore::openFile(const std::string& path, std::string& why) {
@@ -221,6 +230,8 @@ bool SettingsStore::openFile(const std::string& path, std::string& why) {
             if (readOnly_)
                 Log::warn("settings: cannot write to {} (the file or its folder is read-only); loaded it read-only, and "
                           "changes made this session will not be saved", path);
+            else
+                startCheckpointer();
             return true;
         }
         closeKeepingFiles();
@@ -527,6 +538,9 @@ bool SettingsStore::flush() {
     if (!hasPendingChanges()) return true;
     // Said once, when the store was opened; the changes stay in memory for the session.
     if (readOnly_) return false;
+    // A write now would land past the end the checkpoint folds, and the log could never start over.
+    if (isCheckpointRunning()) return false;
+    reportCheckpointFailure();
     const size_t count = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
     if (!db_) {
         Log::error("settings: cannot save {} change(s): no store is open", count);
@@ -597,10 +611,55 @@ bool SettingsStore::writePending(std::string& failure) {
     return true;
 }
 
+void SettingsStore::startCheckpointer() {
+    Statement size(db_, "PRAGMA page_size");
+    if (size.prepared() && sqlite3_step(size.get()) == SQLITE_ROW) pageSize_ = sqlite3_column_int(size.get(), 0);
+    sqlite3_wal_hook(db_, &SettingsStore::onCommit, this);
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    if (!checkpointer_->ok()) checkpointer_.reset();
+}
+
+int SettingsStore::onCommit(void* self, sqlite3*, const char*, int logFrames) {
+    auto* store = static_cast<SettingsStore*>(self);
+    store->logFrames_ = logFrames;
+    store->logPeakBytes_ = std::max(store->logPeakBytes_, store->logBytes());
+    return SQLITE_OK;
+}
+
+int64_t SettingsStore::logBytes() const {
+    // The log's header, then each frame's header and page.
+    constexpr int64_t HEADER = 32, FRAME_HEADER = 24;
+    return logFrames_ > 0 ? HEADER + int64_t{logFrames_} * (pageSize_ + FRAME_HEADER) : 0;
+}
+
 void SettingsStore::checkpoint() {
     if (!db_ || path_.empty() || readOnly_) return;
+    checkpointedFrames_ = logFrames_;
+    if (checkpointer_) {
+        reportCheckpointFailure();
+        if (checkpointer_->start()) ++checkpointsStarted_;
+        return;
+    }
+    ++checkpointsStarted_;
     if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK)
         Log::warn("settings: checkpoint of {} failed: {}", path_, sqlite3_errmsg(db_));
+}
+
+void SettingsStore::quietMoment() {
+    // Until the next commit the count is the one the last checkpoint folded.
+    if (logFrames_ != checkpointedFrames_ && logBytes() >= checkpointLogBytes_ && !isCheckpointRunning()) checkpoint();
+}
+
+void SettingsStore::waitForCheckpoint() {
+    if (checkpointer_) checkpointer_->wait();
+}
+
+bool SettingsStore::isCheckpointRunning() const { return checkpointer_ && checkpointer_->running(); }
+
+void SettingsStore::reportCheckpointFailure() {
+    if (!checkpointer_) return;
+    const std::string failure = checkpointer_->takeFailure();
+    if (!failure.empty()) Log::warn("settings: checkpoint of {} failed: {}", path_, failure);
 }
 
 }  // namespace zv

@@ -8,8 +8,11 @@
 // says so once, at open.
 // Changes stay in memory until flush(),
 // which writes them in one transaction; a failed flush keeps them for the next one and reports false.
-// The file uses WAL with synchronous=NORMAL, and the automatic checkpoint is off: call checkpoint()
-// at quiet moments (pause, the end of a run, quit) so that a flush never stalls a frame.
+// The file uses WAL with synchronous=NORMAL, and SQLite's automatic checkpoint is off so that a flush
+// never stalls a frame: checkpoints run on the store's own thread (WalCheckpointer), started at pause,
+// the end of a run and quit, and by quietMoment() once the log has passed CHECKPOINT_LOG_BYTES. While one
+// runs, flushes keep their changes for the next flush, so that the checkpoint reaches the end of the log
+// and the next write starts the log over: the log stays near that size however long the game runs.
 
 #include <cstdint>
 #include <map>
@@ -22,6 +25,8 @@
 struct sqlite3;
 
 namespace zv {
+
+class WalCheckpointer;
 
 class SettingsStore {
 public:
@@ -64,8 +69,23 @@ public:
     // failure is logged, and false is returned.
     bool flush();
     bool hasPendingChanges() const;
-    // Folds the WAL into the main file (PRAGMA wal_checkpoint(PASSIVE)).
+    // Starts folding the WAL into the main file on the store's own thread, unless a checkpoint already
+    // runs; where SQLite has no threads it folds it here and now.
     void checkpoint();
+    // Call where a short wait would not show (a line advance): starts a checkpoint when the log has passed
+    // CHECKPOINT_LOG_BYTES. Costs a comparison otherwise.
+    void quietMoment();
+    // Blocks until no checkpoint runs (tests, benchmarks, close).
+    void waitForCheckpoint();
+    bool isCheckpointRunning() const;
+    // Checkpoints started since open, on the thread or here.
+    int checkpointsStarted() const { return checkpointsStarted_; }
+    // Bytes of the WAL after the last commit, and the most it held since open (its file never shrinks
+    // below that while the store is open).
+    int64_t logBytes() const;
+    int64_t logPeakBytes() const { return logPeakBytes_; }
+
+    static constexpr int64_t CHECKPOINT_LOG_BYTES = int64_t{4} << 20;
 
     const std::string& path() const { return path_; }
     // True when the store was loaded from a file it cannot write; nothing this session reaches the file.
@@ -73,6 +93,8 @@ public:
 
     // Test hook: while set, every flush fails as if the disk were full.
     void simulateWriteFailure(bool fail) { simulateWriteFailure_ = fail; }
+    // Test hook: the log size at which quietMoment() checkpoints, until the store is closed.
+    void setCheckpointLogBytes(int64_t bytes) { checkpointLogBytes_ = bytes; }
 
 private:
     // Good: usable. Corrupt: move the file aside and start empty. Unusable: leave the file alone (locked, I/O).
@@ -95,6 +117,10 @@ private:
     bool moveLogAside(std::string& why);
     void set(const std::string& key, Value value);
     bool writePending(std::string& failure);
+    void startCheckpointer();
+    // Logs a failure the checkpoint thread handed back, on this thread.
+    void reportCheckpointFailure();
+    static int onCommit(void* self, sqlite3* db, const char* name, int logFrames);
     std::string where() const;
 
     sqlite3* db_ = nullptr;
@@ -108,6 +134,14 @@ private:
     bool simulateWriteFailure_ = false;
     // Loaded from a file we cannot write: flushes keep their changes in memory without a word.
     bool readOnly_ = false;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    int64_t checkpointLogBytes_ = CHECKPOINT_LOG_BYTES;
+    int checkpointsStarted_ = 0;
+    int logFrames_ = 0;
+    // logFrames_ when the last checkpoint started.
+    int checkpointedFrames_ = 0;
+    int pageSize_ = 4096;
+    int64_t logPeakBytes_ = 0;
 };
 
 }  // namespace zv

@@ -695,9 +695,41 @@ TEST_F(SettingsStoreTest, FlushLeavesTheWalToCheckpoint) {
     const auto before = fs::file_size(path);
     EXPECT_LT(before, 64 * 1024u);
     EXPECT_GT(fs::file_size(path + "-wal"), 1500 * 4000u);
-
-    store.checkpoint();
+    EXPECT_GT(store.logBytes(), 1500 * 4000);
+    store.quietMoment();  // past CHECKPOINT_LOG_BYTES
+    store.waitForCheckpoint();
+    EXPECT_EQ(store.checkpointsStarted(), 1);
     EXPECT_GT(fs::file_size(path), 1500 * 4000u);
+}
+
+TEST_F(SettingsStoreTest, CheckpointsAtQuietMomentsKeepTheLogNearItsLimitAndLoseNothing) {
+    const std::string path = file();
+    constexpr int64_t LIMIT = 64 * 1024;
+    constexpr int FLUSHES = 3000;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    store.setCheckpointLogBytes(LIMIT);
+    uintmax_t largestFile = 0;
+    for (int i = 1; i <= FLUSHES; ++i) {
+        // About 12 MB of log in all, were it never to start over.
+        store.setInt("counter", i);
+        store.setString("text", std::string(1000 + i % 3000, static_cast<char>('a' + i % 26)));
+        ASSERT_TRUE(store.flush()) << "flush " << i;
+        store.quietMoment();
+        store.waitForCheckpoint();
+        largestFile = std::max(largestFile, fs::file_size(path + "-wal"));
+    }
+    EXPECT_GT(store.checkpointsStarted(), FLUSHES / 20);
+    // The limit, and the one flush that crossed it.
+    EXPECT_LT(store.logPeakBytes(), LIMIT + 32 * 1024);
+    EXPECT_LT(largestFile, static_cast<uintmax_t>(LIMIT + 32 * 1024));
+    EXPECT_FALSE(log_.has(Level::Warn, {""}));
+    store.close();
+
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(path));
+    EXPECT_EQ(reopened.getInt("counter"), FLUSHES);
+    EXPECT_EQ(reopened.getString("text").size(), static_cast<size_t>(1000 + FLUSHES % 3000));
 }
 
 }  // namespace
