@@ -6,8 +6,9 @@
 // int, a text held as an int). A row that cannot be read that way is never overwritten: its key is held
 // until the store is opened again, every set, delete and delete-all leaves that row alone, and the log
 // says so once, at open.
-// Changes stay in memory until flush(),
-// which writes them in one transaction; a failed flush keeps them for the next one and reports false.
+//
+// Changes stay in memory until flush(), which writes them in one transaction; a failed flush keeps them
+// for the next one and reports false.
 // The file uses WAL with synchronous=NORMAL, and SQLite's automatic checkpoint is off so that a flush
 // never stalls a frame: checkpoints run on the store's own thread (WalCheckpointer), started at pause,
 // the end of a run and quit, and by quietMoment() once the log has passed CHECKPOINT_LOG_BYTES. While one
@@ -66,7 +67,8 @@ public:
     void deleteAll();
 
     // Writes every pending change in one transaction. On failure the changes stay pending, the
-    // failure is logged, and false is returned.
+    // failure is logged, and false is returned. While a checkpoint runs (milliseconds) and on a read-only
+    // store the changes also stay pending and false is returned, without a log line.
     bool flush();
     bool hasPendingChanges() const;
     // Starts folding the WAL into the main file on the store's own thread, unless a checkpoint already
