@@ -206,6 +206,7 @@ void SettingsStore::close() {
     pendingDeleteAll_ = false;
     readOnly_ = false;
     checkpointsStarted_ = 0;
+    checkpointFailures_ = 0;
     checkpointLogBytes_ = CHECKPOINT_LOG_BYTES;
     logFrames_ = 0;
     checkpointedFrames_ = 0;
@@ -659,7 +660,10 @@ bool SettingsStore::isCheckpointRunning() const { return checkpointer_ && checkp
 void SettingsStore::reportCheckpointFailure() {
     if (!checkpointer_) return;
     const std::string failure = checkpointer_->takeFailure();
-    if (!failure.empty()) Log::warn("settings: checkpoint of {} failed: {}", path_, failure);
+    if (failure.empty()) return;
+    // A checkpoint that fails tends to fail at every line after: once is enough to know.
+    if (checkpointFailures_++ == 0)
+        Log::warn("settings: checkpoint of {} failed: {}; the log grows until one succeeds (said once)", path_, failure);
 }
 
 }  // namespace zv

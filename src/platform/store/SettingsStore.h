@@ -139,6 +139,7 @@ private:
     std::unique_ptr<WalCheckpointer> checkpointer_;
     int64_t checkpointLogBytes_ = CHECKPOINT_LOG_BYTES;
     int checkpointsStarted_ = 0;
+    int checkpointFailures_ = 0;
     int logFrames_ = 0;
     // logFrames_ when the last checkpoint started.
     int checkpointedFrames_ = 0;
