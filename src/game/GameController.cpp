@@ -209,6 +209,8 @@ void GameController::move(bool right) {
 }
 
 void GameController::nextLine() {
+    // A line advance is a quiet moment: the settings log is folded in there once it has grown.
+    Settings::store().quietMoment();
     RunState& s = state_;
     if (s.currentLine >= 0 && !s.gameStarted) {
         if (TitleController* title = parts.menuController.get()) title->hide();

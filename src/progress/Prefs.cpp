@@ -203,7 +203,10 @@ void Prefs::saveDontAskForLogin(bool value) { saveBool(DONT_ASK_FOR_LOGIN, value
 
 int64_t Prefs::loadFirstGameLaunchTime() { return loadLong(FIRST_GAME_LAUNCH_TIME, DateTime::now()); }
 void Prefs::saveFirstGameLaunchTime(int64_t ticks) { saveLong(FIRST_GAME_LAUNCH_TIME, ticks); }
-int32_t Prefs::loadFirstRun() { return loadInt(FIRST_RUN, 1); }
+int32_t Prefs::loadFirstRun() {
+    // A row that is there but cannot be read was written by an earlier run: the default would reset the first launch.
+    return store().isUnreadable(FIRST_RUN) ? 0 : loadInt(FIRST_RUN, 1);
+}
 void Prefs::saveFirstRun(int32_t value) { saveInt(FIRST_RUN, value); }
 bool Prefs::loadVisitedMainMenu() { return loadBool(VISITED_MAIN_MENU, false); }
 void Prefs::saveVisitedMainMenu(bool isVisited) { saveBool(VISITED_MAIN_MENU, isVisited); }

@@ -191,7 +191,7 @@ public:
     // DateTime ticks of the first launch; now when missing.
     static int64_t loadFirstGameLaunchTime();
     static void saveFirstGameLaunchTime(int64_t ticks);
-    // 1 until the first game scene has started, then 0.
+    // 1 until the first game scene has started, then 0; also 0 when the stored row cannot be read.
     static int32_t loadFirstRun();
     static void saveFirstRun(int32_t value);
     static bool loadVisitedMainMenu();

@@ -1,10 +1,13 @@
 #include "platform/store/SettingsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -41,6 +44,16 @@ private:
     int rc_ = SQLITE_OK;
 };
 
+// A file: URI naming path, for the opens that take query parameters.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else uri += c;
+    }
+    return uri + "?" + query;
+}
+
 bool isCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -61,24 +74,68 @@ bool sameValue(const SettingsStore::Value& a, const SettingsStore::Value& b) {
     return a == b;
 }
 
-// Turns one row into a value; on failure says why in `why`.
+bool inInt32(double v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
+
+// A whole decimal number with an optional sign and nothing around it, as another writer may leave an int.
+std::optional<int64_t> decimalInteger(const std::string& text) {
+    const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + text.size();
+    if (first == last || (first != text.data() && *first == '-')) return std::nullopt;
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return v;
+}
+
+// Turns one row into a value; on failure says why in `why`. A row is read when its value can only mean
+// one thing: the type in any case, an int held as real or decimal text, a float held as an int it
+// represents exactly, a text held as an int. Anything else would be a guess.
 std::optional<SettingsStore::Value> rowValue(const Statement& row, std::string& why) {
     sqlite3_stmt* s = row.get();
     const std::string type = row.text(1);
     const int storage = sqlite3_column_type(s, 2);
-    if (type == "int") {
-        if (storage != SQLITE_INTEGER) {
+    if (sqlite3_stricmp(type.c_str(), "int") == 0) {
+        std::optional<int64_t> v;
+        if (storage == SQLITE_INTEGER) {
+            v = sqlite3_column_int64(s, 2);
+        } else if (storage == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(s, 2);
+            if (std::trunc(d) != d) {
+                why = fmt::format("type int but the value is the real number {}", d);
+                return std::nullopt;
+            }
+            if (!inInt32(d)) {
+                why = fmt::format("int value {} is out of the 32-bit range", d);
+                return std::nullopt;
+            }
+            v = static_cast<int64_t>(d);
+        } else if (storage == SQLITE_TEXT) {
+            v = decimalInteger(row.text(2));
+            if (!v) {
+                why = fmt::format("type int but the value is the text '{}'", row.text(2));
+                return std::nullopt;
+            }
+        } else {
             why = "type int but the value is not an integer";
             return std::nullopt;
         }
-        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-            why = fmt::format("int value {} is out of the 32-bit range", v);
+        if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
+            why = fmt::format("int value {} is out of the 32-bit range", *v);
             return std::nullopt;
         }
-        return static_cast<int32_t>(v);
+        return static_cast<int32_t>(*v);
     }
-    if (type == "float") {
+    if (sqlite3_stricmp(type.c_str(), "float") == 0) {
+        // Every int up to 2^24 is a float exactly.
+        constexpr sqlite3_int64 EXACT = sqlite3_int64{1} << 24;
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v < -EXACT || v > EXACT) {
+                why = fmt::format("type float but the value is the integer {}, which no float holds exactly", v);
+                return std::nullopt;
+            }
+            return static_cast<float>(v);
+        }
         if (storage != SQLITE_FLOAT) {
             why = "type float but the value is not a real number";
             return std::nullopt;
@@ -90,12 +147,11 @@ std::optional<SettingsStore::Value> rowValue(const Statement& row, std::string& 
         }
         return static_cast<float>(v);
     }
-    if (type == "text") {
-        if (storage != SQLITE_TEXT) {
-            why = "type text but the value is not text";
-            return std::nullopt;
-        }
-        return row.text(2);
+    if (sqlite3_stricmp(type.c_str(), "text") == 0) {
+        if (storage == SQLITE_TEXT) return row.text(2);
+        if (storage == SQLITE_INTEGER) return std::to_string(sqlite3_column_int64(s, 2));
+        why = "type text but the value is not text";
+        return std::nullopt;
     }
     why = fmt::format("unknown type '{}'", type);
     return std::nullopt;
@@ -115,7 +171,7 @@ bool SettingsStore::open(const std::string& path) {
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
         why = fmt::format("cannot create the folder {}: {}", folder.string(), ec.message());
-    } else if (openFile(path, why)) {
+    } else if (openFile(path, why) || openReadOnly(path, why)) {
         return true;
     }
     Log::error("settings: cannot use {} ({}); settings will not be saved this session", path, why);
@@ -135,50 +191,129 @@ void SettingsStore::openInMemory() {
 
 void SettingsStore::close() {
     if (db_) {
+        // First the thread: a flush waits for no checkpoint, and the last connection's close folds the log.
+        checkpointer_.reset();
         // Closing must not silently drop settings the game changed but never flushed.
         const size_t unsaved = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
-        if (unsaved > 0 && !flush()) Log::warn("settings: {} unsaved change(s) to {} lost on close", unsaved, where());
+        if (unsaved > 0 && !readOnly_ && !flush()) Log::warn("settings: {} unsaved change(s) to {} lost on close", unsaved, where());
         sqlite3_close(db_);
         db_ = nullptr;
     }
     path_.clear();
     values_.clear();
+    held_.clear();
     pending_.clear();
     pendingDeleteAll_ = false;
+    readOnly_ = false;
+    checkpointsStarted_ = 0;
+    checkpointFailures_ = 0;
+    checkpointLogBytes_ = CHECKPOINT_LOG_BYTES;
+    logFrames_ = 0;
+    checkpointedFrames_ = 0;
+    logPeakBytes_ = 0;
 }
 
 bool SettingsStore::openFile(const std::string& path, std::string& why) {
     path_ = path;
-    // A second attempt runs on the fresh file left after moving a corrupt one aside.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    bool logTried = false;
+    bool movedAside = false;
+    while (true) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             break;
         }
         // inspect() only reads, so a store moved aside keeps the bytes it had.
-        Health health = inspect(why);
+        Health health = inspect(db_, why);
         if (health == Health::Good) health = configure(why);
         if (health == Health::Good) health = loadAll(why);
         if (health == Health::Good) {
-            if (sqlite3_db_readonly(db_, "main") == 1) Log::warn("settings: {} is read-only; changes will not be saved", path);
+            readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+            if (readOnly_)
+                Log::warn("settings: cannot write to {} (the file or its folder is read-only); loaded it read-only, and "
+                          "changes made this session will not be saved", path);
+            else
+                startCheckpointer();
             return true;
         }
-        if (health != Health::Corrupt || attempt > 0 || !moveAside(why)) break;
+        closeKeepingFiles();
+        if (health != Health::Corrupt) break;
+        // Seen through its log the store is not ours, yet the main file alone may be: then the log is the stranger.
+        if (!logTried && hasLog()) {
+            logTried = true;
+            if (mainFileAloneIsOurs()) {
+                if (!moveLogAside(why)) break;
+                continue;
+            }
+        }
+        if (movedAside || !moveAside(why)) break;
+        movedAside = true;
     }
-    sqlite3_close(db_);
-    db_ = nullptr;
+    closeKeepingFiles();
     path_.clear();
-    values_.clear();
     return false;
 }
 
-SettingsStore::Health SettingsStore::inspect(std::string& why) {
+bool SettingsStore::openReadOnly(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    path_ = path;
+    // First with its log, which needs the shared-memory file to exist already; then the main file alone,
+    // which needs nothing beside it.
+    const std::string names[] = {path, fileUri(path, "immutable=1")};
+    for (int k = 0; k < 2; ++k) {
+        const int flags = SQLITE_OPEN_READONLY | (k == 1 ? SQLITE_OPEN_URI : 0);
+        std::string problem;
+        if (sqlite3_open_v2(names[k].c_str(), &db_, flags, nullptr) == SQLITE_OK && inspect(db_, problem) == Health::Good &&
+            loadAll(problem) == Health::Good) {
+            readOnly_ = true;
+            const std::string unread = k == 1 && hasLog() ? fmt::format("; the last changes, in {}-wal, cannot be read", path) : "";
+            Log::warn("settings: cannot write to {} ({}); loaded it read-only{}, and changes made this session will not be saved",
+                      path, why, unread);
+            return true;
+        }
+        closeKeepingFiles();
+    }
+    path_.clear();
+    return false;
+}
+
+void SettingsStore::closeKeepingFiles() {
+    values_.clear();
+    held_.clear();
+    if (!db_) return;
+    // No checkpoint on close: nothing of a log we doubt may reach the main file, and what is moved aside
+    // keeps the bytes it had.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SettingsStore::hasLog() const {
+    std::error_code ec;
+    const auto size = fs::file_size(path_ + "-wal", ec);
+    return !ec && size > 0;
+}
+
+bool SettingsStore::mainFileAloneIsOurs() const {
+    // Immutable: read the main file as it is, without its log, locks or a shared-memory file.
+    sqlite3* alone = nullptr;
+    bool ours = false;
+    if (sqlite3_open_v2(fileUri(path_, "immutable=1").c_str(), &alone, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        std::string ignored;
+        ours = inspect(alone, ignored) == Health::Good;
+    }
+    sqlite3_close(alone);
+    return ours;
+}
+
+SettingsStore::Health SettingsStore::inspect(sqlite3* db, std::string& why) {
     const auto failed = [&](int rc) {
-        why = sqlite3_errmsg(db_);
+        why = sqlite3_errmsg(db);
         return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
     };
     {
-        Statement check(db_, "PRAGMA integrity_check");
+        Statement check(db, "PRAGMA integrity_check");
         if (!check.prepared()) return failed(check.prepareResult());
         std::string report;
         int rows = 0;
@@ -196,41 +331,39 @@ SettingsStore::Health SettingsStore::inspect(std::string& why) {
         }
     }
 
-    struct Column {
-        const char* name;
-        const char* type;
-        int notNull;
-        int pk;
-    };
-    static constexpr Column EXPECTED[] = {{"key", "TEXT", 0, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
-    Statement info(db_, "PRAGMA table_info(prefs)");
+    // Our three columns by name, wherever they stand; other columns (another version's, a tool's) are left alone.
+    static constexpr const char* OURS[] = {"key", "type", "value"};
+    bool present[3] = {false, false, false};
+    bool keyIsRowid = false;
+    Statement info(db, "PRAGMA table_info(prefs)");
     if (!info.prepared()) return failed(info.prepareResult());
     int columns = 0;
-    bool matches = true;
+    int primaryKeys = 0;
     std::string found;
     int rc;
     while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
         const std::string name = info.text(1);
         const std::string type = info.text(2);
         found += fmt::format("{}{}{}{}", found.empty() ? "" : ", ", name, type.empty() ? "" : " ", type);
-        if (columns >= 3) {
-            matches = false;
-        } else {
-            const Column& want = EXPECTED[columns];
-            matches = matches && name == want.name && sqlite3_stricmp(type.c_str(), want.type) == 0 &&
-                      sqlite3_column_int(info.get(), 3) == want.notNull && sqlite3_column_int(info.get(), 5) == want.pk;
+        const bool primary = sqlite3_column_int(info.get(), 5) > 0;
+        primaryKeys += primary;
+        for (int k = 0; k < 3; ++k) {
+            if (sqlite3_stricmp(name.c_str(), OURS[k]) != 0) continue;
+            present[k] = true;
+            if (k == 0) keyIsRowid = primary && sqlite3_stricmp(type.c_str(), "INTEGER") == 0;
         }
         ++columns;
     }
     if (rc != SQLITE_DONE) return failed(rc);
     if (columns > 0) {
-        if (matches && columns == 3) return Health::Good;
-        why = fmt::format("table prefs has columns ({}), expected (key TEXT PRIMARY KEY, type TEXT NOT NULL, value)", found);
+        // An INTEGER PRIMARY KEY is the row id: it cannot hold a text key.
+        if (present[0] && present[1] && present[2] && !(keyIsRowid && primaryKeys == 1)) return Health::Good;
+        why = fmt::format("table prefs has columns ({}), expected key, type and value with a key that holds text", found);
         return Health::Corrupt;
     }
 
     // No prefs table: a new, empty file is fine, but another program's database is not ours to extend.
-    Statement objects(db_, "SELECT count(*) FROM sqlite_master");
+    Statement objects(db, "SELECT count(*) FROM sqlite_master");
     if (!objects.prepared()) return failed(objects.prepareResult());
     rc = sqlite3_step(objects.get());
     if (rc != SQLITE_ROW) return failed(rc);
@@ -262,43 +395,51 @@ SettingsStore::Health SettingsStore::configure(std::string& why) {
 
 SettingsStore::Health SettingsStore::loadAll(std::string& why) {
     values_.clear();
+    held_.clear();
     Statement rows(db_, "SELECT key, type, value FROM prefs");
     int rc = rows.prepared() ? SQLITE_OK : rows.prepareResult();
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         rc = SQLITE_OK;
-        // A bad row is skipped, not fatal: it stays in the file and the good rows still load.
+        // A row we cannot read is not fatal, and it is never replaced by a value computed from a default:
+        // its key is held, out of every write, so the file keeps the row exactly as it is.
         std::string problem;
         if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) {
-            Log::warn("settings: {}: skipped a row without a key (left in the file)", path_);
+            Log::warn("settings: {}: a row without a key cannot be read; it stays in the file as it is", path_);
         } else if (auto value = rowValue(rows, problem)) {
             values_.emplace(rows.text(0), std::move(*value));
         } else {
-            Log::warn("settings: {}: skipped key '{}': {} (left in the file)", path_, rows.text(0), problem);
+            held_.insert(rows.text(0));
+            Log::warn("settings: {}: key '{}' cannot be read ({}); its row stays in the file as it is and changes "
+                      "to '{}' are not saved until the game restarts", path_, rows.text(0), problem, rows.text(0));
         }
     }
     if (rc == SQLITE_DONE) return Health::Good;
     why = sqlite3_errmsg(db_);
     values_.clear();
+    held_.clear();
     return isCorruption(rc) ? Health::Corrupt : Health::Unusable;
 }
 
-bool SettingsStore::moveAside(std::string& why) {
-    // No checkpoint on close: the corrupt file and its WAL are kept exactly as they were.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    values_.clear();
+namespace {
 
-    static constexpr const char* COMPANIONS[] = {"-wal", "-shm"};
-    const auto taken = [](const std::string& p) {
-        std::error_code ec;
-        return fs::exists(fs::symlink_status(p, ec));
-    };
-    std::string aside;
+constexpr const char* COMPANIONS[] = {"-wal", "-shm"};
+
+bool taken(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+std::string SettingsStore::freeAsideName() const {
     for (int n = 1;; ++n) {
-        aside = fmt::format("{}.corrupt-{}", path_, n);
-        if (!taken(aside) && !taken(aside + COMPANIONS[0]) && !taken(aside + COMPANIONS[1])) break;
+        std::string aside = fmt::format("{}.corrupt-{}", path_, n);
+        if (!taken(aside) && !taken(aside + COMPANIONS[0]) && !taken(aside + COMPANIONS[1])) return aside;
     }
+}
+
+bool SettingsStore::moveAside(std::string& why) {
+    const std::string aside = freeAsideName();
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
@@ -316,6 +457,23 @@ bool SettingsStore::moveAside(std::string& why) {
         }
     }
     Log::warn("settings: {} is unreadable ({}); moved it aside to {} and started with empty settings", path_, why, aside);
+    return true;
+}
+
+bool SettingsStore::moveLogAside(std::string& why) {
+    const std::string aside = freeAsideName();
+    for (const char* suffix : COMPANIONS) {
+        const std::string from = path_ + suffix;
+        if (!taken(from)) continue;
+        std::error_code ec;
+        fs::rename(from, aside + suffix, ec);
+        if (ec) {
+            why = fmt::format("its log is not its own ({}) and {} cannot be moved aside: {}", why, from, ec.message());
+            return false;
+        }
+    }
+    Log::warn("settings: {}-wal shows no store of ours ({}) while {} alone is intact; moved the log aside to {}-wal "
+              "and opened the store without it", path_, why, path_, aside);
     return true;
 }
 
@@ -341,12 +499,14 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.contains(key); }
 
+bool SettingsStore::isUnreadable(const std::string& key) const { return held_.contains(key); }
+
 void SettingsStore::set(const std::string& key, Value value) {
     const auto it = values_.find(key);
     // values_ is what the file holds after the next flush, so an unchanged value needs no write.
     if (it != values_.end() && sameValue(it->second, value)) return;
     values_[key] = value;
-    pending_[key] = std::move(value);
+    if (!held_.contains(key)) pending_[key] = std::move(value);
 }
 
 void SettingsStore::setInt(const std::string& key, int32_t value) { set(key, value); }
@@ -364,8 +524,7 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 
 void SettingsStore::deleteKey(const std::string& key) {
     values_.erase(key);
-    // Written even for keys not in memory, so a skipped bad row can be removed too.
-    pending_[key] = std::nullopt;
+    if (!held_.contains(key)) pending_[key] = std::nullopt;
 }
 
 void SettingsStore::deleteAll() {
@@ -378,6 +537,11 @@ bool SettingsStore::hasPendingChanges() const { return pendingDeleteAll_ || !pen
 
 bool SettingsStore::flush() {
     if (!hasPendingChanges()) return true;
+    // Said once, when the store was opened; the changes stay in memory for the session.
+    if (readOnly_) return false;
+    // A write now would land past the end the checkpoint folds, and the log could never start over.
+    if (isCheckpointRunning()) return false;
+    reportCheckpointFailure();
     const size_t count = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
     if (!db_) {
         Log::error("settings: cannot save {} change(s): no store is open", count);
@@ -401,29 +565,44 @@ bool SettingsStore::writePending(std::string& failure) {
     };
     // IMMEDIATE takes the write lock up front; with no busy timeout a locked file fails at once rather than stall.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
-    if (pendingDeleteAll_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (pendingDeleteAll_) {
+        // Every row but those we could not read: they stay whatever happens this session.
+        std::string sql = "DELETE FROM prefs WHERE key IS NOT NULL";
+        if (!held_.empty()) {
+            sql += " AND key NOT IN (";
+            for (size_t i = 0; i < held_.size(); ++i) sql += i ? ", ?" : "?";
+            sql += ")";
+        }
+        Statement wipe(db_, sql.c_str());
+        if (!wipe.prepared()) return fail();
+        int i = 0, rc = SQLITE_OK;
+        for (const std::string& key : held_)
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(wipe.get(), ++i, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK || sqlite3_step(wipe.get()) != SQLITE_DONE) return fail();
+    }
 
-    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    // UPDATE, then INSERT when no row had the key: other columns of a row keep their values, and a table
+    // without a unique key still gets one row per key.
+    Statement update(db_, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1");
+    Statement insert(db_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.prepared() || !remove.prepared()) return fail();
-    for (const auto& [key, change] : pending_) {
-        sqlite3_stmt* s = change ? upsert.get() : remove.get();
+    if (!update.prepared() || !insert.prepared() || !remove.prepared()) return fail();
+    const auto bind = [](sqlite3_stmt* s, const std::string& key, const std::optional<Value>& change) {
         sqlite3_reset(s);
         int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (change) {
-            if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, typeName(*change), -1, SQLITE_STATIC);
-            if (rc == SQLITE_OK) {
-                if (const int32_t* i = std::get_if<int32_t>(&*change)) {
-                    rc = sqlite3_bind_int(s, 3, *i);
-                } else if (const float* f = std::get_if<float>(&*change)) {
-                    rc = sqlite3_bind_double(s, 3, static_cast<double>(*f));
-                } else {
-                    const std::string& text = std::get<std::string>(*change);
-                    rc = sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-                }
-            }
-        }
-        if (rc != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) return fail();
+        if (!change) return rc;
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, typeName(*change), -1, SQLITE_STATIC);
+        if (rc != SQLITE_OK) return rc;
+        if (const int32_t* i = std::get_if<int32_t>(&*change)) return sqlite3_bind_int(s, 3, *i);
+        if (const float* f = std::get_if<float>(&*change)) return sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        const std::string& text = std::get<std::string>(*change);
+        return sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    };
+    for (const auto& [key, change] : pending_) {
+        sqlite3_stmt* first = change ? update.get() : remove.get();
+        if (bind(first, key, change) != SQLITE_OK || sqlite3_step(first) != SQLITE_DONE) return fail();
+        if (!change || sqlite3_changes(db_) > 0) continue;
+        if (bind(insert.get(), key, change) != SQLITE_OK || sqlite3_step(insert.get()) != SQLITE_DONE) return fail();
     }
     if (simulateWriteFailure_) {
         failure = "simulated write failure (database or disk is full)";
@@ -433,10 +612,58 @@ bool SettingsStore::writePending(std::string& failure) {
     return true;
 }
 
+void SettingsStore::startCheckpointer() {
+    Statement size(db_, "PRAGMA page_size");
+    if (size.prepared() && sqlite3_step(size.get()) == SQLITE_ROW) pageSize_ = sqlite3_column_int(size.get(), 0);
+    sqlite3_wal_hook(db_, &SettingsStore::onCommit, this);
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    if (!checkpointer_->ok()) checkpointer_.reset();
+}
+
+int SettingsStore::onCommit(void* self, sqlite3*, const char*, int logFrames) {
+    auto* store = static_cast<SettingsStore*>(self);
+    store->logFrames_ = logFrames;
+    store->logPeakBytes_ = std::max(store->logPeakBytes_, store->logBytes());
+    return SQLITE_OK;
+}
+
+int64_t SettingsStore::logBytes() const {
+    // The log's header, then each frame's header and page.
+    constexpr int64_t HEADER = 32, FRAME_HEADER = 24;
+    return logFrames_ > 0 ? HEADER + int64_t{logFrames_} * (pageSize_ + FRAME_HEADER) : 0;
+}
+
 void SettingsStore::checkpoint() {
-    if (!db_ || path_.empty()) return;
+    if (!db_ || path_.empty() || readOnly_) return;
+    checkpointedFrames_ = logFrames_;
+    if (checkpointer_) {
+        reportCheckpointFailure();
+        if (checkpointer_->start()) ++checkpointsStarted_;
+        return;
+    }
+    ++checkpointsStarted_;
     if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) != SQLITE_OK)
         Log::warn("settings: checkpoint of {} failed: {}", path_, sqlite3_errmsg(db_));
+}
+
+void SettingsStore::quietMoment() {
+    // Until the next commit the count is the one the last checkpoint folded.
+    if (logFrames_ != checkpointedFrames_ && logBytes() >= checkpointLogBytes_ && !isCheckpointRunning()) checkpoint();
+}
+
+void SettingsStore::waitForCheckpoint() {
+    if (checkpointer_) checkpointer_->wait();
+}
+
+bool SettingsStore::isCheckpointRunning() const { return checkpointer_ && checkpointer_->running(); }
+
+void SettingsStore::reportCheckpointFailure() {
+    if (!checkpointer_) return;
+    const std::string failure = checkpointer_->takeFailure();
+    if (failure.empty()) return;
+    // A checkpoint that fails tends to fail at every line after: once is enough to know.
+    if (checkpointFailures_++ == 0)
+        Log::warn("settings: checkpoint of {} failed: {}; the log grows until one succeeds (said once)", path_, failure);
 }
 
 }  // namespace zv
