@@ -223,6 +223,31 @@ TEST(CrashSafety, AFailingWriteIsLoggedTheGameGoesOnAndTheNextFlushWrites) {
         [] { Settings::store().simulateWriteFailure(false); });
 }
 
+TEST(CrashSafety, ASaveThatKeepsFailingIsLoggedOncePerCause) {
+    PlayingGame game;
+    ASSERT_TRUE(game->ok());
+    game->step(60);
+    test::LogCapture log;
+    Log::setConsoleLevel(Log::Level::Off);
+    Settings::store().simulateWriteFailure(true);
+    for (int32_t k = 1; k <= 5; k++) {
+        crash::write(Settings::store(), k);
+        EXPECT_FALSE(Prefs::Save());
+        game->step(60);  // the game's own saves fail too
+    }
+    EXPECT_EQ(log.count("settings: could not save"), 1) << "one line for one cause";
+    Settings::store().simulateWriteFailure(false);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(log.count("works again"), 1) << "and one when it clears";
+    Settings::store().simulateWriteFailure(true);
+    crash::write(Settings::store(), 6);
+    EXPECT_FALSE(Prefs::Save());
+    Log::setConsoleLevel(Log::Level::Error);
+    EXPECT_EQ(log.count("settings: could not save"), 2) << "a new failure after it cleared is said again";
+    Settings::store().simulateWriteFailure(false);
+}
+
 TEST(CrashSafety, AFullDiskIsLoggedTheGameGoesOnAndTheNextFlushWrites) {
     test::TempDir dir;
     const std::string mount = dir.file("small");

@@ -543,18 +543,23 @@ bool SettingsStore::flush() {
     if (isCheckpointRunning()) return false;
     reportCheckpointFailure();
     const size_t count = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
+    // A save that keeps failing (a full disk) is said once per cause, not at every save.
     if (!db_) {
-        Log::error("settings: cannot save {} change(s): no store is open", count);
+        Log::failure("settings-save", "no store is open",
+                     fmt::format("settings: cannot save {} change(s): no store is open", count));
         return false;
     }
     std::string failure;
     if (writePending(failure)) {
         pending_.clear();
         pendingDeleteAll_ = false;
+        Log::recovered("settings-save", fmt::format("settings: saving to {} works again", where()));
         return true;
     }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Log::error("settings: could not save {}: {}; {} change(s) kept for the next save", where(), failure, count);
+    Log::failure("settings-save", failure,
+                 fmt::format("settings: could not save {}: {}; {} change(s) kept for the next save", where(), failure,
+                             count));
     return false;
 }
 
