@@ -228,6 +228,10 @@ Engine::~Engine() {
     if (TTF_WasInit()) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
     if (catchesSignals_) releaseStopSignals();
+    // Nothing of this engine outlives it: the next one (a test's, say) starts from a clean slate.
+    Log::closeFile();
+    App::setDataDir("");
+    App::setHeadless(false);
     if (activeEngine == this) activeEngine = previous_;
 }
 

@@ -120,6 +120,15 @@ void openFile(const std::string& path) {
     }
 }
 
+void closeFile() {
+    State& s = state();
+    std::lock_guard lock(s.sinksMutex);
+    if (!s.file) return;
+    s.file->flush();
+    std::erase(s.logger->sinks(), std::static_pointer_cast<spdlog::sinks::sink>(s.file));
+    s.file.reset();
+}
+
 void flush() { state().logger->flush(); }
 
 void setConsoleLevel(Level level) { state().console->set_level(toSpd(level)); }

@@ -32,6 +32,8 @@ void recovered(std::string_view topic, std::string_view line);
 constexpr std::size_t MAX_FILE_BYTES = 10 * 1024 * 1024;
 // Adds the log file beside stderr (appending); call once the data folder is known. Safe to call again.
 void openFile(const std::string& path);
+// Flushes and stops writing the log file (the engine's end; stderr goes on).
+void closeFile();
 // Writes out everything logged so far.
 void flush();
 // Lines below this level are not written to stderr (the file keeps everything). Tests and headless runs
