@@ -10,6 +10,7 @@
 // ZORVANE_SOAK_SEEDS (seeds per mode and skill), ZORVANE_SOAK_SKILLS ("1,0.6,0"), ZORVANE_SOAK_FRAMES,
 // ZORVANE_SOAK_GOD_FRAMES (one god-mode run per mode), ZORVANE_SOAK_JOBS (runs at once).
 
+#include "support/ChildProcess.h"
 #include "support/HeadlessGame.h"
 #include "support/TrackDumpReader.h"
 
@@ -90,19 +91,7 @@ std::vector<double> envSkills(std::vector<double> fallback) {
 
 pid_t spawn(const SoakRun& r) {
     std::filesystem::create_directories(r.dir);
-    std::vector<std::string> a = r.args();
-    std::vector<char*> argv;
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    std::string err = r.dir + "/stderr.txt";
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
+    return test::spawnQuiet(r.args(), r.dir + "/stderr.txt");
 }
 
 // The successors a walkable brick of line n - 1 can reach on line n.

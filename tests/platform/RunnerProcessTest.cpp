@@ -1,6 +1,7 @@
 // The headless runner as a process, the way scripts and CI drive it: stopped by a signal, killed, its
 // log on disk, outputs that cannot be written, and flags with bad values.
 
+#include "support/ChildProcess.h"
 #include "support/HeadlessGame.h"
 
 #include "platform/core/Json.h"
@@ -50,15 +51,7 @@ public:
     Runner(const test::TempDir& dir, const std::vector<std::string>& args) : errPath_(dir.file("stderr.txt")) {
         std::vector<std::string> all = {ZORVANE_BINARY};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
+        pid_ = test::spawnQuiet(all, errPath_);
     }
     ~Runner() {
         if (pid_ > 0 && !status_) {

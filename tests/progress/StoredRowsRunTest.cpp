@@ -2,6 +2,7 @@
 // can be read is shown and kept, and a row that cannot be read is still in the file, byte for byte, with
 // the log saying why.
 
+#include "support/RawDb.h"
 #include "support/HeadlessGame.h"
 
 #include "platform/scene/GameObject.h"
@@ -23,25 +24,10 @@ namespace {
 
 // Runs sql on the file; every row's columns joined by '|'.
 std::vector<std::string> query(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> out;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                row += (c ? "|" : "") + std::string(text ? text : "NULL");
-            }
-            out.push_back(row);
-        }
-    } else {
-        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
+    test::RawDb db(path);
+    std::vector<std::string> rows = db.rows(sql);
+    if (!db.error().empty()) ADD_FAILURE() << sql << ": " << db.error();
+    return rows;
 }
 
 std::string readText(const std::string& path) {

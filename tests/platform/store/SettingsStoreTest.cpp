@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "support/HeadlessGame.h"
 #include "support/LogCapture.h"
+#include "support/RawDb.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -32,36 +33,7 @@ using zv::SettingsStore;
 
 namespace {
 
-// A plain SQLite connection, to see what really is on disk.
-class RawDb {
-public:
-    explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
-    // Every row of sql, its columns joined by '|'; empty when the query fails.
-    std::vector<std::string> rows(const std::string& sql) {
-        std::vector<std::string> out;
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                std::string row;
-                for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                    row += (c ? "|" : "") + std::string(text ? text : "NULL");
-                }
-                out.push_back(row);
-            }
-        }
-        sqlite3_finalize(s);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using zv::test::RawDb;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
