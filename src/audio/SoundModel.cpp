@@ -31,7 +31,8 @@ SoundModel::SoundState SoundModel::getMusicState() {
 
 void SoundModel::setSoundState(SoundState s) {
     soundState = s;
-    if (s == SoundState::Mute && findService<AudioManager>()) findService<AudioManager>()->stopAllSounds();
+    AudioManager* audio = findService<AudioManager>();
+    if (s == SoundState::Mute && audio) audio->stopAllSounds();
     Prefs::saveSoundState(static_cast<int>(s));
 }
 
@@ -42,13 +43,15 @@ void SoundModel::setMusicState(SoundState m) {
 }
 
 void SoundModel::updateSoundState() {
-    if (getSoundState() == SoundState::Mute && findService<AudioManager>()) findService<AudioManager>()->stopAllSounds();
+    AudioManager* audio = findService<AudioManager>();
+    if (getSoundState() == SoundState::Mute && audio) audio->stopAllSounds();
 }
 
 void SoundModel::updateMusicState() {
-    if (!findService<AudioManager>() || !musicState) return;
-    if (*musicState == SoundState::On) findService<AudioManager>()->unmuteMusic();
-    else findService<AudioManager>()->muteMusic();
+    AudioManager* audio = findService<AudioManager>();
+    if (!audio || !musicState) return;
+    if (*musicState == SoundState::On) audio->unmuteMusic();
+    else audio->muteMusic();
 }
 
 }  // namespace zv

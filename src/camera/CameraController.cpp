@@ -32,7 +32,8 @@ void CameraController::load(FieldReader& r) {
 float CameraController::tiltDegrees(float z) { return 2.0f * std::asin(std::clamp(z, -1.0f, 1.0f)) * RAD2DEG; }
 
 double CameraController::runClock() const {
-    return findService<RunContext>() ? findService<RunContext>()->getRunTimer() : Time::time();
+    RunContext* run = findService<RunContext>();
+    return run ? run->getRunTimer() : Time::time();
 }
 
 void CameraController::start() {

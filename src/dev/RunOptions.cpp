@@ -75,9 +75,9 @@ void applyStoredSettings() {
     // The settings store is open now: flags given on the command line are kept.
     if (auto v = CommandLine::getInt("--sound-volume")) Prefs::saveSoundVolume(static_cast<int32_t>(*v));
     if (auto v = CommandLine::getInt("--music-volume")) Prefs::saveMusicVolume(static_cast<int32_t>(*v));
-    if (findService<AudioManager>()) {
-        findService<AudioManager>()->setEffectsVolume(Prefs::loadSoundVolume());
-        findService<AudioManager>()->setMusicVolume(Prefs::loadMusicVolume());
+    if (AudioManager* audio = findService<AudioManager>()) {
+        audio->setEffectsVolume(Prefs::loadSoundVolume());
+        audio->setMusicVolume(Prefs::loadMusicVolume());
     }
 }
 }  // namespace

@@ -290,8 +290,9 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (SkillsModel* sk = parts.skillsModel.get()) sk->setupParameters();
     if (SkillsModel::shieldDurability > 0) pickups_.wearShield();
     if (auto* hand = findService<Hand>()) hand->initBackpack();
-    if (findService<BoostButton>() && parts.skillsModel && parts.skillsModel->getBoostDistance() > 0 && findService<BoostButton>()->canShow())
-        findService<BoostButton>()->show();
+    BoostButton* boostButton = findService<BoostButton>();
+    if (boostButton && parts.skillsModel && parts.skillsModel->getBoostDistance() > 0 && boostButton->canShow())
+        boostButton->show();
     nextLine();
     if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;

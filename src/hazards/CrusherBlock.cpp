@@ -178,7 +178,8 @@ void CrusherBlock::onSpecialMissionColliderTrigger(const Contact& collider) {
     if (!g || gameObject().isHeld() || !g->isGameStarted() || triggered || state != STATE_CRUSHING) return;
     triggered = true;
     GameObject* body = collider.otherRigidbody ? &collider.otherRigidbody->gameObject() : collider.other;
-    if (findService<EffectsController>() && body) findService<EffectsController>()->nearMissSparkle(body->transform().position());
+    EffectsController* effects = findService<EffectsController>();
+    if (effects && body) effects->nearMissSparkle(body->transform().position());
     g->events().nearMiss.emit(gameObject().tag());
 }
 

@@ -12,8 +12,8 @@ namespace zv {
 
 void Explodable::wreck(GameObject& root, GameObject* picture, GameObject* burst, ParticleSystem* burstParticles) {
     Collider2D::setAllEnabled(root, false);
-    if (burstParticles && findService<RunContext>())
-        burstParticles->setStartColor(findService<RunContext>()->getCurrentPalette().foreground);
+    RunContext* run = findService<RunContext>();
+    if (burstParticles && run) burstParticles->setStartColor(run->getCurrentPalette().foreground);
     if (picture) picture->setActive(false);
     if (burst) burst->setActive(true);
     root.scene().destroy(&root, 1.5f);

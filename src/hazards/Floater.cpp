@@ -44,7 +44,7 @@ void Floater::onTriggerEnter(const Contact& contact) {
 
 void Floater::explode() {
     if (ParticleSystem* p = circleParticleSystem.get())
-        if (findService<RunContext>()) p->setStartColor(findService<RunContext>()->getCurrentPalette().foreground);
+        if (RunContext* run = findService<RunContext>()) p->setStartColor(run->getCurrentPalette().foreground);
     Creature::explode();
     if (GameObject* s = shadow.get()) s->setActive(false);
 }

@@ -56,7 +56,7 @@ void Volcano::erupt() {
     isErupting = true;
     isAlreadyHit = false;
     if (ParticleSystem* p = eruptParticles.get()) {
-        if (findService<RunContext>()) p->setStartColor(findService<RunContext>()->getCurrentPalette().foregroundAccent);
+        if (RunContext* run = findService<RunContext>()) p->setStartColor(run->getCurrentPalette().foregroundAccent);
         p->play();
     }
     if (Animator* a = animator.get()) a->setTrigger("erupt");

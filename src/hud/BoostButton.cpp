@@ -53,7 +53,8 @@ void BoostButton::showCaption() {
 }
 
 void BoostButton::showFreeCaption() {
-    if (UiText* t = freeCaptionText.get()) t->setText(std::to_string(findService<BoostModel>()->getBoostCount()) + " free");
+    BoostModel* boostModel = findService<BoostModel>();
+    if (UiText* t = freeCaptionText.get()) t->setText(std::to_string(boostModel ? boostModel->getBoostCount() : 0) + " free");
     if (GameObject* o = freeCaption.get()) o->setActive(true);
     if (GameObject* o = diamondsCaption.get()) o->setActive(false);
 }
@@ -83,23 +84,25 @@ void BoostButton::update() {
 }
 
 void BoostButton::onClick() {
-    if (!inputReceiver || !findService<BoostModel>()) return;
+    BoostModel* boostModel = findService<BoostModel>();
+    if (!inputReceiver || !boostModel) return;
     // Nothing starts behind the pause overlay: the interface still clicks a button the pause holds.
     if (gameObject().isHeld()) return;
-    if (findService<BoostModel>()->getBoostCount() > 0) onClickForFree();
+    if (boostModel->getBoostCount() > 0) onClickForFree();
     else onClickForDiamonds();
 }
 
 void BoostButton::onClickForFree() {
-    findService<BoostModel>()->removeBoost(1);
-    if (auto* gameController = findService<RunContext>()) gameController->startBoost();
+    // Only onClick calls this, once it has found the boost model.
+    requireService<BoostModel>()->removeBoost(1);
+    if (auto* run = findService<RunContext>()) run->startBoost();
     if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }
 
 void BoostButton::onClickForDiamonds() {
     DiamondsModel* wallet = findService<DiamondsModel>();
-    int32_t cost = findService<BoostModel>()->getBoostCost();
+    int32_t cost = requireService<BoostModel>()->getBoostCost();
     if (!wallet || !wallet->haveDiamonds(cost)) {
         AudioManager::oneShot("woosh");
         return;

@@ -32,7 +32,8 @@ void DiamondsController::start() {
 
 void DiamondsController::onClick() {
     RunContext* run = findService<RunContext>();
-    if (run && run->isDevBuild() && findService<DiamondsModel>()) findService<DiamondsModel>()->addDiamonds(1000);
+    DiamondsModel* wallet = findService<DiamondsModel>();
+    if (run && run->isDevBuild() && wallet) wallet->addDiamonds(1000);
 }
 
 void DiamondsController::lateUpdate() {

@@ -86,7 +86,10 @@ void InputController::handleInput() {
 }
 
 // A press that the interface or the backpack took is not a move.
-static bool pointerTakenElsewhere() { return UiSystem::pointerCaptured() || (findService<Hand>() && findService<Hand>()->pointerOnSlot()); }
+static bool pointerTakenElsewhere() {
+    Hand* hand = findService<Hand>();
+    return UiSystem::pointerCaptured() || (hand && hand->pointerOnSlot());
+}
 
 void InputController::detectTap() {
     // The two tap buttons are the playfield's halves.

@@ -24,7 +24,7 @@ void Lava::load(FieldReader& r) {
 void Lava::awake() { gameObject().scene().addService(*this); }
 
 void Lava::update() {
-    if (findService<RunContext>()) speed = findService<RunContext>()->getCurrentLevel().lavaSpeed;
+    if (RunContext* run = findService<RunContext>()) speed = run->getCurrentLevel().lavaSpeed;
 }
 
 void Lava::fixedUpdate() {

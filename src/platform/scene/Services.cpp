@@ -17,4 +17,9 @@ void Services::missing(const char* type) {
     assert(!"a required service is missing");
 }
 
+void Services::missingScene(const char* type) {
+    Log::error("services: {} was asked for with no scene", type);
+    assert(!"a required service is missing");
+}
+
 }  // namespace zv

@@ -59,6 +59,8 @@ public:
         return s;
     }
     void clear() { entries_.clear(); }
+    // Logs that a service was required with no scene to hold it (and stops a debug build there).
+    static void missingScene(const char* type);
 
 private:
     struct Entry {
@@ -92,6 +94,15 @@ template <typename T>
 T* findService() {
     Services* s = activeSceneServices();
     return s ? s->find<T>() : nullptr;
+}
+
+// The active scene's service T, where the caller cannot do without it: a missing one is logged (and stops
+// a debug build there).
+template <typename T>
+T* requireService() {
+    Services* s = activeSceneServices();
+    if (!s) Services::missingScene(typeid(T).name());
+    return s ? s->require<T>() : nullptr;
 }
 
 }  // namespace zv
