@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/Screen.h"
 #include "platform/core/Time.h"
+#include "skills/SkillsModel.h"
 #include "run/RunContext.h"
 
 #include <cmath>
@@ -27,6 +28,12 @@ void CameraController::load(FieldReader& r) {
     r.read("shakeStrength", shakeStrength);
     r.read("lookAhead", lookAhead);
     r.read("zoomDuration", zoomDurationSeconds);
+    r.readComponent("skillsModel", skillsModel);
+}
+
+float CameraController::zoomDuration() const {
+    SkillsModel* skills = skillsModel.get();
+    return skills ? skills->getZoomDuration() : zoomDurationSeconds;
 }
 
 float CameraController::tiltDegrees(float z) { return 2.0f * std::asin(std::clamp(z, -1.0f, 1.0f)) * RAD2DEG; }

@@ -11,6 +11,7 @@
 namespace zv {
 
 class Camera;
+class SkillsModel;
 
 class CameraController : public Component {
     ZV_COMPONENT(CameraController)
@@ -44,8 +45,9 @@ public:
     }
     // The background camera's clear colour follows the palette.
     void setBackground(Color c);
-    // The zoom's length in seconds (the skills model gives it once it exists).
-    float zoomDuration() const { return zoomDurationSeconds; }
+    // The zoom's length in seconds of run time: the Zoom skill's (zoomDurationSeconds in a scene
+    // without a skills model).
+    float zoomDuration() const;
 
     ObjectHandle target;
     ObjectHandle backgroundCamera;
@@ -72,6 +74,7 @@ public:
     float zoomRemainedDuration = 0;
     float zoomZoomTimer = 0;
     float zoomDurationSeconds = 10.0f;
+    Ref<SkillsModel> skillsModel;
     // The camera looks this far above its target.
     float lookAhead = 5.0f;
 

@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "audio/AudioManager.h"
 #include "platform/audio/AudioSource.h"
+#include "skills/SkillsModel.h"
 #include "square/SquareController.h"
 #include "square/SquareSprite.h"
 #include "camera/CameraController.h"
@@ -64,19 +65,31 @@ TEST_F(GameSceneTest, ZoomReturnsLinearlyAndAnEmptyRemainderEndsAtOnce) {
     EXPECT_FLOAT_EQ(c->orthographicSize, cam->cameraSize);
 }
 
-TEST_F(GameSceneTest, TheEndOfTheZoomIsHeard) {
+// The zoom lasts the Zoom skill's seconds of run time (6 at level 0, 9 once bought up), and its end is
+// heard. God mode keeps the square alive while it stands still that long.
+TEST_F(GameSceneTest, TheZoomLastsTheZoomSkillsSecondsAndItsEndIsHeard) {
+    SkillsModel* skills = gc->parts.skillsModel.get();
+    ASSERT_NE(skills, nullptr);
+    DevSwitches::god = true;
     startRun();
     climb(1);  // the run starts with the first move
     ASSERT_TRUE(gc->isGameStarted());
-    cam->zoomDurationSeconds = 0.5f;
-    cam->zoomEnabled = true;
-    gc->pickups().cameraFollowTimer = 0;
-    game->step(20);
-    ASSERT_TRUE(gc->pickups().isZoomEnabled());
-    EXPECT_FALSE(findService<AudioManager>()->getAudioSource("zoom_out")->isPlaying());
-    game->step(20);
-    EXPECT_FALSE(gc->pickups().isZoomEnabled());
-    EXPECT_TRUE(findService<AudioManager>()->getAudioSource("zoom_out")->isPlaying());
+    AudioSource* zoomOut = findService<AudioManager>()->getAudioSource("zoom_out");
+    ASSERT_NE(zoomOut, nullptr);
+    for (float seconds : {6.0f, 9.0f}) {
+        SCOPED_TRACE(seconds);
+        if (seconds > 6.0f) skills->upgradeSkill(SkillsModel::Skills::Zoom);
+        ASSERT_FLOAT_EQ(cam->zoomDuration(), seconds) << "the skill's value, not the camera's own";
+        zoomOut->stop();
+        cam->zoomEnabled = true;
+        gc->pickups().cameraFollowTimer = 0;
+        game->step(static_cast<int>(seconds * 60.0f) - 6);
+        ASSERT_TRUE(gc->pickups().isZoomEnabled()) << "still on a moment before its time";
+        EXPECT_FALSE(zoomOut->isPlaying());
+        game->step(12);
+        EXPECT_FALSE(gc->pickups().isZoomEnabled());
+        EXPECT_TRUE(zoomOut->isPlaying());
+    }
 }
 
 TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
