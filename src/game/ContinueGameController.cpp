@@ -121,12 +121,13 @@ void ContinueGameController::withdraw() {
 void ContinueGameController::continueGameForDiamonds() {
     ContinueFlow* flow = findService<ContinueFlow>();
     if (!flow || !shown_) return;
-    AudioManager::oneShot("cash_register");
     AudioManager::oneShot("click");
+    // The till rings only for a payment taken; a wallet too short says so with a woosh alone.
     if (!flow->canContinueForDiamonds()) {
         AudioManager::oneShot("woosh");
         return;
     }
+    AudioManager::oneShot("cash_register");
     hide();
     flow->continueGameForDiamonds();
 }

@@ -2,6 +2,8 @@
 // the boost and its landing, and the continue offer with its revival.
 
 #include "support/GameSceneFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "audio/AudioManager.h"
 
 #include "game/ContinueGameController.h"
 #include "scoring/GameStats.h"
@@ -181,6 +183,36 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     ASSERT_TRUE(gc->isGameOver());
     game->step(120);
     EXPECT_FALSE(offer->isShown());
+}
+
+// The continue's sounds: a click always; the till only when the payment is taken, a woosh when the
+// wallet is short.
+TEST_F(PickupsTest, ARefusedContinueWooshesAndOnlyAPaidOneRingsTheTill) {
+    startRun();
+    climb(14);
+    ASSERT_GE(gc->state().currentLine, 10);
+    RewardedVideo::setEnabled(false);
+    fallIntoAGap();
+    game->step(60);
+    ContinueGameController* offer = findService<ContinueGameController>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->isShown());
+    AudioManager* audio = findService<AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    struct Case {
+        int32_t wallet;
+        bool paid;
+    } cases[] = {{0, false}, {1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wallet);
+        audio->stopAllSounds();
+        findService<DiamondsModel>()->setDiamonds(c.wallet);
+        offer->continueGameForDiamonds();
+        EXPECT_TRUE(audio->getAudioSource("click")->isPlaying());
+        EXPECT_EQ(audio->getAudioSource("cash_register")->isPlaying(), c.paid);
+        EXPECT_EQ(audio->getAudioSource("woosh")->isPlaying(), !c.paid);
+        EXPECT_EQ(offer->isShown(), !c.paid);
+    }
 }
 
 TEST_F(PickupsTest, WeightedPickupDrawFollowsTheSkillChances) {
