@@ -73,7 +73,8 @@ void TimeCheckpoint::update() {
             }
             if (times) times->setTimeRecord(lineNumber, t);
         } else if (text) {
-            text->text = "+" + GameModel::formatTimerShort(d);
+            // A tie (common with a fixed step) reads as no time lost, not as "+-".
+            text->text = "+" + (d == 0 ? std::string("00.00") : GameModel::formatTimerShort(d));
             text->setColor(RED);
         }
     } else {

@@ -113,6 +113,7 @@ TEST_F(ScoreAndTimeTest, CheckpointSplitAgainstTheBest) {
     } cases[] = {
         {7.0f, 6.5f, "-00.50", true},
         {7.0f, 7.25f, "+00.25", false},
+        {7.0f, 7.0f, "+00.00", false},  // a tie
         {0.0f, 12.0f, "12.00", true},
     };
     for (auto& c : cases) {
