@@ -272,9 +272,9 @@ void GameController::startGame(GameModel::GameMode gameMode) {
         c->show();
     }
     // The control-method chooser comes with the settings screen; until then the games are counted up to
-    // the one that would ask.
+    // the one that would ask, and the count waits there, so that the offer is not used up unseen.
     int32_t n = Prefs::loadAskForControlMethod();
-    if (n <= gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
+    if (n < gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
     startLevel(track_.getLineLevelNumber(0));
     if (RunObserver* o = App::services().find<RunObserver>()) o->runStarted();
     generateStartLines();

@@ -1,5 +1,7 @@
 #include "pickups/MagnetModel.h"
 
+#include "pickups/PickupEffects.h"
+
 #include "pickups/EffectTimer.h"
 #include "skills/SkillsModel.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -21,8 +23,10 @@ void MagnetModel::awake() { gameObject().scene().addService(*this); }
 
 void MagnetModel::startMagnet() {
     timer = std::max(0.0f, durationOf(&SkillsModel::getMagnetDuration));
-    if (timer > 0)
-        if (SquareController* sq = squareController.get()) sq->startMagnet();
+    if (timer <= 0) return;
+    if (SquareController* sq = squareController.get()) sq->startMagnet();
+    // The run counts the magnets it started.
+    if (auto* pickups = findService<PickupEffects>()) pickups->useMagnet();
 }
 
 void MagnetModel::update() {

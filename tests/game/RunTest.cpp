@@ -153,6 +153,23 @@ TEST_F(RunTest, PauseStopsTheTimerAndFocusLossPauses) {
     EXPECT_FALSE(gc->isGamePaused()) << "a run is never left over and paused";
 }
 
+// Runs are counted up to the one that would offer the control-method chooser (3 in the game scene), and
+// the count waits there until the chooser exists: the offer is never used up unseen.
+TEST_F(RunTest, TheControlMethodCountWaitsAtTheRunThatWouldAsk) {
+    Prefs::saveAskForControlMethod(1);
+    startRun();
+    EXPECT_EQ(Prefs::loadAskForControlMethod(), 2);
+    for (int expected : {3, 3, 3}) {
+        GameController* game = findService<GameController>();
+        ASSERT_NE(game, nullptr);
+        game->restartGame(GameModel::GameMode::Normal);  // a new run in the same mode, after a reload
+        const int loads = this->game->scene().loadCount();
+        this->game->step(120);
+        ASSERT_GT(this->game->scene().loadCount(), loads) << "the scene was reloaded and the run started again";
+        EXPECT_EQ(Prefs::loadAskForControlMethod(), expected);
+    }
+}
+
 TEST_F(RunTest, SwipeAndTapControls) {
     startRun(GameModel::GameMode::Normal);
     auto frame = [&](auto&& feed) {

@@ -123,6 +123,7 @@ TEST_F(PickupsTest, MagnetAndRushTimersEndEvenWhenTheSkillDropsMidRun) {
     findService<SkillsModel>()->loadSkills();
     startRun();
     findService<MagnetModel>()->startMagnet();
+    EXPECT_EQ(gc->state().useMagnetInSingleGame, 1) << "the run counts the magnet it started";
     findService<DiamondRushModel>()->startEffect();
     ASSERT_GT(findService<MagnetModel>()->timer, 0);
     ASSERT_GT(findService<DiamondRushModel>()->timer, 0);
