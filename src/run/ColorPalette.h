@@ -13,7 +13,7 @@ struct ColorPalette {
     Color foregroundAccent;
     Color foregroundDetails;
 
-    ColorPalette Clone() const { return *this; }
+    ColorPalette clone() const { return *this; }
     static ColorPalette lerp(const ColorPalette& a, const ColorPalette& b, float t);
 };
 

@@ -27,7 +27,7 @@ void PaletteDirector::showFirstPalette() {
     const ColorSet& set = table_.colorSets[static_cast<size_t>(level_.colorSetIndex)];
     lastColorPalette = set.colors[static_cast<size_t>(currentPaletteIndex) % set.colors.size()];
     targetColorPalette = lastColorPalette;
-    palette = lastColorPalette.Clone();
+    palette = lastColorPalette.clone();
     updateMaterialsColors();
 }
 
