@@ -275,7 +275,12 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     // the one that would ask, and the count waits there, so that the offer is not used up unseen.
     int32_t n = Prefs::loadAskForControlMethod();
     if (n < gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
-    startLevel(track_.getLineLevelNumber(0));
+    // From the title the scene showed the menu's level; a mode that starts elsewhere (Hard's last level)
+    // shows that level's first palette at once, as a run started by a reload does.
+    const int32_t firstLevel = track_.getLineLevelNumber(0);
+    const bool levelChanged = firstLevel != state_.currentLevelIndex;
+    startLevel(firstLevel);
+    if (levelChanged) palette_.showFirstPalette();
     if (RunObserver* o = App::services().find<RunObserver>()) o->runStarted();
     generateStartLines();
     if (cameraController) {

@@ -92,6 +92,36 @@ TEST_F(GameSceneTest, TheZoomLastsTheZoomSkillsSecondsAndItsEndIsHeard) {
     }
 }
 
+// A run started from the title and one started by a reload in the same mode look the same from their
+// first frame: Hard (whose run is all in the last level) and Time Attack.
+TEST_F(GameSceneTest, ARunFromTheTitleStartsOnTheSamePaletteAsOneFromAReload) {
+    auto same = [](const ColorPalette& a, const ColorPalette& b) {
+        return a.background == b.background && a.foreground == b.foreground && a.foregroundAccent == b.foregroundAccent &&
+               a.foregroundShadow == b.foregroundShadow && a.foregroundDetails == b.foregroundDetails &&
+               a.backgroundObjects == b.backgroundObjects;
+    };
+    for (GameModel::GameMode mode : {GameModel::GameMode::Hard, GameModel::GameMode::TimeAttack}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ASSERT_TRUE(GameModel::isUndefinedGame()) << "each case starts on the title";
+        gc->startGame(mode);
+        game->step(1);
+        const ColorPalette fromTitle = gc->getCurrentPalette();
+        gc->restartGame(mode);  // the next run of the mode comes through a reload
+        const int loads = game->scene().loadCount();
+        while (game->scene().loadCount() == loads) game->step(1);
+        gc = findService<GameController>();
+        ASSERT_NE(gc, nullptr);
+        game->step(1);
+        EXPECT_TRUE(same(gc->getCurrentPalette(), fromTitle));
+        gc->restartGame(GameModel::GameMode::Undefined);  // back to the title for the next case
+        const int back = game->scene().loadCount();
+        while (game->scene().loadCount() == back) game->step(1);
+        gc = findService<GameController>();
+        ASSERT_NE(gc, nullptr);
+        game->step(1);
+    }
+}
+
 TEST_F(GameSceneTest, PaletteChangesEveryFewLinesAndBlendsInASecondAndAHalf) {
     GameModel::gameMode = GameModel::GameMode::Normal;
     gc->startLevel(0);
