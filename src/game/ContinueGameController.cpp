@@ -101,6 +101,8 @@ void ContinueGameController::setupBuyButtonColor() {
 void ContinueGameController::update() {
     if (!shown_) return;
     if (Input::backReleased()) {
+        // The open pop-up answers back, alone: nothing behind it hears the same press.
+        Input::consumeBack();
         onBackButtonHandler();
         return;
     }

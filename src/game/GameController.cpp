@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "camera/CameraController.h"
 #include "effects/Fading.h"
+#include "game/ContinueGameController.h"
 #include "hud/BoostButton.h"
 #include "hud/Hand.h"
 #include "hud/ScoreCounterView.h"
@@ -148,6 +149,8 @@ void GameController::fastForwardMenu() {
 
 void GameController::handleBackKey() {
     if (!Input::backReleased() || exitPrompt_.isShown()) return;
+    // An open pop-up (the continue offer) answers back first and alone.
+    if (ContinueGameController* offer = parts.continueGameController.get(); offer && offer->isShown()) return;
     InputController* input = findService<InputController>();
     if (input && input->isInputReceiver() && !state_.pauseGameState) {
         pauseGame();

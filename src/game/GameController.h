@@ -70,6 +70,8 @@ public:
     BoostFlight& boost() { return boost_; }
     ContinueFlow& continueFlow() { return continue_; }
     ControlInstructions& instructions() { return instructions_; }
+    // The quit question is open.
+    bool isExitPromptShown() const { return exitPrompt_.isShown(); }
 
     // --- RunContext ---
     bool isPlaying() const override { return state_.isPlaying(); }

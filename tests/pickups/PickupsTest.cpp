@@ -2,6 +2,7 @@
 // the boost and its landing, and the continue offer with its revival.
 
 #include "support/GameSceneFixture.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "audio/AudioManager.h"
 
@@ -213,6 +214,34 @@ TEST_F(PickupsTest, ARefusedContinueWooshesAndOnlyAPaidOneRingsTheTill) {
         EXPECT_EQ(audio->getAudioSource("cash_register")->isPlaying(), c.paid);
         EXPECT_EQ(audio->getAudioSource("woosh")->isPlaying(), !c.paid);
         EXPECT_EQ(offer->isShown(), !c.paid);
+    }
+}
+
+// Back with the continue offer open answers the offer alone (it is withdrawn); the quit question does not
+// open on the same press, whichever of the two hears the frame first.
+TEST_F(PickupsTest, BackOnTheContinueOfferWithdrawsItAndAsksNothingElse) {
+    for (bool offerFirst : {true, false}) {
+        SCOPED_TRACE(offerFirst);
+        if (!offerFirst) {  // a fresh game for the second order
+            TearDown();
+            SetUp();
+        }
+        startRun();
+        climb(14);
+        ASSERT_GE(gc->state().currentLine, 10);
+        RewardedVideo::setEnabled(false);
+        fallIntoAGap();
+        game->step(60);
+        ContinueGameController* offer = findService<ContinueGameController>();
+        ASSERT_NE(offer, nullptr);
+        ASSERT_TRUE(offer->isShown());
+        Input::beginFrame();
+        Input::keyPress(Key::Escape);
+        Input::keyRelease(Key::Escape);
+        if (offerFirst) offer->update(), gc->update();
+        else gc->update(), offer->update();
+        EXPECT_FALSE(offer->isShown()) << "the offer is withdrawn";
+        EXPECT_FALSE(gc->isExitPromptShown()) << "and the same press asks nothing more";
     }
 }
 

@@ -10,6 +10,7 @@ struct State {
     float wheel = 0;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     bool padLeft = false, padRight = false, padBack = false;
+    bool backTaken = false;  // this frame's back press was answered
 };
 State s;
 size_t idx(Key k) { return static_cast<size_t>(k); }
@@ -25,8 +26,13 @@ bool keyDown(Key k) { return s.down[idx(k)]; }
 bool keyHeld(Key k) { return s.held[idx(k)]; }
 bool keyUp(Key k) { return s.up[idx(k)]; }
 
-bool backReleased() { return keyUp(Key::Escape) || keyUp(Key::Backspace) || keyUp(Key::AcBack) || s.padBack; }
-bool backPressed() { return keyDown(Key::Escape) || keyDown(Key::Backspace) || keyDown(Key::AcBack) || s.padBack; }
+bool backReleased() {
+    return !s.backTaken && (keyUp(Key::Escape) || keyUp(Key::Backspace) || keyUp(Key::AcBack) || s.padBack);
+}
+bool backPressed() {
+    return !s.backTaken && (keyDown(Key::Escape) || keyDown(Key::Backspace) || keyDown(Key::AcBack) || s.padBack);
+}
+void consumeBack() { s.backTaken = true; }
 bool moveLeftPressed() { return keyDown(Key::Left) || keyDown(Key::A) || s.padLeft; }
 bool moveRightPressed() { return keyDown(Key::Right) || keyDown(Key::D) || s.padRight; }
 
@@ -37,6 +43,7 @@ void beginFrame() {
     s.down.fill(false);
     s.up.fill(false);
     s.padLeft = s.padRight = s.padBack = false;
+    s.backTaken = false;
 }
 
 void pointerPress(Vec2 p) {

@@ -35,6 +35,9 @@ bool keyUp(Key k);    // released this frame
 // The back key (Escape, Backspace, the device's back key, a gamepad's B): released this frame.
 bool backReleased();
 bool backPressed();
+// Takes this frame's back press: whoever answered it (an open pop-up) calls this, and backReleased()
+// and backPressed() are false for everyone else until the next frame.
+void consumeBack();
 // A left or a right move was asked for this frame (Left/A, Right/D, gamepad left/right).
 bool moveLeftPressed();
 bool moveRightPressed();
