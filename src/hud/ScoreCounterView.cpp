@@ -4,22 +4,30 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiText.h"
+#include "run/GameModel.h"
 #include "run/RunContext.h"
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(ScoreCounterView)
 
-void ScoreCounterView::load(FieldReader& r) { r.readComponent("label", label); }
+void ScoreCounterView::load(FieldReader& r) {
+    r.readComponent("label", label);
+    r.read("timerSize", timerSize);
+}
 
 void ScoreCounterView::awake() {
     if (!label.isValid()) label = gameObject().getComponent<UiText>();
-    if (UiText* t = label.get()) t->setText(text_);
+    if (UiText* t = label.get()) {
+        t->setText(text_);
+        scoreSize_ = t->size;
+    }
     gameObject().setActive(shown_);
 }
 
 void ScoreCounterView::show() {
     shown_ = true;
+    if (UiText* t = label.get()) t->size = GameModel::isTimeAttackGame() && timerSize > 0 ? timerSize : scoreSize_;
     gameObject().setActive(true);
 }
 

@@ -14,7 +14,9 @@ class UiText;
 class ScoreCounterView : public Component {
     ZV_COMPONENT(ScoreCounterView)
 public:
-    // Fields: label (the UiText that shows the figures; default: the one on this object).
+    // Fields: label (the UiText that shows the figures; default: the one on this object), timerSize (the
+    // text size of the time-attack timer, which is wider than a score and must leave the diamond counter
+    // room; 0: the label's own size).
     void load(FieldReader& r) override;
     void awake() override;
     void lateUpdate() override;
@@ -26,9 +28,11 @@ public:
     const std::string& text() const { return text_; }
 
     Ref<UiText> label;
+    float timerSize = 0;
 
 private:
     bool shown_ = false;
+    float scoreSize_ = 0;  // the label's size as the scene gave it
     std::string text_ = "0";
 };
 
