@@ -6,16 +6,30 @@
 #include "run/GameModel.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace zv {
 
 ZV_REGISTER_COMPONENT(TimeModel)
 
+namespace {
+// The double whose shortest text is the float's shortest text: 1.5f stays "1.5" in the JSON, where the
+// float widened to a double would read 1.4999992847442627. Reading it back as a float gives the same float.
+double asWrittenByAFloatWriter(float f) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    if (ec != std::errc{}) return static_cast<double>(f);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+}  // namespace
+
 Json TimeModel::TimeRecordWrapper::toJson() const {
     Json arr = Json::array();
-    for (auto& r : records) arr.push_back({{"line", r.line}, {"time", r.time}});
+    for (auto& r : records) arr.push_back({{"line", r.line}, {"time", asWrittenByAFloatWriter(r.time)}});
     return Json{{"records", arr}};
 }
 

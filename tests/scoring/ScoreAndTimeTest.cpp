@@ -71,6 +71,27 @@ TEST_F(ScoreAndTimeTest, TimeRecordsRoundTripAsTheirJson) {
     EXPECT_TRUE(w.records.empty());
 }
 
+// Stored times are written as a float writer writes them: the shortest text that reads back as the same
+// float, with no noise from widening to a double; older texts with the noise still read.
+TEST_F(ScoreAndTimeTest, StoredTimesAreTheShortestTextOfTheirFloat) {
+    start();
+    TimeModel* tm = gc->parts.timeModel.get();
+    const float noisy = 1.4999993f;  // a time as 90 steps of a 1/60 s frame might sum to
+    tm->setTimeRecord(10, noisy);
+    tm->setTimeRecord(20, 6.5f);
+    tm->saveTimerRecords();
+    const std::string text = Prefs::loadTimeRecords();
+    EXPECT_NE(text.find("\"time\":1.4999993}"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"time\":6.5}"), std::string::npos) << text;
+    TimeModel::TimeRecordWrapper w;
+    ASSERT_TRUE(TimeModel::TimeRecordWrapper::fromText(text, w));
+    ASSERT_EQ(w.records.size(), 2u);
+    EXPECT_EQ(w.records[0].time, noisy) << "the same float back";
+    ASSERT_TRUE(TimeModel::TimeRecordWrapper::fromText(R"({"records":[{"line":10,"time":1.4999992847442627}]})", w));
+    ASSERT_EQ(w.records.size(), 1u);
+    EXPECT_EQ(w.records[0].time, noisy) << "an older text with the noise still reads";
+}
+
 TEST_F(ScoreAndTimeTest, ManyStoredTimeRecordsLoadKeepingOnlyCheckpointLines) {
     // 200,000 records, each line twice (the later time wins), most of them on lines that have no checkpoint.
     Json records = Json::array();
