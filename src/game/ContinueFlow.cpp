@@ -63,7 +63,9 @@ bool ContinueFlow::canContinueForDiamonds() const {
 
 bool ContinueFlow::continueGameForDiamonds() {
     if (!canContinueForDiamonds()) return false;
-    parts_.diamondsModel->removeDiamonds(getContinueCost());
+    const int32_t cost = getContinueCost();
+    parts_.diamondsModel->removeDiamonds(cost);
+    if (parts_.events) parts_.events->diamondsSpent.emit(DiamondsModel::Sink::BuyContinueGame, cost);
     state_.muteInGameSound = false;
     continueUsed_ = true;
     waitAndContinueGame(0.5f);

@@ -95,7 +95,10 @@ void BoostButton::onClick() {
 void BoostButton::onClickForFree() {
     // Only onClick calls this, once it has found the boost model.
     requireService<BoostModel>()->removeBoost(1);
-    if (auto* run = findService<RunContext>()) run->startBoost();
+    if (auto* run = findService<RunContext>()) {
+        run->startBoost();
+        run->events().boostUsed.emit();
+    }
     if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }
@@ -109,7 +112,11 @@ void BoostButton::onClickForDiamonds() {
     }
     AudioManager::oneShot("cash_register");
     wallet->removeDiamonds(cost);
-    if (auto* gameController = findService<RunContext>()) gameController->startBoost();
+    if (auto* run = findService<RunContext>()) {
+        run->events().diamondsSpent.emit(DiamondsModel::Sink::BuyBoost, cost);
+        run->startBoost();
+        run->events().boostUsed.emit();
+    }
     if (auto* gameStats = findService<GameStats>()) gameStats->runUseBoost = true;
     hide();
 }

@@ -48,6 +48,7 @@ void PickupEffects::pickupDiamondAndDestroy(GameObject& diamond) {
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupDiamond += v;
     MagnetModel* magnetModel = findService<MagnetModel>();
     if (magnetModel && magnetModel->isActive()) state_.collectDiamondUsingMagnet += 1;
+    if (parts_.events) parts_.events->diamondsCollected.emit(v);
     announce(Pickups::diamond);
 }
 
@@ -89,6 +90,7 @@ void PickupEffects::pickupBomb(GameObject& bomb) {
 
 void PickupEffects::useBomb() {
     if (auto* gameStats = findService<GameStats>()) gameStats->runUseBomb += 1;
+    if (parts_.events) parts_.events->bombUsed.emit();
     if (FlashBang* f = parts_.flashBang.get()) f->flash();
     if (SquareController* sq = parts_.square.get()) {
         sq->playBombSound();

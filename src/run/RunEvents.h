@@ -3,6 +3,7 @@
 // instead of being called from inside hazards and pickups. Subscriptions end with their owner object.
 
 #include "platform/scene/Signal.h"
+#include "progress/DiamondsModel.h"
 #include "run/GameModel.h"
 #include "run/LineConfig.h"
 
@@ -30,6 +31,14 @@ struct RunEvents {
     Signal<Pickups> pickupTaken;
     // The square passed through a hazard's warning zone; the hazard's tag.
     Signal<const std::string&> nearMiss;
+    // A taken diamond pickup paid this many diamonds into the wallet.
+    Signal<int32_t> diamondsCollected;
+    // A bomb went off (from the backpack, or at once with no room for it).
+    Signal<> bombUsed;
+    // A boost was launched (free or bought).
+    Signal<> boostUsed;
+    // Diamonds left the wallet during the run: on what, and how many.
+    Signal<DiamondsModel::Sink, int32_t> diamondsSpent;
 };
 
 }  // namespace zv

@@ -11,6 +11,9 @@
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "game/ContinueGameController.h"
+#include "game/GameController.h"
+#include "skills/BoostModel.h"
+#include "hud/BoostButton.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +86,14 @@ TEST_F(RunEventsTest, AContinueIsADeathAndARevivalAndTheRunGoesOn) {
     RewardedVideo::setEnabled(false);
     fallIntoAGap();
     game->step(60);  // the offer comes a moment after the death
+    std::vector<std::string> spent;
+    findService<RunContext>()->events().diamondsSpent.subscribe(
+        game->scene().createObject("Till")->handle(),
+        [&spent](DiamondsModel::Sink s, int32_t n) { spent.push_back(DiamondsModel::sinkName(s) + (" " + std::to_string(n))); });
+    const int32_t cost = gc->continueFlow().getContinueCost();
     findService<ContinueGameController>()->continueGameForDiamonds();
+    EXPECT_EQ(spent, (std::vector<std::string>{DiamondsModel::sinkName(DiamondsModel::Sink::BuyContinueGame) +
+                                                (" " + std::to_string(cost))}));
     game->step(40);
     ASSERT_FALSE(gc->isGameOver());
     ASSERT_GE(log.size(), 2u);
@@ -93,6 +103,38 @@ TEST_F(RunEventsTest, AContinueIsADeathAndARevivalAndTheRunGoesOn) {
     climb(1);
     EXPECT_EQ(log.back(), "score " + std::to_string(gc->parts.scoreModel->getScore()));
     EXPECT_EQ(log[log.size() - 2], "line " + std::to_string(from + 1)) << "the climb goes on from the safe brick";
+}
+
+// What the wallet, the backpack and the boost do in a run is heard too: a diamond collected, a bomb, a
+// boost bought, a continue paid.
+TEST_F(RunEventsTest, TheWalletTheBackpackAndTheBoostAreHeard) {
+    std::vector<std::string> log;
+    ObjectHandle me = game->scene().createObject("Listener")->handle();
+    RunEvents& e = findService<RunContext>()->events();
+    e.diamondsCollected.subscribe(me, [&log](int32_t n) { log.push_back("collected " + std::to_string(n)); });
+    e.bombUsed.subscribe(me, [&log] { log.push_back("bomb"); });
+    e.boostUsed.subscribe(me, [&log] { log.push_back("boost"); });
+    e.diamondsSpent.subscribe(me, [&log](DiamondsModel::Sink s, int32_t n) {
+        log.push_back(std::string(DiamondsModel::sinkName(s)) + " " + std::to_string(n));
+    });
+    startRun();
+    GameObject* d = game->scene().instantiate("DiamondPickup", Vec3{0, 8, 0}, &gc->gameObject());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->find("Item"), nullptr);
+    gc->pickups().pickupDiamondAndDestroy(*d->find("Item"));
+    gc->pickups().useBomb();
+    findService<DiamondsModel>()->setDiamonds(1000);
+    BoostModel* boosts = findService<BoostModel>();
+    BoostButton* button = findService<BoostButton>();
+    ASSERT_NE(boosts, nullptr);
+    ASSERT_NE(button, nullptr);
+    boosts->removeBoost(boosts->getBoostCount());  // none free: the boost is bought
+    button->onClickForDiamonds();
+    const int32_t value = gc->getCurrentLevel().diamondValue;
+    EXPECT_EQ(log, (std::vector<std::string>{"collected " + std::to_string(value), "bomb",
+                                             std::string(DiamondsModel::sinkName(DiamondsModel::Sink::BuyBoost)) +
+                                                 " " + std::to_string(boosts->getBoostCost()),
+                                             "boost"}));
 }
 
 TEST_F(RunEventsTest, ASubscriptionEndsWithItsObjectAndWithTheScene) {
