@@ -148,7 +148,7 @@ void CrusherBlock::fixedUpdate() {
             // A crusher nobody has seen slams in silence and leaves the camera alone.
             if (isVisible && !muted) {
                 AudioManager::oneShot("crushing_block");
-                if (CameraController* c = cam.get()) c->shakeTimer = c->shakeDuration;
+                if (CameraController* c = cam.get()) c->shake();
             }
         }
     } else if (state == STATE_BACK) {

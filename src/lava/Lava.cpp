@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
+#include "camera/CameraController.h"
 #include "run/RunContext.h"
 #include "run/DevSwitches.h"
 
@@ -38,6 +39,9 @@ void Lava::fixedUpdate() {
         } else if (d < 0.2f) {
             // Under the development aid the lava waits at the square's feet.
             if (!DevSwitches::god) {
+                // Caught by the lava: the view shakes, as it does for a crusher's slam.
+                if (Camera* cam = Camera::main())
+                    if (auto* view = cam->gameObject().getComponent<CameraController>()) view->shake();
                 game->explodeSquare();
                 GameStats::setDeathCause(GameStats::DEATH_CAUSE_LAVA);
             }

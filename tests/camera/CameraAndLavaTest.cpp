@@ -165,12 +165,15 @@ TEST_F(GameSceneTest, LavaCatchesASquareThatStandsStill) {
     lava->transform().setPosition(Vec3{lp.x, sq.y - lava->maxLavaDistance, lp.z});
     double t0 = Time::time();
     int frames = 0;
+    float shook = 0;
     while (!gc->isGameOver() && frames < 60 * 20) {
         game->step(1);
+        shook = std::max(shook, cam->shakeTimer);
         frames++;
     }
     ASSERT_TRUE(gc->isGameOver());
     EXPECT_EQ(findService<GameStats>()->runDeathCause, "lava");
+    EXPECT_GT(shook, 0.0f) << "a lava death shakes the view";
     double expected = (lava->maxLavaDistance - 0.2) / gc->getCurrentLevel().lavaSpeed;
     EXPECT_NEAR(Time::time() - t0, expected, 0.15);
     float atDeath = lava->transform().position().y;
