@@ -16,6 +16,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "platform/services/App.h"
 #include "platform/core/Localisation.h"
 #include "platform/store/Settings.h"
@@ -50,6 +51,12 @@ void GameController::load(FieldReader& r) {
     instructions_.load(r);
     r.read("linesAhead", linesAhead);
     r.read("diamondSprites", diamondSprites);
+    // Each name is the template of a diamond of that value (1, 2, 3, ...).
+    for (size_t k = 0; k < diamondSprites.size(); k++) {
+        const Template* look = Templates::find(diamondSprites[k]);
+        if (!look) r.error("diamondSprites", "names of diamond templates");
+        generator_.templates.diamondLooks.push_back(look);
+    }
     r.read("gamesTillAskForControlMethod", gamesTillAskForControlMethod);
     r.read("returnToTitleDelay", returnToTitleDelay);
     r.read("levels", levelsFile_);

@@ -393,7 +393,15 @@ Pickups LineGenerator::getRandomPickup(int32_t n) {
 
 const Template* LineGenerator::getPickupTemplate(Pickups type, int32_t n) {
     switch (type) {
-        case Pickups::diamond: return templates.diamondTemplate;
+        case Pickups::diamond: {
+            // A diamond shows what it is worth in the level of its line.
+            const int32_t value = track_.table.levels.empty()
+                                      ? 1
+                                      : track_.table.levels[static_cast<size_t>(track_.getLineLevelNumber(n))].diamondValue;
+            const size_t look = static_cast<size_t>(std::max(1, value) - 1);
+            if (look < templates.diamondLooks.size() && templates.diamondLooks[look]) return templates.diamondLooks[look];
+            return templates.diamondTemplate;
+        }
         case Pickups::zoom:
             track_.lastZoomLine = static_cast<float>(n);
             return templates.zoomTemplate;

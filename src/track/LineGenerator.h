@@ -28,6 +28,8 @@ class Track;
 // The pickups, markers and spikes the track is made of (set in the scene).
 struct LineTemplates {
     const Template* diamondTemplate = nullptr;
+    // The diamond's look by its value (index value - 1); a value without one uses diamondTemplate.
+    std::vector<const Template*> diamondLooks;
     const Template* bombTemplate = nullptr;
     const Template* zoomTemplate = nullptr;
     const Template* magnetTemplate = nullptr;

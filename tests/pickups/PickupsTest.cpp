@@ -2,6 +2,8 @@
 // the boost and its landing, and the continue offer with its revival.
 
 #include "support/GameSceneFixture.h"
+#include "track/LineGenerator.h"
+#include "platform/scene/Template.h"
 #include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "audio/AudioManager.h"
@@ -51,6 +53,21 @@ TEST_F(PickupsTest, ContinueCostHalvesToEven) {
     GameModel::gameMode = GameModel::GameMode::TimeAttack;
     gc->state().currentLine = 13;
     EXPECT_EQ(gc->continueFlow().getContinueCost(), 6) << "time attack pays by the line";
+}
+
+// A diamond looks like what it is worth: the level table's values 1, 2 and 3 each have their own
+// template (colour, size, facet), chosen by the level of the diamond's line.
+TEST_F(PickupsTest, ADiamondLooksLikeItsValue) {
+    GameModel::gameMode = GameModel::GameMode::Normal;
+    LineGenerator& gen = gc->generator();
+    for (const auto& [line, look] : std::vector<std::pair<int32_t, std::string>>{
+             {0, "DiamondPickup"}, {130, "DiamondPickup2"}, {400, "DiamondPickup3"}}) {
+        const int32_t value = gc->track().table.levels[static_cast<size_t>(gc->track().getLineLevelNumber(line))].diamondValue;
+        const Template* t = gen.getPickupTemplate(Pickups::diamond, line);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->name(), look) << "line " << line << " gives " << value;
+    }
+    GameModel::gameMode = GameModel::GameMode::Undefined;
 }
 
 TEST_F(PickupsTest, ADiamondFillsTheWalletAndTheRunCounter) {
