@@ -1,6 +1,7 @@
 #include "game/ContinueFlow.h"
 
 #include "audio/AudioManager.h"
+#include "effects/FlashBang.h"
 #include "camera/CameraController.h"
 #include "track/PaletteDirector.h"
 #include "hazards/ObstacleDestroyer.h"
@@ -115,6 +116,7 @@ void ContinueFlow::revive() {
     state_.currentLine = state_.lastLineNumber;
     if (parts_.palette) parts_.palette->restoreSafe();
     sq->reanimate();
+    if (FlashBang* flash = parts_.flashBang.get()) flash->flash();
     if (SkillsModel::shieldDurability > 0 && parts_.pickups) parts_.pickups->wearShield();
     if (auto* audioManager = findService<AudioManager>()) {
         audioManager->stopAllSounds();

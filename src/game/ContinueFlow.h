@@ -18,6 +18,7 @@ namespace zv {
 class CameraController;
 class Component;
 class ContinueGameController;
+class FlashBang;
 class DiamondsModel;
 class PaletteDirector;
 class PickupEffects;
@@ -40,6 +41,8 @@ public:
         PaletteDirector* palette = nullptr;
         PickupEffects* pickups = nullptr;
         RunEvents* events = nullptr;
+        // The revival is seen: a flash as the square comes back.
+        Ref<FlashBang> flashBang;
     };
     // host: the component whose object runs the flow's timed steps (its removal stops them).
     ContinueFlow(Component& host, RunState& state) : host_(host), state_(state) {}

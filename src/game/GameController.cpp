@@ -123,7 +123,7 @@ void GameController::start() {
         {p.square, p.flashBang, p.diamondsModel, p.skillsModel, cameraController, handle(), linesAhead, &events_});
     boost_.setParts({p.square, p.skillsModel, p.speedParticles, p.flashBang, cameraController});
     continue_.setParts({p.scoreModel, p.diamondsModel, p.continueGameController, p.square, p.squareGameObject,
-                        cameraController, &palette_, &pickups_, &events_});
+                        cameraController, &palette_, &pickups_, &events_, p.flashBang});
     pickups_.setZoom(false);
     startLevel(track_.getLineLevelNumber(0));
     palette_.showFirstPalette();

@@ -2,6 +2,7 @@
 // the boost and its landing, and the continue offer with its revival.
 
 #include "support/GameSceneFixture.h"
+#include "effects/FlashBang.h"
 #include "track/LineGenerator.h"
 #include "platform/scene/Template.h"
 #include "platform/input/Input.h"
@@ -29,6 +30,8 @@
 #include "square/SquareSprite.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <map>
 
@@ -191,7 +194,14 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     int cost = gc->continueFlow().getContinueCost();
     offer->continueGameForDiamonds();
     EXPECT_FALSE(offer->isShown());
-    game->step(40);
+    FlashBang* flash = gc->parts.flashBang.get();
+    ASSERT_NE(flash, nullptr);
+    float brightest = 0;
+    for (int k = 0; k < 40; k++) {
+        game->step(1);
+        brightest = std::max(brightest, flash->opacity());
+    }
+    EXPECT_GT(brightest, 0.5f) << "the revival is seen: a flash as the square comes back";
     EXPECT_FALSE(gc->isGameOver());
     EXPECT_EQ(gc->state().currentLine, safeLine);
     EXPECT_EQ(findService<DiamondsModel>()->diamonds(), 1000 - cost);
