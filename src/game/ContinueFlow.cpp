@@ -109,7 +109,7 @@ void ContinueFlow::revive() {
     state_.gameOverState = false;
     state_.gameStarted = false;
     state_.pauseGameState = false;  // a revived run is never frozen
-    if (Scene* scene = Scene::active()) scene->setPaused(false);
+    host_.gameObject().scene().setPaused(false);
     if (InputController* in = findService<InputController>()) in->setInputReceiver(true);
     if (parts_.camera) parts_.camera->setTarget(parts_.squareObject, true);
     state_.currentX = state_.lastX;

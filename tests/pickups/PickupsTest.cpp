@@ -41,6 +41,20 @@ namespace {
 class PickupsTest : public test::GameSceneFixture {
 public:
     PickupsTest() { seed = 21; }
+
+    // Starts a run, climbs past line 10 and falls, with no rewarded video to offer: the continue offer
+    // a moment after the death, or nullptr (after a failure) when it did not open.
+    ContinueGameController* dieWithTheOfferOpen() {
+        startRun();
+        climb(14);
+        EXPECT_GE(gc->state().currentLine, 10);
+        RewardedVideo::setEnabled(false);
+        fallIntoAGap();
+        game->step(60);
+        ContinueGameController* offer = findService<ContinueGameController>();
+        EXPECT_TRUE(offer && offer->isShown());
+        return offer && offer->isShown() ? offer : nullptr;
+    }
 };
 
 TEST_F(PickupsTest, ContinueCostHalvesToEven) {
@@ -217,15 +231,8 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
 // The continue's sounds: a click always; the till only when the payment is taken, a woosh when the
 // wallet is short.
 TEST_F(PickupsTest, ARefusedContinueWooshesAndOnlyAPaidOneRingsTheTill) {
-    startRun();
-    climb(14);
-    ASSERT_GE(gc->state().currentLine, 10);
-    RewardedVideo::setEnabled(false);
-    fallIntoAGap();
-    game->step(60);
-    ContinueGameController* offer = findService<ContinueGameController>();
+    ContinueGameController* offer = dieWithTheOfferOpen();
     ASSERT_NE(offer, nullptr);
-    ASSERT_TRUE(offer->isShown());
     AudioManager* audio = findService<AudioManager>();
     ASSERT_NE(audio, nullptr);
     struct Case {
@@ -253,15 +260,8 @@ TEST_F(PickupsTest, BackOnTheContinueOfferWithdrawsItAndAsksNothingElse) {
             TearDown();
             SetUp();
         }
-        startRun();
-        climb(14);
-        ASSERT_GE(gc->state().currentLine, 10);
-        RewardedVideo::setEnabled(false);
-        fallIntoAGap();
-        game->step(60);
-        ContinueGameController* offer = findService<ContinueGameController>();
+        ContinueGameController* offer = dieWithTheOfferOpen();
         ASSERT_NE(offer, nullptr);
-        ASSERT_TRUE(offer->isShown());
         Input::beginFrame();
         Input::keyPress(Key::Escape);
         Input::keyRelease(Key::Escape);
