@@ -22,6 +22,7 @@
 #include "platform/services/Network.h"
 #include "platform/core/Report.h"
 #include "platform/render/Screen.h"
+#include "platform/core/ScreenJournal.h"
 #include "platform/store/Settings.h"
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
@@ -274,6 +275,7 @@ bool Engine::init() {
     Random::seed(config_.seed);
     Time::reset();
     Input::reset();
+    ScreenJournal::reset();
     Dialog::reset();
     Dialog::registerScriptVerb();
     RewardedVideo::reset();
@@ -392,6 +394,7 @@ Json Engine::buildReport() const {
     r["peak_rss_kb"] = Report::peakRssKb();
     r["objects_alive_max"] = objectsAliveMax_;
     r["objects_alive_end"] = scene_ ? scene_->objectCount() : 0;
+    r["screens"] = ScreenJournal::toJson();
     Report::contribute(r);
     return r;
 }
@@ -557,7 +560,7 @@ void Engine::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: App::quit(); break;
+            case SDL_QUIT: App::requestClose(); break;
             case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;

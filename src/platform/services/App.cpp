@@ -10,6 +10,7 @@ int fps = 60;
 bool quitting = false;
 bool headless = false;
 std::string data;
+std::function<void()> closeHandler;
 }  // namespace
 
 void setTargetFrameRate(int f) { fps = f > 0 ? f : 60; }
@@ -21,7 +22,15 @@ void keepScreenOn(bool on) {
 }
 void quit() { quitting = true; }
 bool quitRequested() { return quitting; }
-void resetQuit() { quitting = false; }
+void resetQuit() {
+    quitting = false;
+    closeHandler = nullptr;
+}
+void requestClose() {
+    if (closeHandler) closeHandler();
+    else quit();
+}
+void setCloseHandler(std::function<void()> handler) { closeHandler = std::move(handler); }
 void loadScene(const std::string& name) {
     if (Scene* s = Scene::active()) s->requestLoad(name);
 }

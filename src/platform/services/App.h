@@ -4,6 +4,7 @@
 
 #include "platform/scene/Services.h"
 
+#include <functional>
 #include <string>
 
 namespace zv::App {
@@ -14,6 +15,12 @@ void keepScreenOn(bool on);
 // Ends the main loop after this frame (the application's quit moment runs first).
 void quit();
 bool quitRequested();
+// The window's close request (the phone's back key at the top level): goes to the close handler when
+// the game set one (it asks whether to quit), else quits.
+void requestClose();
+// The game's answer to a close request; an empty function removes it. The setter's owner removes it
+// when it goes.
+void setCloseHandler(std::function<void()> handler);
 // Reloads (or loads) a scene at the end of this frame.
 void loadScene(const std::string& name);
 bool isHeadless();

@@ -28,7 +28,10 @@ UiCanvas::~UiCanvas() {
     if (--liveCanvases == 0) UiSystem::reset();
 }
 
-void UiCanvas::load(FieldReader& r) { r.read("sortingOrder", sortingOrder); }
+void UiCanvas::load(FieldReader& r) {
+    r.read("sortingOrder", sortingOrder);
+    r.read("screen", screen);
+}
 
 void UiCanvas::warnIfOutside(const Component& c) {
     if (c.gameObject().getComponentInParent<UiCanvas>()) return;

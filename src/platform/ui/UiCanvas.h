@@ -14,6 +14,8 @@
 #include "platform/core/Math.h"
 #include "platform/ui/UiFrame.h"
 
+#include <string>
+
 namespace zv {
 
 class GameObject;
@@ -27,8 +29,10 @@ public:
     ~UiCanvas() override;
 
     int sortingOrder = 0;
+    // The screen or pop-up this canvas shows ("pause", "title"), as tests and the report name it.
+    std::string screen;
 
-    // Fields: sortingOrder.
+    // Fields: sortingOrder, screen.
     void load(FieldReader& r) override;
     void update() override;
     void onGUI() override;

@@ -17,6 +17,7 @@ bool inUnitSquare(Vec2 v) { return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
 }  // namespace
 
 void UiRect::load(FieldReader& r) {
+    r.read("uiName", uiName);
     bool stretched = false;
     r.read("stretch", stretched);
     if (stretched) stretch();

@@ -18,6 +18,8 @@
 #include "platform/core/Math.h"
 #include "platform/ui/UiFrame.h"
 
+#include <string>
+
 namespace zv {
 
 class UiRect : public Component {
@@ -28,8 +30,11 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
+    // The name tests and the headless report know this element by ("resume", "exit_yes"); empty for the
+    // unnamed ones.
+    std::string uiName;
 
-    // Fields: stretch (true: anchors 0..1, no offsets), anchor (both anchors), anchorMin, anchorMax, pivot,
+    // Fields: uiName, stretch (true: anchors 0..1, no offsets), anchor (both anchors), anchorMin, anchorMax, pivot,
     // anchoredPosition, sizeDelta, offsetMin, offsetMax.
     void load(FieldReader& r) override;
 
