@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace zv::DateTime {
 
@@ -12,6 +13,11 @@ inline constexpr int64_t TICKS_PER_DAY = TICKS_PER_SECOND * 86'400;
 
 // The current local date-time in ticks (or the test override while one is set).
 int64_t now();
+
+// The current date-time in UTC ticks, from the same clock as now() (an override moves both).
+int64_t nowUtc();
+// UTC ticks as ISO-8601 with milliseconds: "2026-12-24T14:05:03.250Z".
+std::string toIsoUtc(int64_t utcTicks);
 
 // Tests pin now() to ticks; nullopt returns to the device clock.
 void setNowOverride(std::optional<int64_t> ticks);
