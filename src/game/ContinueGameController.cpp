@@ -26,6 +26,7 @@ ContinueGameController::~ContinueGameController() {
 }
 
 void ContinueGameController::load(FieldReader& r) {
+    Popup::load(r);
     r.read("countdownValue", countdownValue);
     r.readObject("videoButton", videoButton);
     r.readObject("diamondsButton", diamondsButton);
@@ -58,8 +59,7 @@ void ContinueGameController::onDestroy() {
 void ContinueGameController::show() {
     ContinueFlow* flow = findService<ContinueFlow>();
     if (!flow) return;
-    shown_ = true;
-    gameObject().setActive(true);
+    Popup::show();
     updateButtonViews(RewardedVideo::isReady());
     if (!listener_) {
         ObjectHandle self = handle();
@@ -77,12 +77,11 @@ void ContinueGameController::show() {
 }
 
 void ContinueGameController::hide() {
-    shown_ = false;
     // The countdown stops with the offer, so the results never appear over a revived run.
     counter = 0;
     if (listener_) RewardedVideo::removeListener(listener_);
     listener_ = 0;
-    gameObject().setActive(false);
+    Popup::hide();
 }
 
 void ContinueGameController::updateButtonViews(bool isAdReady) {
@@ -99,13 +98,7 @@ void ContinueGameController::setupBuyButtonColor() {
 }
 
 void ContinueGameController::update() {
-    if (!shown_) return;
-    if (Input::backReleased()) {
-        // The open pop-up answers back, alone: nothing behind it hears the same press.
-        Input::consumeBack();
-        onBackButtonHandler();
-        return;
-    }
+    if (!isShown()) return;
     if (counter <= 0) return;
     counter -= Time::deltaTime();
     if (UiText* t = countdownText.get())
@@ -115,14 +108,14 @@ void ContinueGameController::update() {
 }
 
 void ContinueGameController::withdraw() {
-    if (!shown_) return;
+    if (!isShown()) return;
     hide();
     if (auto* flow = findService<ContinueFlow>()) flow->withdraw();
 }
 
 void ContinueGameController::continueGameForDiamonds() {
     ContinueFlow* flow = findService<ContinueFlow>();
-    if (!flow || !shown_) return;
+    if (!flow || !isShown()) return;
     AudioManager::oneShot("click");
     // The till rings only for a payment taken; a wallet too short says so with a woosh alone.
     if (!flow->canContinueForDiamonds()) {
@@ -136,7 +129,7 @@ void ContinueGameController::continueGameForDiamonds() {
 
 void ContinueGameController::continueGameForVideo() {
     ContinueFlow* flow = findService<ContinueFlow>();
-    if (!flow || !shown_) return;
+    if (!flow || !isShown()) return;
     AudioManager::oneShot("click");
     hide();
     flow->continueGameForVideo();

@@ -2,7 +2,7 @@
 // The offer after a death from line 10 on: continue the run once, for diamonds or for a rewarded video,
 // before a five-second countdown runs out. Accepting revives the square on its last safe brick.
 
-#include "platform/scene/Component.h"
+#include "screens/Popup.h"
 #include "platform/scene/Handle.h"
 #include "platform/core/Math.h"
 
@@ -12,7 +12,7 @@ class UiButton;
 class UiImage;
 class UiText;
 
-class ContinueGameController : public Component {
+class ContinueGameController : public Popup {
     ZV_COMPONENT(ContinueGameController)
 public:
 
@@ -22,13 +22,12 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void show();
-    void hide();
-    bool isShown() const { return shown_; }
+    void show() override;
+    void hide() override;
     void updateButtonViews(bool isAdReady);
     void setupBuyButtonColor();
     // The back key withdraws the offer.
-    void onBackButtonHandler() { withdraw(); }
+    void onBackButtonHandler() override { withdraw(); }
     void continueGameForDiamonds();
     void continueGameForVideo();
 
@@ -46,7 +45,6 @@ private:
     // The countdown ran out or the player declined: the results, i.e. the end of the run.
     void withdraw();
     int listener_ = 0;
-    bool shown_ = false;
 };
 
 }  // namespace zv

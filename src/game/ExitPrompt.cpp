@@ -1,16 +1,29 @@
 #include "game/ExitPrompt.h"
 
+#include "platform/core/Localisation.h"
 #include "platform/services/App.h"
 #include "platform/services/Dialog.h"
-#include "platform/core/Localisation.h"
+#include "screens/QuestionPopup.h"
 
 namespace zv {
 
+bool ExitPrompt::isShown() const {
+    if (QuestionPopup* popup = popup_.get()) return popup->isShown();
+    return dialogShown_;
+}
+
 void ExitPrompt::ask(ObjectHandle owner) {
-    shown_ = true;
+    if (isShown()) return;
+    if (QuestionPopup* popup = popup_.get()) {
+        popup->ask([](bool yes) {
+            if (yes) App::quit();
+        });
+        return;
+    }
+    dialogShown_ = true;
     Dialog::ask(Localisation::get("EXIT_TITLE"), Localisation::get("EXIT_MESSAGE"), [owner, this](bool yes) {
         if (yes) App::quit();
-        if (owner.isValid()) shown_ = false;
+        if (owner.isValid()) dialogShown_ = false;
     });
 }
 

@@ -27,6 +27,10 @@
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "scoring/TimeModel.h"
+#include "screens/BackViewBehaviour.h"
+#include "screens/PauseGamePopup.h"
+#include "screens/Popup.h"
+#include "screens/RateUsPopup.h"
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
@@ -78,6 +82,9 @@ void GameController::awake() {
     scene.services().add<Track>(track_, handle());
     scene.services().add<PickupEffects>(pickups_, handle());
     scene.services().add<ContinueFlow>(continue_, handle());
+    scene.services().add<PopupRegistry>(popups_, handle());
+    exitPrompt_.setPopup(parts.exitQuestion);
+    App::setCloseHandler([this] { handleCloseRequest(); });
     App::keepScreenOn(true);
     if (auto* fading = gameObject().getComponent<Fading>()) {
         fading->fadeSpeed = 1.0f;
@@ -155,29 +162,38 @@ void GameController::fastForwardMenu() {
 }
 
 void GameController::handleBackKey() {
-    if (!Input::backReleased() || exitPrompt_.isShown()) return;
-    // An open pop-up (the continue offer) answers back first and alone.
-    if (ContinueGameController* offer = parts.continueGameController.get(); offer && offer->isShown()) return;
+    if (!Input::backReleased()) return;
+    // One press, one answer: whoever answers takes the press, so nothing else hears it.
+    Input::consumeBack();
+    if (Popup* popup = popups_.currentPopup()) {
+        popup->onBackButtonHandler();
+        return;
+    }
+    // The platform's own dialog (a scene without the question pop-up) answers for itself.
+    if (exitPrompt_.isShown()) return;
     InputController* input = findService<InputController>();
-    if (input && input->isInputReceiver() && !state_.pauseGameState) {
+    if (input && input->isInputReceiver() && !state_.pauseGameState && !state_.gameOverState) {
         pauseGame();
         return;
     }
-    if (state_.pauseGameState) {
-        unpauseGame();
+    if (BackViewBehaviour* view = popups_.currentBackView()) {
+        view->onBackButtonHandler();
         return;
     }
     exitPrompt_.ask(handle());
 }
 
-void GameController::update() {
-    handleBackKey();
-    if (state_.pauseGameState && !state_.gameOverState && (Input::pointerUp() || Input::keyDown(Key::Enter) ||
-                                                           Input::keyDown(Key::Space))) {
-        // The pause overlay: any tap or Enter goes back into the run.
-        unpauseGame();
+void GameController::handleCloseRequest() {
+    if (exitPrompt_.isShown()) {
+        App::quit();
         return;
     }
+    if (isPlaying() && !state_.pauseGameState) pauseGame();
+    exitPrompt_.ask(handle());
+}
+
+void GameController::update() {
+    handleBackKey();
     if (!state_.gameOverState && !state_.pauseGameState) {
         if (auto* inputController = findService<InputController>()) inputController->handleInput();
         palette_.updateCurrentPalette();
@@ -193,6 +209,8 @@ void GameController::onApplicationPause(bool paused) {
     // Desktop players expect a run to stop when the window loses focus.
     if (paused && isPlaying()) pauseGame();
 }
+
+void GameController::onDestroy() { App::setCloseHandler(nullptr); }
 
 void GameController::onApplicationQuit() {
     palette_.resetMaterials();
@@ -331,6 +349,7 @@ void GameController::gameOver() {
     state_.gameOverState = true;
     state_.pauseGameState = false;  // a run is never left over and paused
     gameObject().scene().setPaused(false);
+    if (PauseGamePopup* popup = parts.pausePopup.get()) popup->hide();
     if (GameModel::isTimeAttackGame())
         if (TimeModel* tm = parts.timeModel.get()) tm->saveTimerRecords();
     pickups_.setZoom(false);
@@ -345,14 +364,27 @@ void GameController::gameOver() {
 
 void GameController::endRun() {
     recordRun();
+    offerRating();
     // The end of a run is a quiet moment: fold the settings log into the store, so it never grows long.
     Settings::store().checkpoint();
     startCoroutine(restartSequence(returnToTitleDelay));
     events_.runEnded.emit();
 }
 
+void GameController::offerRating() {
+    RateUsPopup* rateUs = parts.rateUsPopup.get();
+    if (!rateUs || !(GameModel::isNormalGame() || GameModel::isHardGame())) return;
+    const int32_t score = parts.scoreModel ? parts.scoreModel->getScore() : 0;
+    // The high score is read before this run is counted in it.
+    const bool newBest = score > ScoreModel::loadHighscore(GameModel::gameMode);
+    rateUs->updateRateUsGameCounter();
+    if (newBest && !DevSwitches::autoplay) rateUs->tryOpenRateUsPopup(score);
+}
+
 Task GameController::restartSequence(float wait) {
     co_await waitSeconds(wait);
+    // A pop-up open at the end of the run (the rating prompt) is answered first.
+    while (popups_.popupCount() > 0) co_await nextFrame();
     // The autoplayer plays the same mode again; a player goes back to the title.
     restartGame(DevSwitches::autoplay ? GameModel::gameMode : GameModel::GameMode::Undefined);
 }
@@ -393,6 +425,10 @@ Task GameController::explodeSequence() {
 }
 
 void GameController::restartGame(GameModel::GameMode gameMode) {
+    if (restarting_) return;
+    restarting_ = true;
+    // A run left from the pause screen ends here.
+    if (state_.gameStarted && !state_.gameOverState) recordRun();
     GameModel::gameMode = gameMode;
     float speed = 3.0f;
     if (auto* fading = gameObject().getComponent<Fading>()) speed = fading->BeginFade(+1, 3.0f);
@@ -406,6 +442,7 @@ void GameController::pauseGame() {
     // The scene holds what must stand still; what runs through a pause says so (its pauseMode).
     gameObject().scene().setPaused(true);
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
+    if (PauseGamePopup* popup = parts.pausePopup.get(); popup && !popup->isShown()) popup->show();
     if (!wasPaused) events_.paused.emit();
 }
 
@@ -414,6 +451,7 @@ void GameController::unpauseGame() {
     if (auto* audioManager = findService<AudioManager>()) audioManager->unPauseMusic();
     state_.pauseGameState = false;
     gameObject().scene().setPaused(false);
+    if (PauseGamePopup* popup = parts.pausePopup.get()) popup->hide();
     events_.resumed.emit();
 }
 

@@ -20,6 +20,7 @@
 #include "run/RunEvents.h"
 #include "game/RunParts.h"
 #include "run/RunState.h"
+#include "screens/PopupRegistry.h"
 #include "track/LineGenerator.h"
 #include "track/Track.h"
 
@@ -42,6 +43,7 @@ public:
     void update() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
+    void onDestroy() override;
 
     // --- development switches ---
     bool deletePrefs = false;
@@ -72,6 +74,7 @@ public:
     ControlInstructions& instructions() { return instructions_; }
     // The quit question is open.
     bool isExitPromptShown() const { return exitPrompt_.isShown(); }
+    PopupRegistry& popups() { return popups_; }
 
     // --- RunContext ---
     bool isPlaying() const override { return state_.isPlaying(); }
@@ -110,7 +113,7 @@ public:
     // --- run commands ---
     void startGame(GameModel::GameMode gameMode) override;
     // Fades out and reloads the game scene in this mode (Undefined: the title).
-    void restartGame(GameModel::GameMode gameMode);
+    void restartGame(GameModel::GameMode gameMode) override;
     // The square died (the cause is already in GameStats): control, camera and music stop, and the
     // continue offer or the end of the run follows.
     void gameOver();
@@ -118,8 +121,8 @@ public:
     void fall();
     void explodeSquare() override;
     // Pausing a run that is over, or resuming one that is not paused, does nothing.
-    void pauseGame();
-    void unpauseGame();
+    void pauseGame() override;
+    void unpauseGame() override;
     void startBoost() override { boost_.start(); }
     void endBoost() override;
     // The continue offer was withdrawn (or never made): the run ends for good.
@@ -136,7 +139,14 @@ private:
     Task explodeSequence();
     Task giveInputSequence(float waitTime);
     Task restartSequence(float wait);
+    // The back key, in one place: the pop-up on top, else the pause screen during play, else the open
+    // full screen, else the exit question.
     void handleBackKey();
+    // The window's close request: the exit question (a second request while it is open quits).
+    void handleCloseRequest();
+    // The stopgap between a run and the title until the results screen exists: the rating prompt's
+    // counter and offer.
+    void offerRating();
     void recordRun();
 
     RunState state_;
@@ -148,9 +158,11 @@ private:
     ContinueFlow continue_;
     ControlInstructions instructions_;
     ExitPrompt exitPrompt_;
+    PopupRegistry popups_;
     RunEvents events_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
+    bool restarting_ = false;
 };
 
 }  // namespace zv

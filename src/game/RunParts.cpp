@@ -8,6 +8,9 @@
 #include "scoring/ScoreModel.h"
 #include "scoring/TimeModel.h"
 #include "game/ContinueGameController.h"
+#include "screens/PauseGamePopup.h"
+#include "screens/QuestionPopup.h"
+#include "screens/RateUsPopup.h"
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
@@ -25,6 +28,9 @@ void RunParts::load(FieldReader& r) {
     r.readComponent("skillsModel", skillsModel);
     r.readComponent("continueGameController", continueGameController);
     r.readComponent("speedParticles", speedParticles);
+    r.readComponent("pausePopup", pausePopup);
+    r.readComponent("exitQuestion", exitQuestion);
+    r.readComponent("rateUsPopup", rateUsPopup);
     r.readObject("squareGameObject", squareGameObject);
     r.readObject("cameraGameObject", cameraGameObject);
 }

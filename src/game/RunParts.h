@@ -1,7 +1,7 @@
 #pragma once
 // The scene's objects a run commands, set in the scene on the run's object: the square, the title, the
-// score and time models and the score counter, the flash, the wallet, the skills, the continue offer
-// and the boost's speed lines.
+// score and time models and the score counter, the flash, the wallet, the skills, the continue offer,
+// the boost's speed lines, and the pop-ups the run opens (pause, exit question, rating prompt).
 
 #include "platform/scene/Handle.h"
 
@@ -12,6 +12,9 @@ class DiamondsModel;
 class FieldReader;
 class FlashBang;
 class ParticleSystem;
+class PauseGamePopup;
+class QuestionPopup;
+class RateUsPopup;
 class ScoreCounterView;
 class ScoreModel;
 class SkillsModel;
@@ -30,6 +33,9 @@ struct RunParts {
     Ref<SkillsModel> skillsModel;
     Ref<ContinueGameController> continueGameController;
     Ref<ParticleSystem> speedParticles;
+    Ref<PauseGamePopup> pausePopup;
+    Ref<QuestionPopup> exitQuestion;
+    Ref<RateUsPopup> rateUsPopup;
     ObjectHandle squareGameObject;
     ObjectHandle cameraGameObject;
 

@@ -54,6 +54,11 @@ public:
     // --- commands ---
     // Starts a run in this mode from the title.
     virtual void startGame(GameModel::GameMode mode) = 0;
+    // Pauses the run (the pause screen shows); resuming hides it. Neither does anything to a run that is over.
+    virtual void pauseGame() = 0;
+    virtual void unpauseGame() = 0;
+    // Fades out and reloads the game scene in mode (Undefined: the menu); a run in progress ends there.
+    virtual void restartGame(GameModel::GameMode mode) = 0;
     virtual void startBoost() = 0;
     // The boosting square passed a line / landed.
     virtual void nextLine() = 0;

@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/core/Localisation.h"
+#include "platform/core/ScreenJournal.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "run/RunContext.h"
@@ -51,11 +52,13 @@ void TitleController::awake() {
 
 void TitleController::show() {
     shown_ = true;
+    ScreenJournal::record("title", true);
     refreshTexts();
     gameObject().setActive(true);
 }
 
 void TitleController::hide() {
+    if (shown_) ScreenJournal::record("title", false);
     shown_ = false;
     gameObject().setActive(false);
 }

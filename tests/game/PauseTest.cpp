@@ -1,5 +1,6 @@
-// The run's pause in the real game scene, headless, paused by the back key and resumed by a tap from
-// scripted input: what touches the held square in the pause reaches it at the resume, never before.
+// The run's pause in the real game scene, headless, paused by the back key and resumed by a tap on the
+// pause screen's resume, from scripted input: what touches the held square in the pause reaches it at
+// the resume, never before.
 
 #include "support/GameSceneFixture.h"
 
@@ -25,7 +26,7 @@ class PauseTest : public test::GameSceneFixture {
 protected:
     void SetUp() override {
         seed = 7;
-        inputScript = "43 back\n79 down 270 480\n80 up 270 480\n";
+        inputScript = "43 back\n79 down 270 435\n80 up 270 435\n";  // resume: canvas (540, 870)
         GameSceneFixture::SetUp();
         startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
         ASSERT_FALSE(gc->isGamePaused());

@@ -1,4 +1,4 @@
-// The title, the backpack's slots and the pause overlay in the real game scene, headless, played through
+// The title, the backpack's slots, the pause screen and the exit question in the real game scene, headless, played through
 // input scripts (pointer positions in pixels of the default 540x960 playfield: half the canvas's units).
 
 #include "support/HeadlessGame.h"
@@ -10,7 +10,10 @@
 #include "platform/scene/Scene.h"
 #include "game/GameController.h"
 #include "input/InputController.h"
-#include "screens/PauseOverlayView.h"
+#include "platform/core/ScreenJournal.h"
+#include "platform/services/App.h"
+#include "platform/ui/UiRect.h"
+#include "screens/PauseGamePopup.h"
 #include "screens/TitleController.h"
 
 #include <gtest/gtest.h>
@@ -124,24 +127,109 @@ TEST_F(ScreensTest, APressOnABackpackSlotUsesItsItemAndDoesNotMoveTheSquare) {
     }
 }
 
-TEST_F(ScreensTest, PauseOverlayShowsOnBackAndATapResumesWithoutAMove) {
-    startRun("100 back\n120 down 400 500\n121 up 400 500\n140 down 400 500\n141 up 400 500");
-    GameObject* o = game->scene().findRoot("PauseOverlay");
-    ASSERT_NE(o, nullptr);
-    auto* overlay = o->getComponent<PauseOverlayView>();
-    ASSERT_NE(overlay, nullptr);
+// Pixels of the default 540x960 playfield at the centre of a named interface element.
+Vec2 centreOf(Scene& scene, const std::string& uiName) {
+    Vec2 found{-1, -1};
+    for (GameObject* o : scene.liveObjects())
+        if (auto* r = o->getComponent<UiRect>(); r && r->uiName == uiName) {
+            Gui::Rect g = r->rect();
+            found = Vec2{(g.x + g.w * 0.5f) * 0.5f, (g.y + g.h * 0.5f) * 0.5f};
+        }
+    return found;
+}
+
+std::string tapAt(int frame, Vec2 p) {
+    const std::string xy = std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    return std::to_string(frame) + " down " + xy + "\n" + std::to_string(frame + 1) + " up " + xy + "\n";
+}
+
+std::vector<std::string> journal() {
+    std::vector<std::string> out;
+    for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
+    return out;
+}
+
+TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {
+    // Resume sits at canvas (540, 870): pixels (270, 435) at 540x960.
+    startRun("100 back\n110 back\n130 back\n" + tapAt(140, {270, 435}) + tapAt(160, {400, 500}));
+    auto* pause = game->scene().findRoot("PausePopup")->getComponent<PauseGamePopup>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(centreOf(game->scene(), "resume").x, 270);
     int line = gc->state().currentLine;
-    playTo(99);
-    EXPECT_FALSE(overlay->isShown());
     playTo(100);
     EXPECT_TRUE(gc->isGamePaused());
-    EXPECT_TRUE(overlay->isShown());
-    playTo(121);
-    EXPECT_FALSE(gc->isGamePaused()) << "the tap resumes";
-    EXPECT_FALSE(overlay->isShown());
-    EXPECT_EQ(gc->state().currentLine, line) << "the resuming tap is not a move";
+    EXPECT_TRUE(pause->isShown());
+    EXPECT_EQ(gc->popups().currentPopup(), pause);
+    playTo(110);
+    EXPECT_FALSE(gc->isGamePaused()) << "back on the pause screen resumes";
+    EXPECT_FALSE(pause->isShown());
+    EXPECT_FALSE(gc->isExitPromptShown()) << "and asks nothing";
+    playTo(130);
+    ASSERT_TRUE(pause->isShown());
     playTo(141);
+    EXPECT_FALSE(gc->isGamePaused()) << "resume resumes";
+    EXPECT_EQ(gc->state().currentLine, line) << "the press on resume is not a move";
+    playTo(161);
     EXPECT_EQ(gc->state().currentLine, line + 1) << "the next tap is";
+    const std::vector<std::string> expected{"title+", "title-", "pause+", "pause-", "pause+", "pause-"};
+    EXPECT_EQ(journal(), expected);
+}
+
+TEST_F(ScreensTest, TheExitQuestionStacksOverThePauseAndHandsBackToIt) {
+    // The window's close request during a run: the run pauses and the question opens over the pause.
+    startRun("102 back\n");
+    playTo(100);
+    App::requestClose();
+    playTo(101);
+    auto* pause = game->scene().findRoot("PausePopup")->getComponent<PauseGamePopup>();
+    ASSERT_TRUE(gc->isGamePaused());
+    ASSERT_TRUE(gc->isExitPromptShown());
+    EXPECT_EQ(gc->popups().popupCount(), 2u);
+    playTo(102);
+    EXPECT_FALSE(gc->isExitPromptShown()) << "back answers no";
+    EXPECT_TRUE(gc->isGamePaused());
+    EXPECT_EQ(gc->popups().currentPopup(), pause) << "and the pause answers the next press";
+    EXPECT_FALSE(App::quitRequested());
+    App::requestClose();
+    playTo(104);
+    App::requestClose();
+    EXPECT_TRUE(App::quitRequested()) << "a second close request while asking quits";
+}
+
+TEST_F(ScreensTest, OnTheTitleBackAsksToExitAndYesQuits) {
+    // Yes sits at canvas (730, 1140): pixels (365, 570).
+    start("10 back\n20 back\n30 back\n" + tapAt(40, {365, 570}));
+    playTo(10);
+    EXPECT_TRUE(gc->isExitPromptShown());
+    playTo(20);
+    EXPECT_FALSE(gc->isExitPromptShown()) << "back is no";
+    EXPECT_FALSE(App::quitRequested());
+    playTo(30);
+    ASSERT_TRUE(gc->isExitPromptShown());
+    EXPECT_EQ(centreOf(game->scene(), "exit_yes").x, 365);
+    playTo(41);
+    EXPECT_TRUE(App::quitRequested());
+}
+
+TEST_F(ScreensTest, RestartAndHomeFromThePauseReloadTheScene) {
+    // Restart and home sit at canvas (540, 1070) and (540, 1250): pixels (270, 535) and (270, 625).
+    for (const char* button : {"restart", "home"}) {
+        const bool home = std::string(button) == "home";
+        startRun("100 back\n" + tapAt(110, {270, home ? 625.0f : 535.0f}));
+        playTo(100);
+        ASSERT_TRUE(gc->isGamePaused());
+        Vec2 p = centreOf(game->scene(), button);
+        EXPECT_EQ(p.y, home ? 625 : 535);
+        playTo(160);
+        GameController* reloaded = findService<GameController>();
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_NE(reloaded, gc) << button << ": the scene was reloaded";
+        auto* title = reloaded->parts.menuController.get();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->isShown(), home) << button << ": home shows the title, restart plays again";
+        EXPECT_EQ(GameModel::gameMode, home ? GameModel::GameMode::Undefined : GameModel::GameMode::Normal) << button;
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ struct State {
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     bool padLeft = false, padRight = false, padBack = false;
     bool backTaken = false;  // this frame's back press was answered
+    bool pointerLast = true;  // the pointer, not a key or a gamepad, was used last
 };
 State s;
 size_t idx(Key k) { return static_cast<size_t>(k); }
@@ -33,6 +34,7 @@ bool backPressed() {
     return !s.backTaken && (keyDown(Key::Escape) || keyDown(Key::Backspace) || keyDown(Key::AcBack) || s.padBack);
 }
 void consumeBack() { s.backTaken = true; }
+bool pointerLastUsed() { return s.pointerLast; }
 bool moveLeftPressed() { return keyDown(Key::Left) || keyDown(Key::A) || s.padLeft; }
 bool moveRightPressed() { return keyDown(Key::Right) || keyDown(Key::D) || s.padRight; }
 
@@ -50,6 +52,7 @@ void pointerPress(Vec2 p) {
     s.pointer = p;
     if (!s.pointerHeld) s.pointerDown = true;
     s.pointerHeld = true;
+    s.pointerLast = true;
 }
 void pointerMove(Vec2 p) { s.pointer = p; }
 void pointerRelease(Vec2 p) {
@@ -60,14 +63,21 @@ void pointerRelease(Vec2 p) {
 void keyPress(Key k) {
     if (!s.held[idx(k)]) s.down[idx(k)] = true;
     s.held[idx(k)] = true;
+    s.pointerLast = false;
 }
 void keyRelease(Key k) {
     if (s.held[idx(k)]) s.up[idx(k)] = true;
     s.held[idx(k)] = false;
 }
 void addWheel(float amount) { s.wheel += amount; }
-void gamepadMove(bool left) { (left ? s.padLeft : s.padRight) = true; }
-void gamepadBack() { s.padBack = true; }
+void gamepadMove(bool left) {
+    (left ? s.padLeft : s.padRight) = true;
+    s.pointerLast = false;
+}
+void gamepadBack() {
+    s.padBack = true;
+    s.pointerLast = false;
+}
 void reset() { s = State{}; }
 
 }  // namespace zv::Input

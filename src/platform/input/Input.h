@@ -38,6 +38,9 @@ bool backPressed();
 // Takes this frame's back press: whoever answered it (an open pop-up) calls this, and backReleased()
 // and backPressed() are false for everyone else until the next frame.
 void consumeBack();
+// The pointer (mouse or touch) was used after any key or gamepad button: screens that open then show no
+// keyboard focus until a key is used.
+bool pointerLastUsed();
 // A left or a right move was asked for this frame (Left/A, Right/D, gamepad left/right).
 bool moveLeftPressed();
 bool moveRightPressed();

@@ -1,5 +1,6 @@
 #include "platform/services/App.h"
 
+#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
 #include <SDL2/SDL.h>
@@ -39,6 +40,18 @@ Services& services() {
     return registry;
 }
 bool isHeadless() { return headless; }
+bool openUrl(const std::string& url) {
+    if (headless) {
+        Log::info("app: open {} (headless: not opened)", url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::warn("app: cannot open {}: {}", url, SDL_GetError());
+        return false;
+    }
+    Log::info("app: opened {}", url);
+    return true;
+}
 const std::string& dataDir() { return data; }
 void setHeadless(bool h) { headless = h; }
 void setDataDir(std::string dir) {

@@ -24,6 +24,8 @@ void setCloseHandler(std::function<void()> handler);
 // Reloads (or loads) a scene at the end of this frame.
 void loadScene(const std::string& name);
 bool isHeadless();
+// Opens a web address in the system's browser (headless: logs it). False, logged, when it cannot.
+bool openUrl(const std::string& url);
 // The services that are not scene objects and live as long as the program (the cloud progress
 // record, ...): registered without an owner, removed by their destructors.
 Services& services();

@@ -1,0 +1,43 @@
+#include "screens/GameMenuController.h"
+
+#include "audio/AudioManager.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/App.h"
+#include "run/RunContext.h"
+#include "screens/TitleController.h"
+
+namespace zv {
+
+ZV_REGISTER_COMPONENT(GameMenuController)
+
+void GameMenuController::load(FieldReader& r) {
+    r.readComponent("mainMenuController", mainMenuController);
+    r.read("androidStoreLink", androidStoreLink);
+}
+
+void GameMenuController::awake() { gameObject().scene().addService(*this); }
+
+void GameMenuController::playClickSound() { AudioManager::oneShot("click"); }
+
+void GameMenuController::startGame(GameModel::GameMode gameMode) {
+    if (RunContext* run = findService<RunContext>()) run->startGame(gameMode);
+}
+
+void GameMenuController::showMainMenu() {
+    if (TitleController* title = mainMenuController.get()) title->show();
+}
+
+void GameMenuController::hideMainMenu() {
+    if (TitleController* title = mainMenuController.get()) title->hide();
+}
+
+void GameMenuController::openStore() {
+    playClickSound();
+    if (androidStoreLink.empty()) return;
+    App::openUrl(androidStoreLink);
+}
+
+}  // namespace zv

@@ -1,0 +1,36 @@
+#pragma once
+// The screen switcher of the game scene: the menu between runs and the screens it opens. Today the
+// menu is the title; the customise, skills, missions and settings screens join it as they are built.
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "run/GameModel.h"
+
+#include <string>
+
+namespace zv {
+
+class TitleController;
+
+class GameMenuController : public Component {
+    ZV_COMPONENT(GameMenuController)
+public:
+    // Fields: mainMenuController (the object with the TitleController), androidStoreLink (the game's
+    // store page).
+    void load(FieldReader& r) override;
+    void awake() override;
+
+    // The button click, for every button that has no sound of its own.
+    static void playClickSound();
+    // Starts a run in gameMode (the scene was reloaded to play again).
+    void startGame(GameModel::GameMode gameMode);
+    void showMainMenu();
+    void hideMainMenu();
+    // Opens the game's store page in the system's browser.
+    void openStore();
+
+    Ref<TitleController> mainMenuController;
+    std::string androidStoreLink;
+};
+
+}  // namespace zv

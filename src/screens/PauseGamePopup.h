@@ -1,0 +1,29 @@
+#pragma once
+// The pause screen: resume, restart and home over the standing run. It shows while the run is paused
+// (the back key, or the window losing focus) and goes when the run resumes or ends. The back key on it
+// resumes. The settings panel opens over it once it exists, through `hidden`.
+
+#include "platform/scene/Handle.h"
+#include "screens/Popup.h"
+
+namespace zv {
+
+class PauseGamePopup : public Popup {
+    ZV_COMPONENT(PauseGamePopup)
+public:
+    // Fields: defaultButton, resumeButton, restartButton, homeButton (objects with a UiButton).
+    void load(FieldReader& r) override;
+    void awake() override;
+    void onBackButtonHandler() override;
+
+    ObjectHandle resumeButton;
+    ObjectHandle restartButton;
+    ObjectHandle homeButton;
+
+private:
+    void resume();
+    void restart();
+    void home();
+};
+
+}  // namespace zv
