@@ -175,6 +175,16 @@ TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {
     EXPECT_EQ(journal(), expected);
 }
 
+TEST_F(ScreensTest, TheHudsPauseButtonPausesAndIsNotAMove) {
+    // The button sits at canvas (95, 115): pixels (47, 57).
+    startRun(tapAt(100, {47, 57}));
+    int line = gc->state().currentLine;
+    EXPECT_NEAR(centreOf(game->scene(), "pause_button").y, 57, 1);
+    playTo(101);
+    EXPECT_TRUE(gc->isGamePaused());
+    EXPECT_EQ(gc->state().currentLine, line);
+}
+
 TEST_F(ScreensTest, TheExitQuestionStacksOverThePauseAndHandsBackToIt) {
     // The window's close request during a run: the run pauses and the question opens over the pause.
     startRun("102 back\n");
