@@ -189,8 +189,9 @@ void gatherCandidates() {
 
 void keys() {
     State& s = state();
-    bool next = Input::keyDown(Key::Down) || Input::keyDown(Key::Tab);
-    bool previous = Input::keyDown(Key::Up);
+    // Left and right (keys, A/D, the d-pad) move along a row of buttons as up and down do along a column.
+    bool next = Input::keyDown(Key::Down) || Input::keyDown(Key::Tab) || Input::moveRightPressed();
+    bool previous = Input::keyDown(Key::Up) || Input::moveLeftPressed();
     bool submit = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
     s.keysCaptured = false;
     if (!next && !previous && !submit && !s.focusVisible) return;

@@ -10,9 +10,9 @@
 // image that is a raycast target, stops everything under it. A click is the pointer going down and
 // coming up on the same button; clicks run from UiCanvas::update, never from inside a query.
 //
-// Keyboard and gamepad: Down or Tab moves the focus to the next button, Up to the previous one, in
-// reading order, among the interactable, navigable buttons of the topmost canvas that has any (and
-// above any full-screen raycast target). Enter or Space (gamepad A) clicks the focused button. The
+// Keyboard and gamepad: Down, Right or Tab moves the focus to the next button, Up or Left to the
+// previous one, in reading order, among the interactable, navigable buttons of the topmost canvas that
+// has any (and above any full-screen raycast target). Enter or Space (gamepad A) clicks the focused button. The
 // focus outline shows from the first navigation key until the pointer is used again.
 
 #include "platform/render/Gui.h"
