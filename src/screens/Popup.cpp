@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Services.h"
@@ -36,6 +37,11 @@ void Popup::setShown(bool shown) {
 
 void Popup::show() {
     gameObject().setActive(true);
+    // A quick fade in, so a pop-up arrives rather than appears; it answers input from the first frame.
+    if (auto* group = gameObject().getComponent<UiGroup>(); group && !shown_) {
+        group->setColor({1, 1, 1, 0});
+        group->fade(1, SHOW_SECONDS);
+    }
     setShown(true);
     registerPopup();
     // A player on the keyboard or a gamepad sees where Enter or A goes; one with the mouse sees no outline

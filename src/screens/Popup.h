@@ -16,6 +16,9 @@ namespace zv {
 
 class Popup : public Component {
 public:
+    // The fade in of a pop-up whose object has a UiGroup.
+    static constexpr float SHOW_SECONDS = 0.15f;
+
     // Called when the pop-up has finished hiding; subscriptions end with their owners.
     Signal<> hidden;
     // The button the keyboard and gamepad focus lands on when the pop-up shows (its safe answer).
