@@ -121,10 +121,10 @@ void EngineConfig::declareFlags() {
     declare({"--software", "", "draw the window without the GPU"});
     declare({"--report", "FILE", "write a JSON summary at exit"});
     declare({"--audio", "", "headless: open the audio device and run at real time"});
+    declare({"--clock", "DATETIME", "headless: the wall clock starts at YYYY-MM-DDTHH:MM:SS (local) and moves with the game"});
     declare({"--assets", "DIR", "the content folder"});
     declare({"--scene", "NAME", "the scene to start in (default: game)"});
     declare({"--offline", "", "behave as if there were no network"});
-    declare({"--clock", "YYYY-MM-DDTHH:MM:SS", "headless: the wall clock starts there (local time) and moves with the game"});
     declare({"--help", "", "show this help"});
 }
 
