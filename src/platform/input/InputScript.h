@@ -2,9 +2,9 @@
 // Scripted input for headless runs: one event a line, "<frame> <event>", where event is
 // left | right | back | down X Y | move X Y | up X Y (pointer positions in playfield pixels), a verb of the
 // script's own (the engine's: key, pad, tap...), or a verb another service registered (e.g. "answer
-// yes|no" for dialogs). Blank lines and lines starting with
-// '#' are skipped. Lines go in frame order (events of one frame in the order they are written).
-// A malformed line, or one whose frame comes before the line above it, is an error naming the line.
+// yes|no" for dialogs). Blank lines and lines starting with '#' are skipped. Lines go in frame order
+// (events of one frame in the order they are written). A malformed line, or one whose frame comes
+// before the line above it, is an error naming the line.
 //
 // The script is read as a stream: checked whole when it is loaded, then read again an event at a time
 // as the frames reach it, so that its length costs no memory.

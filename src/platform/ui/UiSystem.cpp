@@ -316,7 +316,7 @@ std::vector<UiElement> drawnElements() {
     const Drawn& d = s.building;
     std::vector<const DrawnElement*> order;
     for (const DrawnElement& e : d.elements)
-        if (GameObject* o = e.element.object.get(); o && !o->isRemoved()) order.push_back(&e);
+        if (GameObject* o = e.element.object.get(); o && !o->isRemoved() && o->activeInHierarchy()) order.push_back(&e);
     std::stable_sort(order.begin(), order.end(), [&](const DrawnElement* a, const DrawnElement* b) {
         const CanvasRecord &ca = d.canvases[a->canvas], &cb = d.canvases[b->canvas];
         return ca.order != cb.order ? ca.order < cb.order : ca.sequence < cb.sequence;

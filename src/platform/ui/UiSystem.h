@@ -71,7 +71,7 @@ void setFocus(UiButton* button, bool visible = true);
 // Runs after every click, for every button (the click sound). Kept across scenes.
 void setClickHook(std::function<void(UiButton&)> hook);
 // The named elements of the last frame drawn, bottom to top (canvases by sorting order and draw order,
-// then as drawn), those of removed objects left out; empty when nothing was drawn in it. Call between
+// then as drawn), those of objects removed or deactivated since left out; empty when nothing was drawn in it. Call between
 // frames, as the engine does before a frame's input and for the report.
 std::vector<UiElement> drawnElements();
 // A pointer that moves further than this (canvas units) while pressed in a scroll view drags it.
