@@ -3,6 +3,7 @@
 // and back, the close request, the wall clock, and the report's list of what the interface shows.
 
 #include "support/HeadlessGame.h"
+#include "support/RawDb.h"
 
 #include "platform/ScriptHooks.h"
 #include "platform/core/DateTime.h"
@@ -17,9 +18,12 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "progress/Prefs.h"
+#include "progress/PrefsEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -257,7 +261,8 @@ int runGame(const std::vector<std::string>& args, std::string& errors) {
     test::TempDir out;
     std::string cmd = ZORVANE_BINARY;
     for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " --data-dir " + out.file("data") + " 2>" + out.file("err.txt") + " >/dev/null";
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) cmd += " --data-dir " + out.file("data");
+    cmd += " 2>" + out.file("err.txt") + " >/dev/null";
     int rc = std::system(cmd.c_str());
     std::ifstream in(out.file("err.txt"));
     std::stringstream ss;
@@ -313,7 +318,7 @@ TEST(ScriptHooksTest, QuitEndsTheRunOrAsksTheCloseHandler) {
 }
 
 TEST(ScriptHooksTest, TheClockStartsWhereToldMovesWithTheGameAndJumps) {
-    const int64_t start = DateTime::fromCivil(2026, 12, 24, 9, 30, 0);
+    const int64_t start = DateTime::fromCivil(2031, 5, 17, 8, 15, 0);
     const int64_t second = DateTime::TICKS_PER_SECOND;
     ScriptedGame g("60 clock +3600\n90 clock +0.5\n", [&](EngineConfig& e) { e.clockStart = start; });
     ASSERT_TRUE(g.ok());
@@ -326,6 +331,26 @@ TEST(ScriptHooksTest, TheClockStartsWhereToldMovesWithTheGameAndJumps) {
     EXPECT_NEAR(f[59].now, start + second, second / 1000);
     EXPECT_NEAR(f[60].now, start + 3600 * second + 61 * second / 60, second / 1000);
     EXPECT_NEAR(f[119].now, start + 3600 * second + second / 2 + 2 * second, second / 1000);
+}
+
+TEST(ScriptHooksTest, TheClockFlagDatesWhatTheGameStores) {
+    test::TempDir dir;
+    std::string errors;
+    ASSERT_EQ(runGame({"--headless", "--scene", "game", "--frames", "3", "--clock", "2031-05-17T08:15:00",
+                       "--data-dir", dir.file("data")},
+                      errors),
+              0)
+        << errors;
+    test::RawDb db(dir.file("data/prefs.sqlite3"));
+    auto half = [&](const char* suffix) {
+        auto rows = db.rows(std::string("SELECT value FROM prefs WHERE key = '") + Prefs::FIRST_GAME_LAUNCH_TIME +
+                            suffix + "'");
+        return rows.size() == 1 ? std::stoll(rows[0]) : -1;
+    };
+    int64_t firstLaunch = PrefsEncoding::joinInt64(static_cast<int32_t>(half(Prefs::LOW_BITS_SUFFIX)),
+                                                   static_cast<int32_t>(half(Prefs::HIGH_BITS_SUFFIX)));
+    EXPECT_NEAR(firstLaunch, DateTime::fromCivil(2031, 5, 17, 8, 15, 0), DateTime::TICKS_PER_SECOND)
+        << "the first launch is dated by the clock the run was given";
 }
 
 }  // namespace
