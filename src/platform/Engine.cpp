@@ -5,6 +5,7 @@
 #include "platform/core/Assets.h"
 #include "platform/graphics/Camera.h"
 #include "platform/core/CommandLine.h"
+#include "platform/core/DateTime.h"
 #include "platform/services/Dialog.h"
 #include "platform/graphics/Drawable.h"
 #include "platform/render/Font.h"
@@ -21,12 +22,15 @@
 #include "platform/services/RewardedVideo.h"
 #include "platform/services/Network.h"
 #include "platform/core/Report.h"
+#include "platform/ScriptHooks.h"
+#include "platform/SdlInput.h"
 #include "platform/render/Screen.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/store/Settings.h"
 #include "platform/scene/Template.h"
 #include "platform/core/Time.h"
 #include "platform/scene/TweenManager.h"
+#include "platform/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -50,38 +54,6 @@ Engine* activeEngine = nullptr;
 using Clock = std::chrono::steady_clock;
 float microsSince(Clock::time_point t0) {
     return std::chrono::duration<float, std::micro>(Clock::now() - t0).count();
-}
-
-std::optional<Key> keyFromSdl(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_a: return Key::A;
-        case SDLK_d: return Key::D;
-        case SDLK_w: return Key::W;
-        case SDLK_s: return Key::S;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_AC_BACK: return Key::AcBack;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_1: return Key::Num1;
-        case SDLK_2: return Key::Num2;
-        case SDLK_3: return Key::Num3;
-        case SDLK_4: return Key::Num4;
-        case SDLK_5: return Key::Num5;
-        case SDLK_6: return Key::Num6;
-        case SDLK_7: return Key::Num7;
-        case SDLK_8: return Key::Num8;
-        case SDLK_9: return Key::Num9;
-        case SDLK_0: return Key::Num0;
-        case SDLK_F11: return Key::F11;
-        default: return std::nullopt;
-    }
 }
 
 // "WxH", both whole numbers from 16 to 8192, and nothing else.
@@ -149,6 +121,7 @@ void EngineConfig::declareFlags() {
     declare({"--software", "", "draw the window without the GPU"});
     declare({"--report", "FILE", "write a JSON summary at exit"});
     declare({"--audio", "", "headless: open the audio device and run at real time"});
+    declare({"--clock", "DATETIME", "headless: the wall clock starts at YYYY-MM-DDTHH:MM:SS (local) and moves with the game"});
     declare({"--assets", "DIR", "the content folder"});
     declare({"--scene", "NAME", "the scene to start in (default: game)"});
     declare({"--offline", "", "behave as if there were no network"});
@@ -201,6 +174,17 @@ std::optional<EngineConfig> EngineConfig::fromCommandLine() {
             return std::nullopt;
         }
     }
+    if (CommandLine::has("--clock")) {
+        c.clockStart = DateTime::parseLocal(*CommandLine::get("--clock"));
+        if (!c.clockStart) {
+            CommandLine::complain("--clock", "a local date and time, YYYY-MM-DDTHH:MM:SS (e.g. 2026-12-24T09:30:00)");
+            return std::nullopt;
+        }
+        if (!c.headless) {
+            CommandLine::complain("--clock", "--headless beside it", "a window reads the device's clock");
+            return std::nullopt;
+        }
+    }
     c.dataDir = CommandLine::get("--data-dir").value_or("");
     c.inputFile = CommandLine::get("--input").value_or("");
     c.screenshot = CommandLine::get("--screenshot").value_or("");
@@ -233,6 +217,7 @@ Engine::~Engine() {
     Log::closeFile();
     App::setDataDir("");
     App::setHeadless(false);
+    DateTime::resetClock();
     if (activeEngine == this) activeEngine = previous_;
 }
 
@@ -285,8 +270,17 @@ bool Engine::init() {
 
     if (TTF_Init() != 0) Log::error("font: SDL_ttf cannot start: {}", TTF_GetError());
 
+    if (config_.clockStart) DateTime::startAt(*config_.clockStart);
     if (!config_.inputFile.empty()) {
+        ScriptHooks::Host host;
+        host.headless = config_.headless;
+        host.keyDown = [this](SDL_Keycode k, bool alt) { keyDown(k, alt); };
+        host.keyUp = [this](SDL_Keycode k) { keyUp(k); };
+        host.setPaused = [this](bool paused) { setPaused(paused); };
+        host.fail = [this](const std::string& why) { failScript(why); };
+        scriptHooks_ = std::make_unique<ScriptHooks>(std::move(host));
         script_ = std::make_unique<InputScript>();
+        scriptHooks_->install(*script_);
         if (!script_->load(config_.inputFile)) {
             std::fprintf(stderr, "zorvane: %s\n", script_->error().c_str());
             initFailureStatus_ = 2;
@@ -370,7 +364,18 @@ void Engine::shutdown() {
 
 int Engine::outputFailureStatus() const { return stopSignal != 0 ? 128 + stopSignal : 1; }
 
-int Engine::exitStatus() const { return outputFailed_ ? outputFailureStatus() : 0; }
+int Engine::exitStatus() const {
+    if (scriptFailed_) return 2;
+    return outputFailed_ ? outputFailureStatus() : 0;
+}
+
+void Engine::failScript(const std::string& why) {
+    if (scriptFailed_) return;
+    scriptFailed_ = true;
+    // Said once on stderr, as a bad script at load is; the log keeps it beside the run's other lines.
+    std::fprintf(stderr, "zorvane: %s\n", why.c_str());
+    Log::info("input script: {}; the run ends", why);
+}
 
 void Engine::takeScreenshot(RenderTarget* target, long long frame) {
     if (target) {
@@ -395,6 +400,21 @@ Json Engine::buildReport() const {
     r["objects_alive_max"] = objectsAliveMax_;
     r["objects_alive_end"] = scene_ ? scene_->objectCount() : 0;
     r["screens"] = ScreenJournal::toJson();
+    // In the window's pixels: the canvas is scaled to the playfield's height and placed where it lay.
+    float scale = Screen::height() / Gui::CANVAS_HEIGHT;
+    Json ui = Json::array();
+    for (const UiElement& e : UiSystem::drawnElements()) {
+        auto px = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+        ui.push_back({{"name", e.name},
+                      {"screen", e.screen},
+                      {"text", e.text},
+                      {"x", px(shownOrigin_.x + e.rect.x * scale)},
+                      {"y", px(shownOrigin_.y + e.rect.y * scale)},
+                      {"w", px(e.rect.w * scale)},
+                      {"h", px(e.rect.h * scale)},
+                      {"enabled", e.enabled}});
+    }
+    r["ui"] = std::move(ui);
     Report::contribute(r);
     return r;
 }
@@ -403,7 +423,7 @@ Json Engine::buildReport() const {
 
 int Engine::run() {
     auto last = Clock::now();
-    while (!App::quitRequested() && stopSignal == 0) {
+    while (!App::quitRequested() && stopSignal == 0 && !scriptFailed_) {
         if (config_.frames >= 0 && frame_ >= config_.frames) break;
         if (config_.headless) {
             auto start = Clock::now();
@@ -433,7 +453,11 @@ void Engine::runFrame(float dt) {
     auto t0 = Clock::now();
     Input::beginFrame();
     if (config_.headless) {
-        if (script_) script_->apply(frame_);
+        // A failed script plays no more: the run ends with this frame.
+        if (script_ && !scriptFailed_) {
+            scriptHooks_->beginFrame();
+            script_->apply(frame_);
+        }
     } else {
         pumpEvents();
     }
@@ -471,11 +495,14 @@ void Engine::runFrame(float dt) {
 
     float updateUs = microsSince(t0);
     if (target) {
+        PixelRect pf = target->playfield();
+        shownOrigin_ = {static_cast<float>(pf.x), static_cast<float>(pf.y)};
         auto r0 = Clock::now();
         if (wantShot) takeScreenshot(target, frame_);
         else draw(*target);
         if (recordsFrames()) renderCpuUs_.push_back(microsSince(r0));
     } else {
+        shownOrigin_ = {};
         // The interface pass still runs: components keep their interface state (fades) there.
         Gui::beginFrame(nullptr);
         s.guiPass();
@@ -548,6 +575,23 @@ void Engine::handleWindowEvent(int event) {
     }
 }
 
+void Engine::keyDown(int32_t key, bool alt) {
+    if (key == SDLK_F11 || (alt && key == SDLK_RETURN)) {
+        if (!window_) {
+            Log::info("input: full screen asked for; a headless run has no window");
+            return;
+        }
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    if (auto k = SdlInput::keyFor(key)) Input::keyPress(*k);
+}
+
+void Engine::keyUp(int32_t key) {
+    if (auto k = SdlInput::keyFor(key)) Input::keyRelease(*k);
+}
+
 void Engine::pumpEvents() {
     PixelRect pf = windowTarget_->playfield();
     int winW = 1, winH = 1;
@@ -562,20 +606,10 @@ void Engine::pumpEvents() {
         switch (e.type) {
             case SDL_QUIT: App::requestClose(); break;
             case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                if (e.key.keysym.sym == SDLK_F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    break;
-                }
-                if (auto k = keyFromSdl(e.key.keysym.sym)) Input::keyPress(*k);
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) keyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_ALT) != 0);
                 break;
-            }
-            case SDL_KEYUP:
-                if (auto k = keyFromSdl(e.key.keysym.sym)) Input::keyRelease(*k);
-                break;
+            case SDL_KEYUP: keyUp(e.key.keysym.sym); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     Input::pointerPress(toPlayfield(e.button.x, e.button.y));
@@ -608,26 +642,9 @@ void Engine::pumpEvents() {
                 if (SDL_GameControllerOpen(e.cdevice.which)) Log::info("input: gamepad connected");
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                switch (e.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: Input::gamepadMove(true); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: Input::gamepadMove(false); break;
-                    case SDL_CONTROLLER_BUTTON_B:
-                    case SDL_CONTROLLER_BUTTON_BACK: Input::gamepadBack(); break;
-                    case SDL_CONTROLLER_BUTTON_A: Input::keyPress(Key::Enter); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::keyPress(Key::Up); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::keyPress(Key::Down); break;
-                    default: break;
-                }
-                break;
             case SDL_CONTROLLERBUTTONUP:
-                switch (e.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_A: Input::keyRelease(Key::Enter); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::keyRelease(Key::Up); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::keyRelease(Key::Down); break;
-                    default: break;
-                }
+                SdlInput::padButton(static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                                    e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default: break;
         }

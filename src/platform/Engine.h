@@ -8,6 +8,7 @@
 
 #include "platform/graphics/DrawableList.h"
 #include "platform/core/Json.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Scene.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ namespace zv {
 
 class RenderTarget;
 class InputScript;
+class ScriptHooks;
 class PhysicsWorld;
 class TweenManager;
 
@@ -41,6 +43,7 @@ struct EngineConfig {
     bool audio = false;     // headless: open the audio device and pace at real time
     std::string scene = "game";
     std::string assets;     // empty: the built-in assets folder
+    std::optional<int64_t> clockStart;  // headless: the wall clock starts here (local ticks)
 
     // Declares the platform's flags (before CommandLine::parse).
     static void declareFlags();
@@ -69,8 +72,11 @@ public:
     void runFrame(float dt);
     // Ends the run: the quit moment, flushes and the report. Called by run(); tests may call it.
     void shutdown();
-    // 0, or when an output (the report, the screenshot) could not be written outputFailureStatus().
+    // 2 when the input script failed (a tap on an element not shown), else 0, or when an output (the
+    // report, the screenshot) could not be written outputFailureStatus().
     int exitStatus() const;
+    // An event of the input script could not be played: the run ends after this frame.
+    bool scriptFailed() const { return scriptFailed_; }
     // The status of a run whose output could not be written: 1, or 128 + the signal that stopped it.
     int outputFailureStatus() const;
 
@@ -94,6 +100,11 @@ private:
     void handleWindowEvent(int event);
     void draw(RenderTarget& target);
     void setPaused(bool paused);
+    // A key (an SDL_Keycode) going down, alt with Alt held, and up: window events and scripts alike.
+    void keyDown(int32_t key, bool alt);
+    void keyUp(int32_t key);
+    // Ends the run after this frame with status 2: why goes to stderr and the log.
+    void failScript(const std::string& why);
     // Draws frame into target (or, without one, an offscreen picture) and writes the screenshot.
     void takeScreenshot(RenderTarget* target, long long frame);
 
@@ -107,7 +118,11 @@ private:
     std::unique_ptr<RenderTarget> offscreen_;
     // Frame costs are kept for the report (and headless tools), not through a whole windowed session.
     bool recordsFrames() const { return config_.headless || !config_.report.empty(); }
+    std::unique_ptr<ScriptHooks> scriptHooks_;  // before the script, which holds its verbs
     std::unique_ptr<InputScript> script_;
+    bool scriptFailed_ = false;
+    // Where the playfield lay in the window's pixels in the last frame (bars around it).
+    Vec2 shownOrigin_{};
     SDL_Window* window_ = nullptr;
     bool sdlStarted_ = false;
     bool shutDown_ = false;

@@ -228,6 +228,8 @@ TEST(RunnerProcess, BadFlagValuesSayWhatTheFlagExpects) {
         {{"--autoplay-skill", "2"}, "--autoplay-skill expects a number from 0 to 1, got \"2\""},
         {{"--sound-volume", "loud"}, "--sound-volume expects a whole number from 0 to 100, got \"loud\""},
         {{"--input", dir.file("folder")}, "--input expects a script file, got"},
+        {{"--clock", "2026-02-29T10:00:00"},
+         "--clock expects a local date and time, YYYY-MM-DDTHH:MM:SS (e.g. 2026-12-24T09:30:00), got"},
         {{"--frames", "1\x1b[2J"}, "got \"1\\x1b[2J\""},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,6 @@
 #include "support/HeadlessGame.h"
 
 #include "hud/Hand.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputScript.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "game/GameController.h"
@@ -19,31 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 
 namespace zv {
 namespace {
-
-// "<frame> key 1|2|3|enter|tab": a key pressed and released in that frame.
-void registerKeyVerb() {
-    static const std::map<std::string, Key> keys{
-        {"1", Key::Num1}, {"2", Key::Num2}, {"3", Key::Num3}, {"enter", Key::Enter}, {"tab", Key::Tab}};
-    InputScript::registerVerb(
-        "key",
-        [](const std::vector<std::string>& a) -> std::string {
-            return a.size() == 1 && keys.count(a[0]) ? "" : "'key' expects 1, 2, 3, enter or tab";
-        },
-        [](const std::vector<std::string>& a) {
-            Input::keyPress(keys.at(a[0]));
-            Input::keyRelease(keys.at(a[0]));
-        });
-}
 
 class ScreensTest : public ::testing::Test {
 protected:
     // Starts the game scene on the title with this input script.
     void start(const std::string& script) {
-        registerKeyVerb();
         played_ = 0;
         GameModel::gameMode = GameModel::GameMode::Undefined;
         std::ofstream(scriptDir.file("in.txt")) << script;
@@ -90,7 +71,7 @@ TEST_F(ScreensTest, TitleStartsTheModeOfTheButtonClickedOrTheKeyPressed) {
         {"a click on NORMAL", "20 down 270 500\n21 up 270 500", GameModel::GameMode::Normal},
         {"a click on TIME ATTACK", "20 down 270 680\n21 up 270 680", GameModel::GameMode::TimeAttack},
         {"key 2", "20 key 2", GameModel::GameMode::Hard},
-        {"Enter", "20 key enter", GameModel::GameMode::Normal},
+        {"Enter", "20 key Return", GameModel::GameMode::Normal},
         {"a press that leaves the button before it is released", "20 down 270 500\n21 move 270 300\n22 up 270 300",
          GameModel::GameMode::Undefined},
         {"Tab (it switches the control method instead)", "20 key tab", GameModel::GameMode::Undefined},

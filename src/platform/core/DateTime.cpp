@@ -1,6 +1,11 @@
 #include "platform/core/DateTime.h"
 
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -13,9 +18,23 @@ using Ticks = duration<int64_t, std::ratio<1, TICKS_PER_SECOND>>;
 // Where the ticks count from.
 constexpr sys_days YEAR_ONE = year{1} / January / 1;
 
-std::optional<int64_t>& nowOverride() {
-    static std::optional<int64_t> ticks;
-    return ticks;
+struct Clock {
+    std::optional<int64_t> override;
+    // The start: local ticks, the zone's offset then (local - UTC), and the game time it was set at.
+    std::optional<int64_t> start;
+    int64_t startZone = 0;
+    double startGameTime = 0;
+    int64_t jump = 0;
+};
+
+Clock& clock() {
+    static Clock c;
+    return c;
+}
+
+// Ticks of game time since the start.
+int64_t sinceStart() {
+    return static_cast<int64_t>(std::llround((Time::time() - clock().startGameTime) * TICKS_PER_SECOND));
 }
 
 // The zone and daylight-saving offset in force at this moment (tm_gmtoff).
@@ -36,13 +55,17 @@ int64_t systemUtc() {
 }  // namespace
 
 int64_t now() {
-    if (nowOverride()) return *nowOverride();
-    return systemUtc() + Ticks{localOffset()}.count();
+    const Clock& c = clock();
+    if (c.override) return *c.override;
+    if (c.start) return *c.start + sinceStart() + c.jump;
+    return systemUtc() + Ticks{localOffset()}.count() + c.jump;
 }
 
 int64_t nowUtc() {
-    if (nowOverride()) return *nowOverride() - Ticks{localOffset()}.count();
-    return systemUtc();
+    const Clock& c = clock();
+    if (c.override) return *c.override - Ticks{localOffset()}.count();
+    if (c.start) return *c.start - c.startZone + sinceStart() + c.jump;
+    return systemUtc() + c.jump;
 }
 
 std::string toIsoUtc(int64_t utcTicks) {
@@ -58,7 +81,61 @@ std::string toIsoUtc(int64_t utcTicks) {
     return text;
 }
 
-void setNowOverride(std::optional<int64_t> ticks) { nowOverride() = ticks; }
+void setNowOverride(std::optional<int64_t> ticks) { clock().override = ticks; }
+
+void startAt(int64_t localTicks) {
+    Clock& c = clock();
+    c.start = localTicks;
+    c.startGameTime = Time::time();
+    // The zone's offset at that local time: mktime finds the moment, localtime_r its offset.
+    const sys_days date = floor<days>(sys_time<Ticks>{Ticks{localTicks} - Ticks{sys_days{} - YEAR_ONE}});
+    const year_month_day ymd{date};
+    const auto secondsOfDay = floor<seconds>(Ticks{localTicks} - Ticks{date - YEAR_ONE});
+    std::tm fields{};
+    fields.tm_year = static_cast<int>(ymd.year()) - 1900;
+    fields.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+    fields.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    fields.tm_sec = static_cast<int>(secondsOfDay.count());  // mktime spreads it over hours and minutes
+    fields.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&fields);
+    std::tm local{};
+    c.startZone = moment != static_cast<std::time_t>(-1) && localtime_r(&moment, &local)
+                      ? Ticks{seconds{local.tm_gmtoff}}.count()
+                      : Ticks{localOffset()}.count();
+}
+
+void advance(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    Clock& c = clock();
+    const double total = std::min(static_cast<double>(c.jump) / TICKS_PER_SECOND + seconds, MAX_JUMP_SECONDS);
+    c.jump = static_cast<int64_t>(std::llround(total * TICKS_PER_SECOND));
+}
+
+void resetClock() {
+    Clock fresh;
+    fresh.override = clock().override;
+    clock() = fresh;
+}
+
+std::optional<int64_t> parseLocal(const std::string& text) {
+    // YYYY-MM-DDTHH:MM:SS, every field its full width.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    auto field = [&](size_t at, size_t width) -> std::optional<int> {
+        int v = 0;
+        const char* first = text.data() + at;
+        for (size_t i = 0; i < width; i++)
+            if (first[i] < '0' || first[i] > '9') return std::nullopt;
+        std::from_chars(first, first + width, v);
+        return v;
+    };
+    auto y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2), mi = field(14, 2), s = field(17, 2);
+    if (!y || !mo || !d || !h || !mi || !s || *y < 1) return std::nullopt;
+    const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)}, day{static_cast<unsigned>(*d)}};
+    if (!date.ok() || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
+    return fromCivil(*y, *mo, *d, *h, *mi, *s);
+}
 
 int64_t fromCivil(int y, int m, int d, int hour, int minute, int second) {
     // Whole months first (year_month folds month 13 into the next January), then days from the first of

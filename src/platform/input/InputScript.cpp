@@ -68,6 +68,12 @@ void InputScript::registerVerb(const std::string& verb, VerbCheck check, VerbAct
     verbs()[verb] = Verb{std::move(check), std::move(action)};
 }
 
+void InputScript::addVerb(const std::string& verb, VerbCheck check, EventAction action) {
+    ownVerbs_[verb] = OwnVerb{std::move(check), std::move(action)};
+}
+
+std::string InputScript::where(const ScriptEvent& e) const { return source_ + ":" + std::to_string(e.line); }
+
 InputScript::InputScript() = default;
 InputScript::~InputScript() = default;
 
@@ -158,6 +164,9 @@ InputScript::Read InputScript::readEvent(ScriptEvent& e) {
             // play() makes them floats: beyond a float's range the conversion is undefined.
             if (!(std::abs(x) <= FLT_MAX) || !(std::abs(y) <= FLT_MAX))
                 return fail("'" + e.verb + "' expects finite numbers");
+        } else if (auto own = ownVerbs_.find(e.verb); own != ownVerbs_.end()) {
+            std::string why = own->second.check ? own->second.check(e.args) : "";
+            if (!why.empty()) return fail(why);
         } else if (auto it = verbs().find(e.verb); it != verbs().end()) {
             std::string why = it->second.check ? it->second.check(e.args) : "";
             if (!why.empty()) return fail(why);
@@ -213,6 +222,8 @@ void InputScript::play(const ScriptEvent& e) {
         Input::pointerMove({num(0), num(1)});
     } else if (e.verb == "up") {
         Input::pointerRelease({num(0), num(1)});
+    } else if (auto own = ownVerbs_.find(e.verb); own != ownVerbs_.end()) {
+        if (own->second.action) own->second.action(e);
     } else if (auto it = verbs().find(e.verb); it != verbs().end() && it->second.action) {
         it->second.action(e.args);
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 
 namespace zv {
 
@@ -20,6 +21,19 @@ ZV_REGISTER_COMPONENT(UiCanvas)
 namespace {
 // Canvases alive: when the last goes (its scene ended), UiSystem forgets every handle it held.
 int liveCanvases = 0;
+
+// The text an element shows: its own UiText, else the first one below it (in hierarchy order, on active
+// objects, not inside another canvas).
+UiText* shownText(GameObject& o, bool root) {
+    if (!root)
+        if (auto* c = o.getComponent<UiCanvas>(); c && c->enabled()) return nullptr;
+    if (auto* t = o.getComponent<UiText>(); t && t->enabled()) return t;
+    for (GameObject* child : o.children()) {
+        if (child->isRemoved() || !child->activeSelf()) continue;
+        if (UiText* t = shownText(*child, false)) return t;
+    }
+    return nullptr;
+}
 }  // namespace
 
 UiCanvas::UiCanvas() { liveCanvases++; }
@@ -104,6 +118,13 @@ bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer,
         ctx.button = button;
         ctx.tint = ctx.tint * button->stateTint(ctx.interactable);
         hit(true);
+    }
+    if (rect && !rect->uiName.empty()) {
+        Gui::Rect seen = intersect(onCanvas, ctx.clip);
+        if (seen.w > 0 && seen.h > 0 && outerTint.a > 0) {
+            bool enabled = !button || (button->interactable && ctx.interactable && ctx.blocks);
+            UiSystem::addElement({rect->uiName, screen, "", seen, enabled, o.handle()}, shownText(o, true));
+        }
     }
 
     UiPainter painter(sortingOrder, ctx.clip, ctx.tint);

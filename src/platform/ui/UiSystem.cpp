@@ -5,6 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/RichText.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,13 +23,21 @@ struct CanvasRecord {
     Gui::Rect area;
 };
 
+struct DrawnElement {
+    UiElement element;
+    Ref<UiText> text;
+    size_t canvas = 0;  // in Drawn::canvases
+};
+
 struct Drawn {
     std::vector<UiHit> hits;
     std::vector<CanvasRecord> canvases;
+    std::vector<DrawnElement> elements;
     int64_t frame = -1;
     void clear() {
         hits.clear();
         canvases.clear();
+        elements.clear();
         frame = -1;
     }
 };
@@ -291,6 +301,36 @@ void addHit(const UiHit& hit) { state().building.hits.push_back(hit); }
 void endCanvas() {
     State& s = state();
     if (!s.building.canvases.empty()) s.building.canvases.back().end = s.building.hits.size();
+}
+
+void addElement(UiElement element, Ref<UiText> text) {
+    State& s = state();
+    if (s.building.canvases.empty()) return;
+    s.building.elements.push_back({std::move(element), text, s.building.canvases.size() - 1});
+}
+
+std::vector<UiElement> drawnElements() {
+    State& s = state();
+    std::vector<UiElement> out;
+    // Between frames the record being built holds the frame that just ended, when anything drew in it.
+    if (s.building.frame != Time::frameCount()) return out;
+    const Drawn& d = s.building;
+    std::vector<const DrawnElement*> order;
+    for (const DrawnElement& e : d.elements)
+        if (GameObject* o = e.element.object.get(); o && !o->isRemoved() && o->activeInHierarchy()) order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [&](const DrawnElement* a, const DrawnElement* b) {
+        const CanvasRecord &ca = d.canvases[a->canvas], &cb = d.canvases[b->canvas];
+        return ca.order != cb.order ? ca.order < cb.order : ca.sequence < cb.sequence;
+    });
+    for (const DrawnElement* e : order) {
+        out.push_back(e->element);
+        if (UiText* t = e->text.get()) {
+            if (!t->richText) out.back().text = t->text();
+            else
+                for (const RichText::Run& run : RichText::parse(t->text())) out.back().text += run.text;
+        }
+    }
+    return out;
 }
 
 bool isPressed(const UiButton& button) {

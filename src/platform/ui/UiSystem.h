@@ -20,12 +20,15 @@
 #include "platform/core/Math.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace zv {
 
 class UiButton;
 class UiCanvas;
 class UiScrollView;
+class UiText;
 
 // One rect that takes the pointer, as drawn.
 struct UiHit {
@@ -36,6 +39,18 @@ struct UiHit {
     Ref<UiScrollView> scroll;    // the scroll view a drag or the wheel here goes to
     bool interactable = true;    // no group above forbids interaction
     bool isButton = false;       // the button's own rect: a focus candidate
+};
+
+// A named element (UiRect::uiName) as drawn: how tests and the headless report know the interface.
+// Listed when some of it is on the canvas, inside the viewports above it, and not wholly transparent.
+struct UiElement {
+    std::string name;
+    std::string screen;   // its canvas's (UiCanvas::screen)
+    std::string text;     // what its UiText shows, or the first UiText below it, without colour tags
+    Gui::Rect rect;       // on the canvas: the part seen through the viewports above it
+    bool enabled = true;  // a button a press would click (interactable, no group forbidding it, taking
+                          // the pointer); an element that is no button is enabled
+    ObjectHandle object;
 };
 
 namespace UiSystem {
@@ -55,6 +70,10 @@ bool focusVisible();
 void setFocus(UiButton* button, bool visible = true);
 // Runs after every click, for every button (the click sound). Kept across scenes.
 void setClickHook(std::function<void(UiButton&)> hook);
+// The named elements of the last frame drawn, bottom to top (canvases by sorting order and draw order,
+// then as drawn), those of objects removed or deactivated since left out; empty when nothing was drawn in it. Call between
+// frames, as the engine does before a frame's input and for the report.
+std::vector<UiElement> drawnElements();
 // A pointer that moves further than this (canvas units) while pressed in a scroll view drags it.
 constexpr float DRAG_THRESHOLD = 16.0f;
 
@@ -67,6 +86,8 @@ void deliverClicks();
 void beginCanvas(const UiCanvas& canvas, int sortingOrder, const Gui::Rect& area);
 void addHit(const UiHit& hit);
 void endCanvas();
+// A named element of the canvas being drawn; its text is read from text when asked for.
+void addElement(UiElement element, Ref<UiText> text);
 bool isPressed(const UiButton& button);
 bool isHovered(const UiButton& button);
 bool showsFocus(const UiButton& button);
