@@ -19,14 +19,14 @@ namespace zv {
 namespace {
 
 // Frame 42 is the first after startRun: the test sets its scene there, the back key pauses at 43 and
-// a tap (down at 79, up at 80) resumes at 80, after 36 frames held.
+// a tap on resume resumes at 80, after 36 frames held.
 constexpr int PAUSED_FRAMES = 36;
 
 class PauseTest : public test::GameSceneFixture {
 protected:
     void SetUp() override {
         seed = 7;
-        inputScript = "43 back\n79 down 270 435\n80 up 270 435\n";  // resume: canvas (540, 870)
+        inputScript = "43 back\n80 tap resume\n";
         GameSceneFixture::SetUp();
         startRun(GameModel::GameMode::Normal);  // the first level: no hazards of its own
         ASSERT_FALSE(gc->isGamePaused());

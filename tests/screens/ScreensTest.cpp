@@ -108,22 +108,6 @@ TEST_F(ScreensTest, APressOnABackpackSlotUsesItsItemAndDoesNotMoveTheSquare) {
     }
 }
 
-// Pixels of the default 540x960 playfield at the centre of a named interface element.
-Vec2 centreOf(Scene& scene, const std::string& uiName) {
-    Vec2 found{-1, -1};
-    for (GameObject* o : scene.liveObjects())
-        if (auto* r = o->getComponent<UiRect>(); r && r->uiName == uiName) {
-            Gui::Rect g = r->rect();
-            found = Vec2{(g.x + g.w * 0.5f) * 0.5f, (g.y + g.h * 0.5f) * 0.5f};
-        }
-    return found;
-}
-
-std::string tapAt(int frame, Vec2 p) {
-    const std::string xy = std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-    return std::to_string(frame) + " down " + xy + "\n" + std::to_string(frame + 1) + " up " + xy + "\n";
-}
-
 std::vector<std::string> journal() {
     std::vector<std::string> out;
     for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
@@ -131,11 +115,9 @@ std::vector<std::string> journal() {
 }
 
 TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {
-    // Resume sits at canvas (540, 870): pixels (270, 435) at 540x960.
-    startRun("100 back\n110 back\n130 back\n" + tapAt(140, {270, 435}) + tapAt(160, {400, 500}));
+    startRun("100 back\n110 back\n130 back\n140 tap resume\n160 down 400 500\n161 up 400 500\n");
     auto* pause = game->scene().findRoot("PausePopup")->getComponent<PauseGamePopup>();
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(centreOf(game->scene(), "resume").x, 270);
     int line = gc->state().currentLine;
     playTo(100);
     EXPECT_TRUE(gc->isGamePaused());
@@ -147,7 +129,7 @@ TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {
     EXPECT_FALSE(gc->isExitPromptShown()) << "and asks nothing";
     playTo(130);
     ASSERT_TRUE(pause->isShown());
-    playTo(141);
+    playTo(140);
     EXPECT_FALSE(gc->isGamePaused()) << "resume resumes";
     EXPECT_EQ(gc->state().currentLine, line) << "the press on resume is not a move";
     playTo(161);
@@ -157,11 +139,9 @@ TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {
 }
 
 TEST_F(ScreensTest, TheHudsPauseButtonPausesAndIsNotAMove) {
-    // The button sits at canvas (95, 115): pixels (47, 57).
-    startRun(tapAt(100, {47, 57}));
+    startRun("100 tap pause_button\n");
     int line = gc->state().currentLine;
-    EXPECT_NEAR(centreOf(game->scene(), "pause_button").y, 57, 1);
-    playTo(101);
+    playTo(100);
     EXPECT_TRUE(gc->isGamePaused());
     EXPECT_EQ(gc->state().currentLine, line);
 }
@@ -188,8 +168,7 @@ TEST_F(ScreensTest, TheExitQuestionStacksOverThePauseAndHandsBackToIt) {
 }
 
 TEST_F(ScreensTest, OnTheTitleBackAsksToExitAndYesQuits) {
-    // Yes sits at canvas (730, 1140): pixels (365, 570).
-    start("10 back\n20 back\n30 back\n" + tapAt(40, {365, 570}));
+    start("10 back\n20 back\n30 back\n40 tap exit_yes\n");
     playTo(10);
     EXPECT_TRUE(gc->isExitPromptShown());
     playTo(20);
@@ -197,20 +176,40 @@ TEST_F(ScreensTest, OnTheTitleBackAsksToExitAndYesQuits) {
     EXPECT_FALSE(App::quitRequested());
     playTo(30);
     ASSERT_TRUE(gc->isExitPromptShown());
-    EXPECT_EQ(centreOf(game->scene(), "exit_yes").x, 365);
-    playTo(41);
+    playTo(40);
     EXPECT_TRUE(App::quitRequested());
 }
 
+TEST_F(ScreensTest, TheExitQuestionAnswersTheKeyboardAndTheGamepad) {
+    struct Case {
+        const char* what;
+        const char* keys;  // after the question opened at frame 10, with the focus on no
+        bool quits;
+    };
+    const Case cases[] = {
+        {"Enter on the focused no", "20 key Return\n", false},
+        {"right, then Enter on yes", "20 key Right\n30 key Return\n", true},
+        {"the d-pad and A", "20 pad right\n30 pad a\n", true},
+        {"Tab twice comes back to no", "20 key Tab\n30 key Tab\n40 key Space\n", false},
+        {"the gamepad's B", "20 pad b\n", false},
+    };
+    for (const Case& c : cases) {
+        start(std::string("10 key Escape\n") + c.keys);
+        playTo(11);
+        ASSERT_TRUE(gc->isExitPromptShown()) << c.what;
+        playTo(50);
+        EXPECT_FALSE(gc->isExitPromptShown()) << c.what << ": answered";
+        EXPECT_EQ(App::quitRequested(), c.quits) << c.what;
+        TearDown();
+    }
+}
+
 TEST_F(ScreensTest, RestartAndHomeFromThePauseReloadTheScene) {
-    // Restart and home sit at canvas (540, 1070) and (540, 1250): pixels (270, 535) and (270, 625).
     for (const char* button : {"restart", "home"}) {
         const bool home = std::string(button) == "home";
-        startRun("100 back\n" + tapAt(110, {270, home ? 625.0f : 535.0f}));
+        startRun("100 back\n110 tap " + std::string(button) + "\n");
         playTo(100);
         ASSERT_TRUE(gc->isGamePaused());
-        Vec2 p = centreOf(game->scene(), button);
-        EXPECT_EQ(p.y, home ? 625 : 535);
         playTo(160);
         GameController* reloaded = findService<GameController>();
         ASSERT_NE(reloaded, nullptr);

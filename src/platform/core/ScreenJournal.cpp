@@ -17,7 +17,8 @@ void record(const std::string& name, bool shown) {
     bool& now = state[name];
     if (now == shown) return;
     now = shown;
-    journal.push_back({Time::frameCount(), name, shown});
+    // Frames are numbered from 0 as input scripts number them: the frame under way is frameCount() - 1.
+    journal.push_back({std::max<int64_t>(0, Time::frameCount() - 1), name, shown});
 }
 
 bool isShown(const std::string& name) {

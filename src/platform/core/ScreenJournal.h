@@ -18,7 +18,7 @@ struct Entry {
     bool shown = false;
 };
 
-// name shows (shown) or hides, on the current frame (Time::frameCount()).
+// name shows (shown) or hides, on the frame under way (numbered from 0, as input scripts number them).
 void record(const std::string& name, bool shown);
 // Whether name is shown now, by the journal.
 bool isShown(const std::string& name);
