@@ -18,6 +18,7 @@
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
+#include "game/RunBookkeeping.h"
 #include "game/RunParts.h"
 #include "run/RunState.h"
 #include "track/LineGenerator.h"
@@ -149,6 +150,7 @@ private:
     ControlInstructions instructions_;
     ExitPrompt exitPrompt_;
     RunEvents events_;
+    RunBookkeeping bookkeeping_{events_};
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
 };
