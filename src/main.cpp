@@ -1,5 +1,6 @@
 // Zorvane: the game's entry point. Flags, then the engine.
 
+#include "analytics/AnalyticsManager.h"
 #include "platform/core/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     if (!zv::RunOptions::apply()) return 2;
     if (config->headless) zv::Log::setConsoleLevel(zv::Log::Level::Warn);
 
+    // The app's own services, before the engine so that they outlive its last scene.
+    zv::AnalyticsManager analytics;
     zv::Engine engine(*config);
     if (!engine.init()) return engine.initFailureStatus();
     zv::RunOptions::setUpScene();

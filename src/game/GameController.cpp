@@ -101,6 +101,7 @@ void GameController::awake() {
     generator_.setRunInputs({parts.scoreModel, parts.timeModel, parts.skillsModel, [this] { return isBoosting(); },
                              rushRunning, handle(), dumpLine});
     continue_.endRun = [this] { endRun(); };
+    bookkeeping_.attach(handle(), devBuild);
     // A revived run is a run again: its record is yet to be written.
     events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });
 }
@@ -327,6 +328,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     if (boostButton && parts.skillsModel && parts.skillsModel->getBoostDistance() > 0 && boostButton->canShow())
         boostButton->show();
     nextLine();
+    bookkeeping_.handleStartGameEvent(parts.square.get());
     if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;
     continue_.startRun();

@@ -18,6 +18,7 @@
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
+#include "game/RunBookkeeping.h"
 #include "game/RunParts.h"
 #include "run/RunState.h"
 #include "screens/PopupRegistry.h"
@@ -160,6 +161,7 @@ private:
     ExitPrompt exitPrompt_;
     PopupRegistry popups_;
     RunEvents events_;
+    RunBookkeeping bookkeeping_{events_};
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
     bool restarting_ = false;

@@ -13,6 +13,10 @@
 namespace zv {
 
 struct RunEvents {
+    // The play counts a run start adds to: Adventure (Normal; the platform achievement counts it too),
+    // Hero (Hard), Race (TimeAttack).
+    enum class PlayCount { Adventure, Hero, Race };
+
     // A run began in this mode (input is given a moment later).
     Signal<GameModel::GameMode> runStarted;
     // The square reached line n (a move or a boost; not a fall into it).
@@ -39,6 +43,8 @@ struct RunEvents {
     Signal<> boostUsed;
     // Diamonds left the wallet during the run: on what, and how many.
     Signal<DiamondsModel::Sink, int32_t> diamondsSpent;
+    // A run started and counts once more towards the missions and achievements that count plays.
+    Signal<PlayCount> playCounted;
 };
 
 }  // namespace zv

@@ -1,0 +1,157 @@
+// What a run tells the systems around it, read where they would read it: the analytics journal and the
+// run's play counts; in the game scene headless, and in the game itself run as a process.
+
+#include "support/ChildProcess.h"
+#include "support/GameSceneFixture.h"
+
+#include "analytics/AnalyticsManager.h"
+#include "hud/BoostButton.h"
+#include "input/InputController.h"
+#include "platform/core/DateTime.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "progress/DiamondsModel.h"
+#include "progress/Prefs.h"
+#include "skills/BoostModel.h"
+#include "skills/SkillsModel.h"
+#include "square/LookNames.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+using Count = RunEvents::PlayCount;
+
+// The events in folder's journal named name, oldest first.
+std::vector<Json> eventsNamed(const std::string& folder, const std::string& name) {
+    std::vector<Json> out;
+    std::ifstream in(folder + "/" + AnalyticsJournal::FILE_NAME);
+    for (std::string l; std::getline(in, l);) {
+        Json e = Json::parse(l, nullptr, false);
+        if (e.is_object() && e["name"] == name) out.push_back(e);
+    }
+    return out;
+}
+
+Json startData(const char* character, const char* trail, const char* mode, const char* control, const char* shield) {
+    return {{"character", character}, {"trail", trail}, {"game_mode", mode}, {"control_method", control},
+            {"shield", shield}};
+}
+
+// The game scene with the program's analytics beside it, as the game runs it.
+class RunBookkeepingTest : public test::GameSceneFixture {
+protected:
+    void SetUp() override {
+        DateTime::setNowOverride(DateTime::fromCivil(2026, 12, 24, 9, 0, 0));
+        analytics = std::make_unique<AnalyticsManager>(journalDir.path());
+        // Left from an earlier scene: the new one says which build it is.
+        analytics->setDevBuild(true);
+        GameSceneFixture::SetUp();
+    }
+    void TearDown() override {
+        GameSceneFixture::TearDown();
+        analytics.reset();
+        DateTime::setNowOverride(std::nullopt);
+    }
+
+    test::TempDir journalDir;
+    std::unique_ptr<AnalyticsManager> analytics;
+};
+
+struct StartCase {
+    GameModel::GameMode mode;
+    Count count;
+    int shieldLevel = 0;
+    bool tap = false;
+    std::optional<int32_t> characterId, trailId;  // stored choices (none: the table's defaults)
+    bool devBuild = false;
+    Json sent;  // null: no "start_game"
+};
+
+class RunStartTest : public RunBookkeepingTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(RunStartTest, ARunStartTellsAnalyticsItsSetupAndCountsThePlayOfItsMode) {
+    const StartCase& c = GetParam();
+    ASSERT_FALSE(analytics->isDevBuild()) << "the game scene says it is no development build";
+    Prefs::saveSkillLevel("shield", c.shieldLevel);
+    findService<SkillsModel>()->loadSkills();
+    if (c.tap) findService<InputController>()->setInputMode(InputController::InputMode::Tap);
+    if (c.characterId) Prefs::saveSelectedCharacterId(*c.characterId);
+    if (c.trailId) Prefs::saveSelectedTrailId(*c.trailId);
+    analytics->setDevBuild(c.devBuild);
+    std::vector<Count> counted;
+    gc->events().playCounted.subscribe(game->scene().createObject("Missions")->handle(),
+                                       [&counted](Count n) { counted.push_back(n); });
+
+    startRun(c.mode);
+    EXPECT_EQ(counted, std::vector<Count>{c.count}) << "counted in every build";
+    std::vector<Json> starts = eventsNamed(journalDir.path(), "start_game");
+    if (c.sent.is_null()) {
+        EXPECT_TRUE(starts.empty());
+        return;
+    }
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["params"], c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RunStartTest,
+    ::testing::Values(
+        StartCase{GameModel::GameMode::Normal, Count::Adventure, 0, false, {}, {}, false,
+                  startData("default", "default", "normal", "swipe", "none")},
+        // A shield skill puts the helmet on at the start: its look is named.
+        StartCase{GameModel::GameMode::Hard, Count::Hero, 1, false, {}, {}, false,
+                  startData("default", "default", "hard", "swipe", "default")},
+        StartCase{GameModel::GameMode::TimeAttack, Count::Race, 0, true, LookNames::RANDOM_ID, 9, false,
+                  startData("Random", "Unknown", "time_attack", "tap", "none")},
+        StartCase{GameModel::GameMode::Normal, Count::Adventure, 0, false, {}, {}, true, nullptr}));
+
+TEST_F(RunBookkeepingTest, TheRunsDiamondSpendingReachesAnalytics) {
+    startRun();
+    findService<DiamondsModel>()->setDiamonds(1000);
+    BoostModel* boosts = findService<BoostModel>();
+    BoostButton* button = findService<BoostButton>();
+    ASSERT_NE(boosts, nullptr);
+    ASSERT_NE(button, nullptr);
+    boosts->removeBoost(boosts->getBoostCount());  // none free: the boost is bought
+    button->onClickForDiamonds();
+    std::vector<Json> sinks = eventsNamed(journalDir.path(), "diamond_sink");
+    ASSERT_EQ(sinks.size(), 1u);
+    EXPECT_EQ(sinks[0]["params"], (Json{{"amount", boosts->getBoostCost()}, {"sink", "BuyBoost"}}));
+}
+
+// The game as players start it: its analytics live for the whole program and hear every run.
+TEST(RunBookkeepingProcessTest, AnAutoplayedGameTellsAnalyticsOfEveryRunStart) {
+    for (const char* mode : {"normal", "hard", "time_attack"}) {
+        SCOPED_TRACE(mode);
+        test::TempDir dir;
+        const std::string report = dir.file("report.json");
+        pid_t pid = test::spawnQuiet({ZORVANE_BINARY, "--headless", "--autoplay", "--autoplay-skill", "0.6", "--mode",
+                                      mode, "--frames", "3000", "--seed", "3", "--data-dir", dir.file("data"),
+                                      "--report", report},
+                                     dir.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stderr in " << dir.file("stderr.txt");
+
+        std::optional<Json> r = loadJsonFile(report);
+        ASSERT_TRUE(r && (*r)["runs"].is_array());
+        const size_t runs = (*r)["runs"].size();
+        ASSERT_GE(runs, 2u) << "the autoplayer dies now and then";
+        std::vector<Json> starts = eventsNamed(dir.file("data"), "start_game");
+        EXPECT_EQ(starts.size(), runs) << "one event a run";
+        for (const Json& s : starts) EXPECT_EQ(s["params"], startData("default", "default", mode, "swipe", "none"));
+    }
+}
+
+}  // namespace
+}  // namespace zv
