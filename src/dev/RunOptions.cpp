@@ -29,6 +29,7 @@ void declareFlags() {
     declare({"--autoplay", "", "a built-in player plays, run after run"});
     declare({"--autoplay-skill", "S", "0 to 1 (default 1): below 1 some moves are random"});
     declare({"--god", "", "development aid: nothing kills the square"});
+    declare({"--dev-build", "", "behave as a development build (analytics keeps the events with parameters)"});
     declare({"--dump-track", "FILE", "write every generated line as JSON, one a line"});
     declare({"--sound-volume", "N", "effects volume, 0 to 100 (kept)"});
     declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
@@ -52,6 +53,7 @@ bool apply() {
     }
     if (autoplay && GameModel::isUndefinedGame()) GameModel::gameMode = GameModel::GameMode::Normal;
     DevSwitches::god = CommandLine::has("--god");
+    DevSwitches::devBuild = CommandLine::has("--dev-build");
     DevSwitches::autoplay = autoplay;
     RunReport::instance().install();
     if (auto f = CommandLine::get("--dump-track"))

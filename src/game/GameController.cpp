@@ -48,6 +48,7 @@ GameController::GameController()
 void GameController::load(FieldReader& r) {
     r.read("deletePrefs", deletePrefs);
     r.read("devBuild", devBuild);
+    devBuild = devBuild || DevSwitches::devBuild;
     parts.load(r);
     pickups_.load(r);
     generator_.templates.load(r);

@@ -9,6 +9,8 @@ struct DevSwitches {
     static inline bool god = false;
     // The built-in player plays: a run that ends goes straight into the next one in the same mode.
     static inline bool autoplay = false;
+    // A development build (as the scene's devBuild says too): analytics keeps the events with parameters.
+    static inline bool devBuild = false;
 };
 
 }  // namespace zv

@@ -1,10 +1,12 @@
 #include "screens/RateUsPopup.h"
 
+#include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "platform/core/DateTime.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/App.h"
 #include "platform/ui/UiButton.h"
 #include "progress/Prefs.h"
 #include "screens/GameMenuController.h"
@@ -54,6 +56,7 @@ void RateUsPopup::rateUsButtonClick() {
     if (!isShown()) return;
     hide();
     Prefs::saveRateUsAvailable(false);
+    if (auto* analytics = App::services().find<AnalyticsManager>()) analytics->handleOpenRateUsEvent();
     if (GameMenuController* menu = menuController.get()) menu->openStore();
 }
 
