@@ -1,5 +1,7 @@
 #include "platform/ui/UiText.h"
 
+#include <algorithm>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/core/Localisation.h"
@@ -40,6 +42,7 @@ void UiText::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     laidOut_ = false;
+    fitted_ = false;
 }
 
 void UiText::setKey(std::string key, std::vector<std::string> args) {
@@ -58,6 +61,7 @@ void UiText::resolve() {
     if (t != text_) {
         text_ = std::move(t);
         laidOut_ = false;
+    fitted_ = false;
     }
 }
 
@@ -66,34 +70,60 @@ const std::string& UiText::text() {
     return text_;
 }
 
-const std::vector<RichText::Line>& UiText::lines(float maxWidth) {
+const std::vector<RichText::Line>& UiText::layout(float atSize, float maxWidth) {
     resolve();
-    if (!laidOut_ || laidSize_ != size || laidWidth_ != maxWidth || laidRich_ != richText) {
-        float sz = size;
-        auto measure = [sz](const std::string& s) { return Gui::textWidth(s, sz); };
+    if (!laidOut_ || laidSize_ != atSize || laidWidth_ != maxWidth || laidRich_ != richText) {
+        auto measure = [atSize](const std::string& s) { return Gui::textWidth(s, atSize); };
         lines_ = RichText::layout(richText ? RichText::parse(text_) : RichText::plain(text_), maxWidth, measure);
         laidOut_ = true;
-        laidSize_ = size;
+        laidSize_ = atSize;
         laidWidth_ = maxWidth;
         laidRich_ = richText;
     }
     return lines_;
 }
 
+float UiText::fittedSize(float w, float h) {
+    resolve();
+    if (fitted_ && fitW_ == w && fitH_ == h && fitFor_ == size) return fitSize_;
+    float s = size;
+    // Wrapped text reflows as it shrinks, so the fit is found in a few steps rather than at once.
+    for (int step = 0; step < 6; step++) {
+        const auto& ls = layout(s, wrap ? w : 0);
+        float widest = 0;
+        for (const auto& line : ls) widest = std::max(widest, line.width);
+        const float block = s * lineSpacing * static_cast<float>(ls.size());
+        float k = 1;
+        if (w > 0 && widest > w) k = std::min(k, w / widest);
+        if (h > 0 && block > h) k = std::min(k, h / block);
+        if (k >= 1) break;
+        const float smaller = std::max(size * MIN_FIT, s * k * 0.98f);
+        if (smaller >= s) break;
+        s = smaller;
+    }
+    fitted_ = true;
+    fitW_ = w;
+    fitH_ = h;
+    fitFor_ = size;
+    fitSize_ = s;
+    return s;
+}
+
 void UiText::paint(UiPainter& painter, const UiFrame& frame) {
-    const auto& ls = lines(wrap ? frame.local.w : 0);
+    const float drawn = fittedSize(frame.local.w, frame.local.h);
+    const auto& ls = layout(drawn, wrap ? frame.local.w : 0);
     RenderTarget* target = Gui::target();
     if (!target || ls.empty()) return;
     float canvasScale = Screen::height() / Gui::CANVAS_HEIGHT;
     float sx = std::abs(frame.scale.x), sy = std::abs(frame.scale.y);
-    int px = static_cast<int>(std::lround(size * sy * canvasScale));
+    int px = static_cast<int>(std::lround(drawn * sy * canvasScale));
     if (px < 4 || sy <= 0) return;
     Gui::Rect r = frame.rect();
-    float lineHeight = size * lineSpacing * sy;
+    float lineHeight = drawn * lineSpacing * sy;
     float block = lineHeight * ls.size();
     float top = valign == VAlign::Top ? r.y : valign == VAlign::Middle ? r.y + (r.h - block) * 0.5f : r.y + r.h - block;
     float stretch = sx / sy / canvasScale;  // texture pixels to canvas units across
-    float shadowOffset = std::max(2.0f, size * sy * 0.06f);
+    float shadowOffset = std::max(2.0f, drawn * sy * 0.06f);
     for (size_t li = 0; li < ls.size(); li++) {
         const RichText::Line& line = ls[li];
         textures_.clear();

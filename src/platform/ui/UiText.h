@@ -2,6 +2,8 @@
 // Text in its rect: a size (the line's height in canvas units), a colour, horizontal and vertical
 // alignment, colour tags (RichText), wrapping at the rect's width, and text from a localisation key
 // (looked up again when the language changes). Does not take the pointer unless raycastTarget is set.
+// A text too wide or too tall for its rect is drawn smaller, down to MIN_FIT of its size, so that a
+// longer translation or a narrow screen never spills it out of its box.
 
 #include "platform/render/Gui.h"
 #include "platform/ui/RichText.h"
@@ -21,6 +23,8 @@ public:
     enum class VAlign : uint8_t { Top, Middle, Bottom };
 
     UiText() { raycastTarget = false; }
+
+    static constexpr float MIN_FIT = 0.5f;
 
     float size = 48;
     Gui::Align align = Gui::Align::Center;
@@ -42,8 +46,11 @@ public:
     // What is shown, tags included.
     const std::string& text();
     const std::string& key() const { return key_; }
-    // The lines as last laid out (for a wrap width of maxWidth, 0: none).
-    const std::vector<RichText::Line>& lines(float maxWidth);
+    // The lines as last laid out at the given size (for a wrap width of maxWidth, 0: none).
+    const std::vector<RichText::Line>& lines(float maxWidth) { return layout(size, maxWidth); }
+    const std::vector<RichText::Line>& layout(float atSize, float maxWidth);
+    // The size the text is drawn at in a rect of w x h canvas units: size, or smaller when it would not fit.
+    float fittedSize(float w, float h);
 
 private:
     void resolve();
@@ -59,6 +66,9 @@ private:
     float laidSize_ = 0, laidWidth_ = 0;
     bool laidRich_ = true;
     std::vector<RichText::Line> lines_;
+    // fittedSize's last answer and what it was for
+    bool fitted_ = false;
+    float fitW_ = 0, fitH_ = 0, fitFor_ = 0, fitSize_ = 0;
     std::vector<const Texture*> textures_;  // scratch for one line
 };
 
