@@ -308,7 +308,8 @@ bool Engine::init() {
 
     Localisation::load(Localisation::systemLanguage());
     Materials::loadColors(Assets::path("materials.json"));
-    loader_ = std::make_unique<SceneLoader>(config_.headless, std::vector<RenderTarget*>{windowTarget_.get(), offscreen_.get()});
+    loader_ = std::make_unique<SceneLoader>(config_.headless,
+                                            std::vector<RenderTarget*>{windowTarget_.get(), offscreen_.get()});
     // What the first scene lists (its templates, ...) is in place before it is built.
     std::shared_ptr<const Json> firstScene = loader_->loadNow(config_.scene);
 

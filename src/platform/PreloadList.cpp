@@ -68,7 +68,8 @@ PreloadList PreloadList::fromScene(const Json& document, const std::string& file
             std::string path = p.is_string() ? p.get<std::string>() : std::string();
             const char* why = nullptr;
             if (path.empty()) why = "expected a path under assets/";
-            else if (path.front() == '/' || path.find("..") != std::string::npos) why = "expected a path inside assets/";
+            else if (path.front() == '/' || path.find("..") != std::string::npos)
+                why = "expected a path inside assets/";
             else if (path.back() != '/' && !endsWith(path, kind->extension))
                 why = kind->kind == Kind::Sound      ? "expected a .wav file or a folder"
                       : kind->kind == Kind::Picture  ? "expected a .png file or a folder"
@@ -78,8 +79,8 @@ PreloadList PreloadList::fromScene(const Json& document, const std::string& file
             else if (kind->kind == Kind::Font && path != Font::ASSET_PATH)
                 why = "the game has one font";
             if (why) {
-                list.problems_.push_back(file + ": preload: " + field + ": " + (p.is_string() ? "'" + path + "': " : "") +
-                                         why);
+                std::string what = p.is_string() ? "'" + path + "': " : "";
+                list.problems_.push_back(file + ": preload: " + field + ": " + what + why);
                 continue;
             }
             list.entries_.push_back({kind->kind, path});

@@ -42,7 +42,9 @@ SceneLoader::~SceneLoader() {
     results_.clear();
 }
 
-std::string SceneLoader::sceneFile(const std::string& sceneName) { return Assets::path("scenes/" + sceneName + ".json"); }
+std::string SceneLoader::sceneFile(const std::string& sceneName) {
+    return Assets::path("scenes/" + sceneName + ".json");
+}
 
 std::optional<Json> SceneLoader::readScene(const std::string& sceneName, std::string& error, uint64_t& bytes) {
     std::optional<std::string> text = readTextFile(sceneFile(sceneName));
@@ -126,7 +128,8 @@ void SceneLoader::install(Prepared p) {
             }
             // Each target gets its own copy; the last one takes the decoded picture itself.
             for (size_t i = 0; i < targets_.size(); i++) {
-                SDL_Surface* copy = i + 1 < targets_.size() ? SDL_DuplicateSurface(p.picture.get()) : p.picture.release();
+                bool last = i + 1 == targets_.size();
+                SDL_Surface* copy = last ? p.picture.release() : SDL_DuplicateSurface(p.picture.get());
                 targets_[i]->addImage(item.path, copy);
             }
             return;

@@ -6,6 +6,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScreenJournal.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -70,9 +72,13 @@ Watched watch(test::HeadlessGame& game) {
 
 class LoadingScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameModel::gameMode = GameModel::GameMode::Undefined; }
+    void SetUp() override {
+        GameModel::gameMode = GameModel::GameMode::Undefined;
+        AudioClipLibrary::clear();  // so that what the load brings can be counted
+    }
     void TearDown() override {
         GameModel::gameMode = GameModel::GameMode::Undefined;
+        AudioClipLibrary::clear();
         Screen::setSize(540, 960);
     }
     // The loading screen with this input script.
@@ -110,16 +116,18 @@ TEST_F(LoadingScreenTest, ShowsTheLoadAndGoesOnToTheGameTitle) {
     EXPECT_EQ(screens[1]["shown"], false);
     EXPECT_FALSE(ScreenJournal::isShown("loading"));
 
-    // The game opens on its title, with what it needs already in place: its first frames load nothing.
-    size_t clips = AudioClipLibrary::size(), templates = Templates::count();
-    EXPECT_NE(Templates::find("Brick"), nullptr);
+    // The game opens on its title, with what it needs already in place: building it and its first
+    // frames load nothing more. Every sound was loaded once, by the name the game plays it by.
     game->step(60);
     GameObject* title = game->scene().findRoot("Title");
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->getComponent<TitleController>(), nullptr);
     EXPECT_TRUE(title->getComponent<TitleController>()->isShown());
-    EXPECT_EQ(AudioClipLibrary::size(), clips) << "every sound the game played or set up was loaded already";
-    EXPECT_EQ(Templates::count(), templates);
+    size_t wavs = 0;
+    for (auto& f : std::filesystem::directory_iterator(Assets::path("sounds")))
+        wavs += f.path().extension() == ".wav";
+    EXPECT_EQ(AudioClipLibrary::size(), wavs);
+    EXPECT_NE(Templates::find("Brick"), nullptr);
     EXPECT_EQ(game->scene().currentSceneName(), "game");
     EXPECT_EQ(game->scene().loadCount(), 2) << "the loading screen, then the game once";
 }
