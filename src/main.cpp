@@ -7,6 +7,7 @@
 #include "dev/RunOptions.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     zv::EngineConfig::declareFlags();
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     auto config = zv::EngineConfig::fromCommandLine();
     if (!config) return 2;
     if (!zv::RunOptions::apply()) return 2;
+    if (std::string scene = zv::RunOptions::startScene(); !scene.empty()) config->scene = scene;
     if (config->headless) zv::Log::setConsoleLevel(zv::Log::Level::Warn);
 
     // The app's own services, before the engine so that they outlive its last scene.

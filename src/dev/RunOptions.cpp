@@ -66,6 +66,11 @@ bool apply() {
     return true;
 }
 
+std::string startScene() {
+    if (auto s = CommandLine::get("--scene")) return *s;
+    return GameModel::isUndefinedGame() ? std::string() : std::string("game");
+}
+
 bool finishOutputs() {
     TrackDump& dump = TrackDump::instance();
     if (!dump.isOpen()) return true;

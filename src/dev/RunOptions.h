@@ -9,6 +9,10 @@ namespace zv::RunOptions {
 void declareFlags();
 // Applies the parsed flags; false, after a line on stderr, for a bad value.
 bool apply();
+// The scene to start in (after apply): the one --scene names; else "game" when the flags start a run at
+// once (--mode, or --autoplay, which plays Normal without one), so that a script's frame numbers count
+// from the run's scene as they always did; else empty: the engine's own first scene, the loading screen.
+std::string startScene();
 // Creates what must live across every scene load (the autoplayer); called once the engine is up.
 void setUpScene();
 // Closes what the flags opened for writing (--dump-track) once the run is over; false, after a log line

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
 #include "platform/scene/Material.h"
+#include "platform/SceneLoader.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Random.h"
 #include "platform/render/RenderTarget.h"
@@ -27,7 +28,6 @@
 #include "platform/render/Screen.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/store/Settings.h"
-#include "platform/scene/Template.h"
 #include "platform/core/Time.h"
 #include "platform/scene/TweenManager.h"
 #include "platform/ui/UiSystem.h"
@@ -123,7 +123,7 @@ void EngineConfig::declareFlags() {
     declare({"--audio", "", "headless: open the audio device and run at real time"});
     declare({"--clock", "DATETIME", "headless: the wall clock starts at YYYY-MM-DDTHH:MM:SS (local) and moves with the game"});
     declare({"--assets", "DIR", "the content folder"});
-    declare({"--scene", "NAME", "the scene to start in (default: game)"});
+    declare({"--scene", "NAME", "the scene to start in (default: loading, or game with --mode)"});
     declare({"--offline", "", "behave as if there were no network"});
     declare({"--help", "", "show this help"});
 }
@@ -202,6 +202,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(acti
 
 Engine::~Engine() {
     shutdown();
+    // The worker stops before anything it hands over to goes.
+    loader_.reset();
     tweens_.reset();
     scene_.reset();
     physics_.reset();
@@ -300,14 +302,17 @@ bool Engine::init() {
 
     Localisation::load(Localisation::systemLanguage());
     Materials::loadColors(Assets::path("materials.json"));
-    Templates::loadDirectory(Assets::path("templates"));
+    loader_ = std::make_unique<SceneLoader>(config_.headless,
+                                            std::vector<RenderTarget*>{windowTarget_.get(), offscreen_.get()});
+    // What the first scene lists (its templates, ...) is in place before it is built.
+    std::shared_ptr<const Json> firstScene = loader_->loadNow(config_.scene);
 
     // The physics world exists before any object wakes, so bodies find it.
     physics_ = std::make_unique<PhysicsWorld>();
     scene_ = std::make_unique<Scene>();
     drawables_.follow(*scene_);
     tweens_ = std::make_unique<TweenManager>();
-    if (!scene_->build(config_.scene)) {
+    if (!(firstScene ? scene_->build(config_.scene, *firstScene) : scene_->build(config_.scene))) {
         std::fprintf(stderr, "zorvane: the scene '%s' cannot be loaded (see the log)\n", config_.scene.c_str());
         return false;
     }
@@ -463,6 +468,8 @@ void Engine::runFrame(float dt) {
     }
     Time::beginFrame(dt);
     if (RewardedVideo::update()) Input::beginFrame();
+    // A background load's results arrive before anything of the frame reads them.
+    loader_->deliver();
     Scene& s = *scene_;
     s.flush();
     s.startPass();
@@ -509,7 +516,12 @@ void Engine::runFrame(float dt) {
     }
     if (recordsFrames()) frameCpuUs_.push_back(updateUs);
 
-    if (s.loadPending()) s.applyPendingLoad();
+    if (auto loaded = loader_->takeSwitch()) s.requestLoad(loaded->sceneName, loaded->document);
+    if (s.loadPending()) {
+        // A plain reload gets what its scene lists at once (nothing, when all of it is in place).
+        if (!s.pendingDocument()) s.setPendingDocument(loader_->loadNow(s.pendingLoadName()));
+        s.applyPendingLoad();
+    }
     if (!config_.headless) Dialog::showPendingNative();
     frame_++;
 }

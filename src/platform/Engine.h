@@ -4,7 +4,11 @@
 //
 // One frame: input · start · fixed steps (fixedUpdate, physics, contacts; 1/50 s by an accumulator,
 // at most MAX_FIXED_STEPS a frame) · update · timed sequences · tweens · lateUpdate · flush · draw the
-// cameras · interface pass · present · scene load if one was asked for.
+// cameras · interface pass · present · scene load if one was asked for (or a background load finished).
+//
+// Scene loading: a scene's file lists what it needs (PreloadList.h); the first scene and plain reloads
+// get it at once, App::loadSceneAsync in the background (SceneLoader.h), its results taken at the start
+// of each frame.
 
 #include "platform/graphics/DrawableList.h"
 #include "platform/core/Json.h"
@@ -23,6 +27,7 @@ namespace zv {
 
 class RenderTarget;
 class InputScript;
+class SceneLoader;
 class ScriptHooks;
 class PhysicsWorld;
 class TweenManager;
@@ -41,7 +46,9 @@ struct EngineConfig {
     bool software = false;  // windowed: draw without the GPU (a driver that misbehaves)
     std::string report;
     bool audio = false;     // headless: open the audio device and pace at real time
-    std::string scene = "game";
+    // The first scene: the loading screen, which loads the game. The game's own start-up chooses
+    // "game" when its flags start a run at once (main.cpp).
+    std::string scene = "loading";
     std::string assets;     // empty: the built-in assets folder
     std::optional<int64_t> clockStart;  // headless: the wall clock starts here (local ticks)
 
@@ -114,6 +121,7 @@ private:
     DrawableList drawables_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<RenderTarget> windowTarget_;
     std::unique_ptr<RenderTarget> offscreen_;
     // Frame costs are kept for the report (and headless tools), not through a whole windowed session.

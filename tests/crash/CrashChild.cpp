@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     auto config = zv::EngineConfig::fromCommandLine();
     if (!config || !zv::RunOptions::apply()) return 2;
+    config->scene = zv::RunOptions::startScene();
     zv::Log::setConsoleLevel(zv::Log::Level::Error);
     zv::Engine engine(*config);
     if (!engine.init()) return 1;

@@ -26,6 +26,11 @@ float wheel() { return s.wheel; }
 bool keyDown(Key k) { return s.down[idx(k)]; }
 bool keyHeld(Key k) { return s.held[idx(k)]; }
 bool keyUp(Key k) { return s.up[idx(k)]; }
+bool anyKeyDown() {
+    for (bool d : s.down)
+        if (d) return true;
+    return s.padLeft || s.padRight || s.padBack;
+}
 
 bool backReleased() {
     return !s.backTaken && (keyUp(Key::Escape) || keyUp(Key::Backspace) || keyUp(Key::AcBack) || s.padBack);

@@ -32,6 +32,8 @@ float wheel();
 bool keyDown(Key k);  // pressed this frame
 bool keyHeld(Key k);
 bool keyUp(Key k);    // released this frame
+// Some key went down this frame (a gamepad's buttons included).
+bool anyKeyDown();
 // The back key (Escape, Backspace, the device's back key, a gamepad's B): released this frame.
 bool backReleased();
 bool backPressed();

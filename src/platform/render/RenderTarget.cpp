@@ -11,6 +11,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -330,6 +331,30 @@ const Texture* RenderTarget::image(const std::string& assetPath) {
     const Texture* raw = t.get();
     images_[assetPath] = std::move(t);
     return raw;
+}
+
+bool RenderTarget::addImage(const std::string& assetPath, SDL_Surface* decoded) {
+    if (!decoded) return false;
+    auto t = std::make_unique<Texture>();
+    if (!makeTexture(decoded, *t)) {
+        Log::error("{}: picture cannot be used: {}", Assets::path(assetPath), SDL_GetError());
+        return false;
+    }
+    auto& slot = images_[assetPath];
+    if (slot) slot->release();
+    slot = std::move(t);
+    return true;
+}
+
+SDL_Surface* RenderTarget::decodeImage(const std::string& bytes, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "larger than 2 GB";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surf = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surf) error = IMG_GetError();
+    return surf;
 }
 
 void RenderTarget::endFrame() {

@@ -70,6 +70,12 @@ public:
     const Texture* text(const std::string& utf8, int pixelSize);
     // A PNG from the assets folder; nullptr (logged once) when it cannot be read.
     const Texture* image(const std::string& assetPath);
+    // Takes a picture decoded elsewhere (a background load) as what image(assetPath) gives from now on,
+    // replacing any; frees decoded. False, after a log line, when it cannot be used here.
+    bool addImage(const std::string& assetPath, SDL_Surface* decoded);
+    // Decodes a picture file's bytes (PNG); safe off the main thread once SDL_image has started
+    // (IMG_Init on the main thread). nullptr, with the reason in error, when they are not a picture.
+    static SDL_Surface* decodeImage(const std::string& bytes, std::string& error);
     // Drops cached texts not used for a while; the engine calls it once a frame.
     void endFrame();
 

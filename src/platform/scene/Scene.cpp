@@ -492,12 +492,17 @@ size_t Scene::runningCoroutines() const {
 
 // ---------------------------------------------------------------- reload
 
-void Scene::requestLoad(std::string sceneName) { pendingLoad_ = std::move(sceneName); }
+void Scene::requestLoad(std::string sceneName, std::shared_ptr<const Json> document) {
+    pendingLoad_ = std::move(sceneName);
+    pendingDocument_ = std::move(document);
+}
 
 bool Scene::applyPendingLoad() {
     if (pendingLoad_.empty()) return false;
     std::string name = std::move(pendingLoad_);
     pendingLoad_.clear();
+    std::shared_ptr<const Json> document = std::move(pendingDocument_);
+    pendingDocument_.reset();
     // A scene built anew starts running; whoever paused the old one is gone with it.
     paused_ = false;
     for (auto* list : {&live_, &joining_})
@@ -505,15 +510,26 @@ bool Scene::applyPendingLoad() {
             if (!o->parent_ && !o->keepAcrossReloads_) markRemoved(o);
     timedRemovals_.clear();
     flush();
-    build(name);
+    if (document) build(name, *document);
+    else build(name);
     flush();
     return true;
 }
 
 bool Scene::build(const std::string& sceneName) {
+    auto j = loadJsonFile(Assets::path("scenes/" + sceneName + ".json"));
+    if (!j) {
+        Content::countError();
+        Log::error("{}: expected an object with an \"objects\" list", Assets::path("scenes/" + sceneName + ".json"));
+        return false;
+    }
+    return build(sceneName, *j);
+}
+
+bool Scene::build(const std::string& sceneName, const Json& document) {
     std::string file = Assets::path("scenes/" + sceneName + ".json");
-    auto j = loadJsonFile(file);
-    if (!j || !j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
+    const Json* j = &document;
+    if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
         Content::countError();
         Log::error("{}: expected an object with an \"objects\" list", file);
         return false;

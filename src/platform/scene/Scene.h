@@ -26,6 +26,8 @@
 #include "platform/scene/Services.h"
 #include "platform/core/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,7 @@
 
 namespace zv {
 
+using Json = nlohmann::json;  // as platform/core/Json.h names it
 class Template;
 struct ObjectDesc;
 
@@ -95,13 +98,20 @@ public:
 
     // --- reload ---
     // Builds the scene named (assets/scenes/<name>.json) at the end of this frame, after removing
-    // every object not kept across reloads.
-    void requestLoad(std::string sceneName);
+    // every object not kept across reloads. document, when given, is that file already read (a load
+    // made in the background), so the switch does not read it again.
+    void requestLoad(std::string sceneName, std::shared_ptr<const Json> document = nullptr);
     bool loadPending() const { return !pendingLoad_.empty(); }
+    // The scene a requested load will build (empty when none is pending), and its file if already read.
+    const std::string& pendingLoadName() const { return pendingLoad_; }
+    const std::shared_ptr<const Json>& pendingDocument() const { return pendingDocument_; }
+    void setPendingDocument(std::shared_ptr<const Json> document) { pendingDocument_ = std::move(document); }
     // Performs a requested load now (the engine calls it at the end of the frame). Returns true if one ran.
     bool applyPendingLoad();
     // Builds a scene file's objects into this scene. False, after a log line, when it cannot be read.
     bool build(const std::string& sceneName);
+    // The same from the file's contents, already read.
+    bool build(const std::string& sceneName, const Json& document);
     const std::string& currentSceneName() const { return sceneName_; }
     int loadCount() const { return loadCount_; }
 
@@ -185,6 +195,7 @@ private:
     uint64_t passCounter_ = 0;
 
     std::string pendingLoad_;
+    std::shared_ptr<const Json> pendingDocument_;
     std::string sceneName_;
     int loadCount_ = 0;
     bool paused_ = false;

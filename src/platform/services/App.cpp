@@ -35,6 +35,13 @@ void setCloseHandler(std::function<void()> handler) { closeHandler = std::move(h
 void loadScene(const std::string& name) {
     if (Scene* s = Scene::active()) s->requestLoad(name);
 }
+std::shared_ptr<const SceneLoad> loadSceneAsync(const std::string& name) {
+    if (SceneLoading* loader = services().find<SceneLoading>()) return loader->loadAsync(name);
+    loadScene(name);
+    auto done = std::make_shared<SceneLoad>(name);
+    done->finish();
+    return done;
+}
 Services& services() {
     static Services registry;
     return registry;

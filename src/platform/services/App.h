@@ -3,8 +3,10 @@
 // scene, the data folder, and whether this is a headless run.
 
 #include "platform/scene/Services.h"
+#include "platform/services/SceneLoad.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zv::App {
@@ -23,6 +25,10 @@ void requestClose();
 void setCloseHandler(std::function<void()> handler);
 // Reloads (or loads) a scene at the end of this frame.
 void loadScene(const std::string& name);
+// Loads a scene in the background and switches to it once it is in (SceneLoad.h): read progress() and
+// isDone() once a frame. Never null. Without a background loader (a bare scene in a test) it is a
+// plain loadScene, done at once.
+std::shared_ptr<const SceneLoad> loadSceneAsync(const std::string& name);
 bool isHeadless();
 // Opens a web address in the system's browser (headless: logs it). False, logged, when it cannot.
 bool openUrl(const std::string& url);

@@ -78,22 +78,27 @@ std::vector<RichText::Line> RichText::layout(const std::vector<Run>& runs, float
     };
     std::vector<Line> lines(1);
     std::vector<Piece> spaces, word;
-    float lineWidth = 0;
-    auto put = [&](const Piece& p) { append(lines.back().runs, p.text, p.run->tinted, p.run->color); };
+    auto put = [](std::vector<Run>& runs, const Piece& p) { append(runs, p.text, p.run->tinted, p.run->color); };
+    // A line is as wide as its runs measured whole, as the width below says: pieces measured one by one
+    // add up to a little less than the line they make (kerning), and the line would overflow its box.
+    auto widthOf = [&](const std::vector<Run>& runs) {
+        float w = 0;
+        for (const Run& r : runs) w += measure(r.text);
+        return w;
+    };
     auto finishWord = [&] {
         if (word.empty()) return;
-        float wordWidth = 0, spaceWidth = 0;
-        for (auto& p : word) wordWidth += measure(std::string(p.text));
-        for (auto& p : spaces) spaceWidth += measure(std::string(p.text));
-        if (maxWidth > 0 && !lines.back().runs.empty() && lineWidth + spaceWidth + wordWidth > maxWidth) {
-            lines.emplace_back();
-            lineWidth = 0;
-            spaces.clear();
-            spaceWidth = 0;
+        if (maxWidth > 0 && !lines.back().runs.empty()) {
+            std::vector<Run> longer = lines.back().runs;
+            for (auto& p : spaces) put(longer, p);
+            for (auto& p : word) put(longer, p);
+            if (widthOf(longer) > maxWidth) {
+                lines.emplace_back();
+                spaces.clear();
+            }
         }
-        for (auto& p : spaces) put(p);
-        for (auto& p : word) put(p);
-        lineWidth += spaceWidth + wordWidth;
+        for (auto& p : spaces) put(lines.back().runs, p);
+        for (auto& p : word) put(lines.back().runs, p);
         spaces.clear();
         word.clear();
     };
@@ -105,7 +110,6 @@ std::vector<RichText::Line> RichText::layout(const std::vector<Run>& runs, float
                 finishWord();
                 spaces.clear();
                 lines.emplace_back();
-                lineWidth = 0;
                 i++;
                 continue;
             }
