@@ -25,13 +25,13 @@ AnalyticsManager::AnalyticsManager(std::string folder) : journal_(std::move(fold
 
 AnalyticsManager::~AnalyticsManager() { App::services().remove(*this); }
 
-void AnalyticsManager::handleStartGameEvent(const Json& data) { sendCustomEvent("start_game", data); }
+void AnalyticsManager::handleStartGameEvent(const OrderedJson& data) { sendCustomEvent("start_game", data); }
 
 void AnalyticsManager::handleEndGameEvent(const EndGameEvent& endGameEvent) {
     sendCustomEvent("end_game." + endGameEvent.gameModeName, endGameEvent.data);
 }
 
-void AnalyticsManager::handleMissionCompletedEvent(const Json& data) { sendCustomEvent("mission_completed", data); }
+void AnalyticsManager::handleMissionCompletedEvent(const OrderedJson& data) { sendCustomEvent("mission_completed", data); }
 
 void AnalyticsManager::handleUnlockCharacter() { sendCustomEvent("unlock_character"); }
 void AnalyticsManager::handleUnlockTrail() { sendCustomEvent("unlock_trail"); }
@@ -78,7 +78,7 @@ void AnalyticsManager::handleAdPlacementEvent(const std::string& placementId) {
 
 void AnalyticsManager::sendCustomEvent(const std::string& eventName) { journal_.sendEvent(eventName); }
 
-void AnalyticsManager::sendCustomEvent(const std::string& eventName, const Json& parameters) {
+void AnalyticsManager::sendCustomEvent(const std::string& eventName, const OrderedJson& parameters) {
     if (devBuild_) return;
     journal_.sendEvent(eventName, parameters);
 }

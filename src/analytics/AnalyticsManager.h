@@ -32,11 +32,11 @@ public:
     bool isDevBuild() const { return devBuild_; }
 
     // "start_game" with the run's setup ("character", "trail", "game_mode", "control_method", "shield").
-    void handleStartGameEvent(const Json& data);
+    void handleStartGameEvent(const OrderedJson& data);
     // "end_game." + the mode's name, with the run's end statistics.
     void handleEndGameEvent(const EndGameEvent& endGameEvent);
     // "mission_completed" with {"mission_id": ...}.
-    void handleMissionCompletedEvent(const Json& data);
+    void handleMissionCompletedEvent(const OrderedJson& data);
     // "unlock_character", "unlock_trail", "unlock_shield": an item unlocked on the customise screen.
     void handleUnlockCharacter();
     void handleUnlockTrail();
@@ -65,7 +65,7 @@ public:
 
     // Any event: by name only (every build), or with parameters (not in a development build).
     void sendCustomEvent(const std::string& eventName);
-    void sendCustomEvent(const std::string& eventName, const Json& parameters);
+    void sendCustomEvent(const std::string& eventName, const OrderedJson& parameters);
 
 private:
     AnalyticsJournal journal_;

@@ -30,7 +30,6 @@
 #include "screens/BackViewBehaviour.h"
 #include "screens/PauseGamePopup.h"
 #include "screens/Popup.h"
-#include "screens/RateUsPopup.h"
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
@@ -43,7 +42,7 @@ ZV_REGISTER_COMPONENT(GameController)
 
 GameController::GameController()
     : generator_(track_), palette_(track_.table, state_.currentLevel), pickups_(state_, track_, generator_),
-      boost_(state_, track_), continue_(*this, state_) {}
+      boost_(state_, track_), continue_(*this, state_), gameOver_(*this, state_, continue_) {}
 
 void GameController::load(FieldReader& r) {
     r.read("deletePrefs", deletePrefs);
@@ -64,6 +63,7 @@ void GameController::load(FieldReader& r) {
     }
     r.read("gamesTillAskForControlMethod", gamesTillAskForControlMethod);
     r.read("returnToTitleDelay", returnToTitleDelay);
+    r.read("gameWithoutGameOverPopup", gameWithoutGameOverPopup);
     r.read("levels", levelsFile_);
     if (linesAhead != 6) {
         // The generator only accepts the next line, and the moves ask for the line six above.
@@ -102,6 +102,11 @@ void GameController::awake() {
     generator_.setRunInputs({parts.scoreModel, parts.timeModel, parts.skillsModel, [this] { return isBoosting(); },
                              rushRunning, handle(), dumpLine});
     continue_.endRun = [this] { endRun(); };
+    gameOver_.setParts({parts.normalStatsController, parts.timeStatsController});
+    gameOver_.gameWithoutGameOverPopup = gameWithoutGameOverPopup;
+    gameOver_.closeRun = [this] { closeRun(); };
+    gameOver_.reportRun = [this] { reportRun(); };
+    gameOver_.restartGame = [this](GameModel::GameMode mode) { restartGame(mode); };
     bookkeeping_.attach(handle(), devBuild);
     // A revived run is a run again: its record is yet to be written.
     events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });
@@ -146,7 +151,9 @@ void GameController::start() {
         if (ScoreCounterView* c = parts.scoreCounter.get()) c->hide();
         if (TitleController* title = parts.menuController.get()) title->show();
         if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
-        Prefs::saveVisitedMainMenu(true);
+        // The menu counts as visited once a new player's first runs are behind them (they restart
+        // without the results, the last of them back to here): before that, the first-runs rule holds.
+        if (Prefs::loadGamesWithoutGameOverPopup() > gameWithoutGameOverPopup) Prefs::saveVisitedMainMenu(true);
     } else {
         fastForwardMenu();
         startGame(GameModel::gameMode);
@@ -362,32 +369,61 @@ void GameController::gameOver() {
     instructions_.hide();
     GameStats* gameStats = findService<GameStats>();
     events_.died.emit(gameStats ? gameStats->runDeathCause : std::string("unknown"));
-    continue_.afterDeath();
+    // The autoplayer keeps its own pace from death to the next run; a player gets the game-over sequence.
+    if (gameOver_.hasResults() && !DevSwitches::autoplay) gameOver_.show();
+    else continue_.afterDeath();
 }
 
-void GameController::endRun() {
+void GameController::closeRun() {
     recordRun();
-    offerRating();
     // The end of a run is a quiet moment: fold the settings log into the store, so it never grows long.
     Settings::store().checkpoint();
-    startCoroutine(restartSequence(returnToTitleDelay));
     events_.runEnded.emit();
 }
 
-void GameController::offerRating() {
-    RateUsPopup* rateUs = parts.rateUsPopup.get();
-    if (!rateUs || !(GameModel::isNormalGame() || GameModel::isHardGame())) return;
-    const int32_t score = parts.scoreModel ? parts.scoreModel->getScore() : 0;
-    // The high score is read before this run is counted in it.
-    const bool newBest = score > ScoreModel::loadHighscore(GameModel::gameMode);
-    rateUs->updateRateUsGameCounter();
-    if (newBest && !DevSwitches::autoplay) rateUs->tryOpenRateUsPopup(score);
+void GameController::endRun() {
+    closeRun();
+    if (gameOver_.hasResults() && !DevSwitches::autoplay) {
+        gameOver_.showGameOverStats();
+        return;
+    }
+    reportRun();
+    startCoroutine(restartSequence(returnToTitleDelay));
+}
+
+void GameController::reportRun() {
+    if (runReported_) return;
+    runReported_ = true;
+    RunSummary run;
+    run.mode = GameModel::gameMode;
+    run.runTimer = state_.runTimer;
+    run.currentLine = state_.currentLine;
+    run.levelIndex = state_.currentLevelIndex;
+    if (ScoreModel* score = parts.scoreModel.get()) {
+        run.score = score->getScore();
+        run.bestScore = score->getHighscore();
+    }
+    run.stats = findService<GameStats>();
+    if (SkillsModel* skills = parts.skillsModel.get()) {
+        run.bombProbability = skills->getBombProbability();
+        run.magnetProbability = skills->getMagnetProbability();
+        run.diamondRushProbability = skills->getDiamondRushProbability();
+        run.boostDistance = skills->getBoostDistance();
+    }
+    run.useBombCountInSingleGame = state_.useBombCountInSingleGame;
+    run.useMagnetInSingleGame = state_.useMagnetInSingleGame;
+    run.collectDiamondUsingMagnet = state_.collectDiamondUsingMagnet;
+    if (TimeModel* times = parts.timeModel.get()) {
+        run.firstBoardTime = times->getMainCheckpointTime(RunBookkeeping::TIME_ATTACK_FIRST_BOARD_LINE);
+        run.secondBoardTime = times->getMainCheckpointTime(RunBookkeeping::TIME_ATTACK_SECOND_BOARD_LINE);
+        run.secondBoardRecord = times->getTimeRecord(RunBookkeeping::TIME_ATTACK_SECOND_BOARD_LINE);
+    }
+    bookkeeping_.handleEndGameAchievements(run);
+    bookkeeping_.postScoreToLeaderboard(run);
 }
 
 Task GameController::restartSequence(float wait) {
     co_await waitSeconds(wait);
-    // A pop-up open at the end of the run (the rating prompt) is answered first.
-    while (popups_.popupCount() > 0) co_await nextFrame();
     // The autoplayer plays the same mode again; a player goes back to the title.
     restartGame(DevSwitches::autoplay ? GameModel::gameMode : GameModel::GameMode::Undefined);
 }

@@ -15,6 +15,7 @@
 #include "game/ContinueFlow.h"
 #include "game/ControlInstructions.h"
 #include "game/ExitPrompt.h"
+#include "game/GameOverController.h"
 #include "run/GameModel.h"
 #include "run/RunContext.h"
 #include "run/RunEvents.h"
@@ -57,8 +58,10 @@ public:
     int32_t linesAhead = 6;
     std::vector<std::string> diamondSprites;  // picture of a diamond by value: index value - 1
     int32_t gamesTillAskForControlMethod = 3;
-    // Seconds from the end of a run to the return to the title, until the game-over screen exists.
+    // Seconds from the end of a run to the next one, for the autoplayer (and a scene without results).
     float returnToTitleDelay = 2.0f;
+    // The first runs of a new player that restart without the results.
+    int32_t gameWithoutGameOverPopup = 3;
 
     CameraController* cameraController = nullptr;
 
@@ -145,9 +148,10 @@ private:
     void handleBackKey();
     // The window's close request: the exit question (a second request while it is open quits).
     void handleCloseRequest();
-    // The stopgap between a run and the title until the results screen exists: the rating prompt's
-    // counter and offer.
-    void offerRating();
+    // The run is over for good: its record, a quiet moment for the store, runEnded.
+    void closeRun();
+    // The run's end to achievements, the boards and analytics (once a run).
+    void reportRun();
     void recordRun();
 
     RunState state_;
@@ -157,6 +161,7 @@ private:
     PickupEffects pickups_;
     BoostFlight boost_;
     ContinueFlow continue_;
+    GameOverController gameOver_;
     ControlInstructions instructions_;
     ExitPrompt exitPrompt_;
     PopupRegistry popups_;
@@ -165,6 +170,7 @@ private:
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
     bool restarting_ = false;
+    bool runReported_ = false;
 };
 
 }  // namespace zv

@@ -8,9 +8,9 @@
 #include "scoring/ScoreModel.h"
 #include "scoring/TimeModel.h"
 #include "game/ContinueGameController.h"
+#include "screens/NormalStatsController.h"
 #include "screens/PauseGamePopup.h"
 #include "screens/QuestionPopup.h"
-#include "screens/RateUsPopup.h"
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
@@ -30,7 +30,8 @@ void RunParts::load(FieldReader& r) {
     r.readComponent("speedParticles", speedParticles);
     r.readComponent("pausePopup", pausePopup);
     r.readComponent("exitQuestion", exitQuestion);
-    r.readComponent("rateUsPopup", rateUsPopup);
+    r.readComponent("normalStatsController", normalStatsController);
+    r.readObject("timeStatsController", timeStatsController);
     r.readObject("squareGameObject", squareGameObject);
     r.readObject("cameraGameObject", cameraGameObject);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's objects a run commands, set in the scene on the run's object: the square, the title, the
 // score and time models and the score counter, the flash, the wallet, the skills, the continue offer,
-// the boost's speed lines, and the pop-ups the run opens (pause, exit question, rating prompt).
+// the boost's speed lines, and the pop-ups the run opens (pause, exit question, results).
 
 #include "platform/scene/Handle.h"
 
@@ -12,9 +12,9 @@ class DiamondsModel;
 class FieldReader;
 class FlashBang;
 class ParticleSystem;
+class NormalStatsController;
 class PauseGamePopup;
 class QuestionPopup;
-class RateUsPopup;
 class ScoreCounterView;
 class ScoreModel;
 class SkillsModel;
@@ -35,7 +35,9 @@ struct RunParts {
     Ref<ParticleSystem> speedParticles;
     Ref<PauseGamePopup> pausePopup;
     Ref<QuestionPopup> exitQuestion;
-    Ref<RateUsPopup> rateUsPopup;
+    // The results: Normal and Hard, and TimeAttack's.
+    Ref<NormalStatsController> normalStatsController;
+    ObjectHandle timeStatsController;  // an object with a Popup
     ObjectHandle squareGameObject;
     ObjectHandle cameraGameObject;
 

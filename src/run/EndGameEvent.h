@@ -11,11 +11,11 @@ namespace zv {
 struct EndGameEvent {
     // GameModel::getGameModeName() of the run.
     std::string gameModeName;
-    // An object of texts, integers and bools.
-    Json data = Json::object();
+    // An object of texts, integers and bools, in the order the keys were added.
+    OrderedJson data = OrderedJson::object();
 
     const std::string& getGameModeName() const { return gameModeName; }
-    const Json& getData() const { return data; }
+    const OrderedJson& getData() const { return data; }
 };
 
 }  // namespace zv

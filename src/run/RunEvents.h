@@ -3,6 +3,7 @@
 // instead of being called from inside hazards and pickups. Subscriptions end with their owner object.
 
 #include "platform/scene/Signal.h"
+#include "run/EndGameEvent.h"
 #include "progress/DiamondsModel.h"
 #include "run/GameModel.h"
 #include "run/LineConfig.h"
@@ -45,6 +46,20 @@ struct RunEvents {
     Signal<DiamondsModel::Sink, int32_t> diamondsSpent;
     // A run started and counts once more towards the missions and achievements that count plays.
     Signal<PlayCount> playCounted;
+
+    // --- the end of a run, once its results are final, in this order ---
+    // The run's summary (the mode achievements and analytics read it).
+    Signal<const EndGameEvent&> runReported;
+    // What the run adds to an achievement: its type's name, whether value adds to the progress (else it
+    // is the new standing), the value.
+    Signal<const std::string&, bool, int32_t> achievementProgress;
+    // What the run adds to the missions of a type (by the type's name), with its value.
+    Signal<const std::string&, int32_t> missionProgress;
+    // A score for a game-services board ("Normal", "Hard", "TimeAttack50", "TimeAttack150"): points, or
+    // milliseconds for the time boards.
+    Signal<const std::string&, int64_t> leaderboardScore;
+    // A score for the friends board of a mode: points, or hundredths of a second for TimeAttack.
+    Signal<GameModel::GameMode, int64_t> friendsScore;
 };
 
 }  // namespace zv

@@ -3,6 +3,8 @@
 
 #include "support/GameSceneFixture.h"
 
+#include "screens/NormalStatsController.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/RewardedVideo.h"
@@ -63,7 +65,8 @@ TEST_F(RunEventsTest, ARunIsHeardInTheOrderItHappens) {
     climb(2);
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
-    ASSERT_LT(gc->getCurrentLine(), 10) << "no continue offer below line 10: the run ends at once";
+    ASSERT_LT(gc->getCurrentLine(), 10) << "no continue offer below line 10: the run ends half a second later";
+    game->step(40);
 
     std::vector<std::string> expected{"started " + GameModel::getGameModeName(GameModel::GameMode::Normal)};
     for (auto& e : climbed(1, 3)) expected.push_back(e);
@@ -85,7 +88,7 @@ TEST_F(RunEventsTest, AContinueIsADeathAndARevivalAndTheRunGoesOn) {
     findService<DiamondsModel>()->setDiamonds(1000);
     RewardedVideo::setEnabled(false);
     fallIntoAGap();
-    game->step(60);  // the offer comes a moment after the death
+    game->step(90);  // the offer comes a moment after the game-over sequence starts
     std::vector<std::string> spent;
     findService<RunContext>()->events().diamondsSpent.subscribe(
         game->scene().createObject("Till")->handle(),
@@ -158,10 +161,15 @@ TEST_F(RunEventsTest, ASubscriptionEndsWithItsObjectAndWithTheScene) {
     EXPECT_EQ(dropped, firstTwo);
     EXPECT_EQ(kept.back(), "score 4") << "the other subscriber still hears";
 
-    // The end of the run reloads the scene: the keeper and its subscriptions go with the old scene.
+    // Back to the menu from the results reloads the scene: the keeper and its subscriptions go with
+    // the old scene.
     fallIntoAGap();
-    ASSERT_LT(gc->getCurrentLine(), 10) << "no continue offer: the run ends at once";
-    game->step(4 * 60);
+    ASSERT_LT(gc->getCurrentLine(), 10) << "no continue offer: the results come half a second later";
+    game->step(40);
+    auto* results = game->scene().findRoot("ResultsPopup")->getComponent<NormalStatsController>();
+    ASSERT_TRUE(results && results->isShown());
+    results->backToMenu();
+    game->step(2 * 60);
     gc = findService<GameController>();
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->getCurrentLine(), -1) << "back on the title";

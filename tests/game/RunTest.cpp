@@ -20,12 +20,20 @@ namespace {
 
 using RunTest = test::GameSceneFixture;
 
-TEST_F(RunTest, SceneStartsOnTheTitleWithNoLines) {
+class NewPlayerRunTest : public test::GameSceneFixture {
+protected:
+    void SetUp() override {
+        newPlayer = true;
+        GameSceneFixture::SetUp();
+    }
+};
+
+TEST_F(NewPlayerRunTest, SceneStartsOnTheTitleWithNoLines) {
     EXPECT_TRUE(gc->track().lines.empty());
     EXPECT_EQ(gc->state().currentLine, -1);
     EXPECT_FALSE(gc->isGameStarted());
     EXPECT_EQ(Prefs::loadFirstRun(), 0) << "the first launch is recorded";
-    EXPECT_TRUE(Prefs::loadVisitedMainMenu());
+    EXPECT_FALSE(Prefs::loadVisitedMainMenu()) << "the menu counts as visited once the first runs are behind";
 }
 
 TEST_F(RunTest, LevelOfALineByMode) {

@@ -2,6 +2,8 @@
 // the boost and its landing, and the continue offer with its revival.
 
 #include "support/GameSceneFixture.h"
+
+#include "screens/NormalStatsController.h"
 #include "effects/FlashBang.h"
 #include "track/LineGenerator.h"
 #include "platform/scene/Template.h"
@@ -50,7 +52,7 @@ public:
         EXPECT_GE(gc->state().currentLine, 10);
         RewardedVideo::setEnabled(false);
         fallIntoAGap();
-        game->step(60);
+        game->step(90);  // the game-over sequence's half second, then the offer's moment
         ContinueGameController* offer = findService<ContinueGameController>();
         EXPECT_TRUE(offer && offer->isShown());
         return offer && offer->isShown() ? offer : nullptr;
@@ -198,7 +200,7 @@ TEST_F(PickupsTest, ContinueOfferCountsDownAndPayingRevivesOnTheSafeBrick) {
     fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
     int safeLine = gc->state().lastLineNumber;
-    game->step(60);  // the offer comes a moment after the death
+    game->step(90);  // the offer comes a moment after the game-over sequence starts
     ContinueGameController* offer = findService<ContinueGameController>();
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->isShown());
@@ -319,7 +321,7 @@ void offerEndsTheRun(PickupsTest& t, bool video) {
     t.game->step(200);  // the stand-in becomes ready
     t.fallIntoAGap();
     ASSERT_TRUE(gc->isGameOver());
-    t.game->step(60);
+    t.game->step(90);
     ContinueGameController* offer = findService<ContinueGameController>();
     ASSERT_TRUE(offer->isShown());
     if (video) {
@@ -333,9 +335,9 @@ void offerEndsTheRun(PickupsTest& t, bool video) {
     }
     EXPECT_FALSE(offer->isShown());
     EXPECT_TRUE(gc->isGameOver()) << (video ? "closed early: no reward" : "the countdown ran out");
-    t.game->step(3 * 60);
-    ASSERT_NE(findService<GameController>(), nullptr);
-    EXPECT_EQ(findService<GameController>()->state().currentLine, -1) << "the run ended and the scene went back to the title";
+    t.game->step(30);
+    auto* results = t.game->scene().findRoot("ResultsPopup")->getComponent<NormalStatsController>();
+    EXPECT_TRUE(results && results->isShown()) << "the run ended on its results";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ protected:
         DevSwitches::god = false;
         game = std::make_unique<test::HeadlessGame>("game", 1);
         ASSERT_TRUE(game->ok());
+        Prefs::saveVisitedMainMenu(true);  // a returning player: runs end on the results
         game->step(2);
         GameObject* o = game->scene().findRoot("RateUsPopup");
         ASSERT_NE(o, nullptr);
@@ -109,8 +110,8 @@ TEST_F(RateUsPopupTest, TheEndOfANormalOrHardRunCountsAndATimeAttackOneDoesNot) 
         ASSERT_NE(gc, nullptr);
         gc->startGame(c.mode);
         game->step(40);
-        gc->fall();  // line 0: no continue offer, the run ends at once
-        game->step(2);
+        gc->fall();  // line 0: no continue offer, the results come at once
+        game->step(60);
         EXPECT_EQ(Prefs::loadRateUsGameDelayCount(), c.counted) << GameModel::getGameModeName();
         TearDown();
         SetUp();

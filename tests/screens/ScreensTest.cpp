@@ -10,6 +10,7 @@
 #include "input/InputController.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/services/App.h"
+#include "progress/Prefs.h"
 #include "platform/ui/UiRect.h"
 #include "screens/PauseGamePopup.h"
 #include "screens/TitleController.h"
@@ -31,6 +32,7 @@ protected:
         game = std::make_unique<test::HeadlessGame>(
             "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
         ASSERT_TRUE(game->ok());
+        Prefs::saveVisitedMainMenu(true);  // a returning player: runs end on the results
         playTo(1);
         gc = findService<GameController>();
         ASSERT_NE(gc, nullptr);

@@ -1,5 +1,7 @@
 #include "support/GameSceneFixture.h"
 
+#include "progress/Prefs.h"
+
 #include "input/InputController.h"
 #include "run/DevSwitches.h"
 
@@ -17,6 +19,9 @@ void GameSceneFixture::SetUp() {
     }
     game = std::make_unique<HeadlessGame>("game", seed, [&](EngineConfig& c) { c.inputFile = scriptFile; });
     ASSERT_TRUE(game->ok());
+    // A returning player's store: the first-runs rule (a new player's first runs restart without the
+    // results) is over. Tests of that rule set newPlayer.
+    if (!newPlayer) Prefs::saveVisitedMainMenu(true);
     game->step(2);
     gc = findService<GameController>();
     ASSERT_NE(gc, nullptr);

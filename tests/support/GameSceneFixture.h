@@ -36,6 +36,8 @@ protected:
     // Scripted input for the whole test (InputScript lines, frames counted from the engine's first);
     // set before SetUp. SetUp runs frames 0 and 1, startRun the next 40.
     std::string inputScript;
+    // Starts from a new player's store, in which the first runs restart without the results.
+    bool newPlayer = false;
 
 private:
     std::unique_ptr<TempDir> scriptDir_;  // only with a script

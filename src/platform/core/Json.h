@@ -9,6 +9,9 @@
 namespace zv {
 
 using Json = nlohmann::json;
+// Keeps its members in the order they were added: for records whose readers expect an order (an
+// analytics event's parameters). Converts from Json (whose members are sorted by name).
+using OrderedJson = nlohmann::ordered_json;
 
 // Parses text; on a syntax error logs "<what>: <error>" and returns nullopt.
 std::optional<Json> parseJson(const std::string& text, const std::string& what);

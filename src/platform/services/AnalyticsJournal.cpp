@@ -17,7 +17,7 @@ namespace {
 // The failures of one file are said once per cause; another file's are its own.
 std::string topicOf(const std::string& path) { return "analytics-journal " + path; }
 
-bool isParameterValue(const Json& v) { return v.is_string() || v.is_number_integer() || v.is_boolean(); }
+bool isParameterValue(const OrderedJson& v) { return v.is_string() || v.is_number_integer() || v.is_boolean(); }
 
 }  // namespace
 
@@ -40,20 +40,20 @@ std::string AnalyticsJournal::path() const {
     return folder.empty() ? std::string() : folder + FILE_NAME;
 }
 
-void AnalyticsJournal::sendEvent(const std::string& name) { write(name, Json::object()); }
+void AnalyticsJournal::sendEvent(const std::string& name) { write(name, OrderedJson::object()); }
 
-void AnalyticsJournal::sendEvent(const std::string& name, const Json& params) {
+void AnalyticsJournal::sendEvent(const std::string& name, const OrderedJson& params) {
     if (!params.is_object()) {
         Log::warn("analytics: event {}: the parameters are not an object ({}); sent without them", name,
                   params.type_name());
-        write(name, Json::object());
+        write(name, OrderedJson::object());
         return;
     }
     if (std::all_of(params.begin(), params.end(), isParameterValue)) {
         write(name, params);
         return;
     }
-    Json kept = Json::object();
+    OrderedJson kept = OrderedJson::object();
     for (const auto& [k, v] : params.items()) {
         if (isParameterValue(v)) kept[k] = v;
         else Log::warn("analytics: event {}: parameter {} is a {}, not a text, an integer or a bool; left out", name,
@@ -62,7 +62,7 @@ void AnalyticsJournal::sendEvent(const std::string& name, const Json& params) {
     write(name, kept);
 }
 
-void AnalyticsJournal::write(const std::string& name, const Json& params) {
+void AnalyticsJournal::write(const std::string& name, const OrderedJson& params) {
     if (!enabled()) {
         close();
         return;
@@ -79,7 +79,7 @@ void AnalyticsJournal::write(const std::string& name, const Json& params) {
     entry["name"] = name;
     entry["params"] = params;
     // Texts that are not UTF-8 (a name from a broken file) are written with replacement characters.
-    std::string line = entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string line = entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     line += '\n';
     if (fileBytes_ > 0 && fileBytes_ + line.size() > maxFileBytes_ && !rotate()) return;
     if (brokenLine_) line.insert(line.begin(), '\n');

@@ -39,7 +39,7 @@ public:
     // An event with parameters: an object whose values are texts, integers or bools. Anything else is a
     // mistake of the caller: it is logged and left out (a parameter of another type, or the whole of
     // params when it is not an object).
-    void sendEvent(const std::string& name, const Json& params);
+    void sendEvent(const std::string& name, const OrderedJson& params);
 
     // The switch, read at every event; setEnabled stores it (and flushes the store).
     static bool enabled();
@@ -49,7 +49,7 @@ public:
     std::string path() const;
 
 private:
-    void write(const std::string& name, const Json& params);
+    void write(const std::string& name, const OrderedJson& params);
     // Opens path for appending unless it is open already; false (and logged) when it cannot.
     bool open(const std::string& path);
     void close();

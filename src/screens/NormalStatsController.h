@@ -1,0 +1,53 @@
+#pragma once
+// The results of a Normal or Hard run: the score, the mode's best, the diamonds collected and the
+// wallet, "new best" in large type (with confetti and, maybe, the rating prompt), and the way on:
+// Retry (the default: Enter, Space, gamepad A) for another run of the mode, Menu (also the back key).
+// A finished rewarded video doubles the run's diamonds once.
+
+#include "platform/scene/Handle.h"
+#include "screens/Popup.h"
+
+#include <cstdint>
+
+namespace zv {
+
+class RateUsPopup;
+class UiText;
+
+class NormalStatsController : public Popup {
+    ZV_COMPONENT(NormalStatsController)
+public:
+    // Fields: defaultButton, scoreText, bestScoreText, shareCaptionText, diamondsText, collectedText (UiTexts),
+    // doubleDiamondsButton, retryButton, menuButton (objects with a UiButton), rateUsPopup.
+    void load(FieldReader& r) override;
+    void awake() override;
+    void update() override;
+
+    // Shows the results of the run that just ended (its score, diamonds and the wallet as they stand).
+    void show() override;
+    void onBackButtonHandler() override { backToMenu(); }
+    void backToMenu();
+    void restartGame();
+    void onClickDoubleDiamonds();
+    void handleDoubleRewardVideoResult();
+
+    Ref<UiText> scoreText;
+    Ref<UiText> bestScoreText;
+    Ref<UiText> shareCaptionText;
+    Ref<UiText> diamondsText;
+    Ref<UiText> collectedText;
+    ObjectHandle doubleDiamondsButton;
+    ObjectHandle retryButton;
+    ObjectHandle menuButton;
+    Ref<RateUsPopup> rateUsPopup;
+    // Seconds the wallet takes to count up to what it holds.
+    float walletCountSeconds = 0.6f;
+
+private:
+    int32_t collected_ = 0;
+    float shownWallet_ = 0;
+    int32_t wallet_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace zv
