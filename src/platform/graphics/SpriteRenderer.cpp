@@ -42,7 +42,7 @@ void SpriteRenderer::load(FieldReader& r) {
 
 Color SpriteRenderer::drawnColor() const {
     Color m = material ? material->color() : Color::white();
-    return m * tint_;
+    return m * shownTint();
 }
 
 void SpriteRenderer::corners(Vec2 (&out)[4]) const {

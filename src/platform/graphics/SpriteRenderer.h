@@ -19,8 +19,11 @@ public:
     void load(FieldReader& r) override;
     void draw(DrawList& list) override;
 
-    // The colour drawn: material colour times tint.
+    // The colour drawn: material colour times tint, faded by the opacity.
     Color drawnColor() const;
+    // The corners of the box of size about the pivot, in the world, in order around it (the whole
+    // picture for a rect or an image, the box around the other shapes).
+    void corners(Vec2 (&out)[4]) const;
 
     Shape shape = Shape::Rect;
     Vec2 size{1, 1};
@@ -29,9 +32,6 @@ public:
     std::string image;              // Image: asset path of a PNG
     Material* material = nullptr;   // shared; may be null (then the tint alone)
     bool flipX = false;
-
-private:
-    void corners(Vec2 (&out)[4]) const;
 };
 
 }  // namespace zv
