@@ -34,8 +34,7 @@ public:
     int sortingOrder = 0;
     uint32_t layer = Layers::DEFAULT;
     // A fade of the drawable's own (0..1), multiplied into what it draws on top of the colour: for a part
-    // of the game that fades it while another owns its colour (a label leaving room for the HUD, the
-    // parts of a pickup fading with it).
+    // of the game that fades it while another owns its colour (a label leaving room for the HUD).
     float opacity = 1.0f;
 
 protected:
