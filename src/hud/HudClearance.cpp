@@ -12,7 +12,6 @@
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace zv {
 
@@ -44,22 +43,14 @@ void HudClearance::awake() { apply(); }
 
 void HudClearance::lateUpdate() { apply(); }
 
-float HudClearance::bandBottom(const UiCanvas& canvas) {
-    float bottom = 0;
-    for (const GameObject* ch : canvas.gameObject().children()) topBandIn(*ch, bottom);
-    return bottom;
-}
-
 bool HudClearance::labelTop(float& top) const {
     const Camera* cam = Camera::main();
     if (!cam || Screen::height() <= 0) return false;
-    std::vector<TextRenderer*> texts;
-    gameObject().getComponentsInChildren(texts);
     const float toCanvas = Gui::CANVAS_HEIGHT / static_cast<float>(Screen::height());
     bool any = false;
-    for (const TextRenderer* t : texts) {
-        Vec2 size = t->localSize();
-        if (size.x <= 0 || size.y <= 0) continue;
+    for (const Ref<TextRenderer>& r : texts_) {
+        const TextRenderer* t = r.get();
+        if (!t || t->localSize().y <= 0) continue;
         Vec2 corners[4];
         t->corners(corners);
         for (const Vec2& c : corners) {
@@ -72,13 +63,23 @@ bool HudClearance::labelTop(float& top) const {
 }
 
 void HudClearance::apply() {
+    if (!found_) {
+        found_ = true;
+        if (const UiCanvas* canvas = hud.get())
+            for (const GameObject* ch : canvas->gameObject().children()) topBandIn(*ch, bandBottom_);
+        std::vector<TextRenderer*> texts;
+        gameObject().getComponentsInChildren(texts, true);
+        texts_.assign(texts.begin(), texts.end());
+        std::vector<Drawable*> drawables;
+        gameObject().getComponentsInChildren(drawables, true);
+        drawables_.assign(drawables.begin(), drawables.end());
+    }
     float shown = 1.0f;
     float top = 0;
-    if (const UiCanvas* canvas = hud.get(); canvas && labelTop(top))
-        shown = std::clamp((top - bandBottom(*canvas)) / std::max(1.0f, fadeDistance), 0.0f, 1.0f);
-    std::vector<Drawable*> drawables;
-    gameObject().getComponentsInChildren(drawables, true);
-    for (Drawable* d : drawables) d->opacity = shown;
+    if (bandBottom_ > 0 && labelTop(top))
+        shown = std::clamp((top - bandBottom_) / std::max(1.0f, fadeDistance), 0.0f, 1.0f);
+    for (Ref<Drawable>& r : drawables_)
+        if (Drawable* d = r.get()) d->opacity = shown;
 }
 
 }  // namespace zv

@@ -11,8 +11,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+#include <vector>
+
 namespace zv {
 
+class Drawable;
+class TextRenderer;
 class UiCanvas;
 
 class HudClearance : public Component {
@@ -23,18 +27,22 @@ public:
     void awake() override;
     void lateUpdate() override;
 
-    // The bottom of the HUD's band in canvas units (1920 high, y down); 0 when it has no element at the top.
-    static float bandBottom(const UiCanvas& hud);
-    // The highest point of the label's texts on the canvas (canvas units, y down), as the main camera
-    // shows them now; false when there is no camera or no text with a size.
-    bool labelTop(float& top) const;
-
     Ref<UiCanvas> hud;
-    // Canvas units above the band's edge over which the label fades from whole to gone.
+    // Canvas units (1920 high) above the band's edge over which the label fades from whole to gone.
     float fadeDistance = 150.0f;
 
 private:
     void apply();
+    // The highest point of the label's texts on the canvas as the main camera shows them now; false when
+    // there is no camera or no text with a size.
+    bool labelTop(float& top) const;
+
+    // Found once: the bottom of the band (canvas units, y down; the HUD's layout does not move, and
+    // a score that pops must not shake the labels), the label's texts and everything it draws.
+    bool found_ = false;
+    float bandBottom_ = 0;
+    std::vector<Ref<TextRenderer>> texts_;
+    std::vector<Ref<Drawable>> drawables_;
 };
 
 }  // namespace zv

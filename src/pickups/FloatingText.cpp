@@ -53,18 +53,24 @@ void FloatingText::update() {
     age_ += Time::deltaTime();
     transform().translate({0, rise * Time::deltaTime(), 0});
     float a = std::max(0.0f, 1.0f - age_ / std::max(0.01f, lifetime));
-    if (!drawablesFound_) {
-        std::vector<Drawable*> found;
-        gameObject().getComponentsInChildren(found);
-        drawables_.assign(found.begin(), found.end());
-        drawablesFound_ = true;
-    }
+    find();
     for (Ref<Drawable>& r : drawables_)
         if (Drawable* d = r.get()) d->setColor(d->color().withAlpha(a));
     if (age_ >= lifetime) gameObject().scene().destroy(&gameObject());
 }
 
 void FloatingText::lateUpdate() { keepClearOfSquare(); }
+
+void FloatingText::find() {
+    if (found_) return;
+    found_ = true;
+    std::vector<Drawable*> drawables;
+    gameObject().getComponentsInChildren(drawables);
+    drawables_.assign(drawables.begin(), drawables.end());
+    std::vector<TextRenderer*> texts;
+    gameObject().getComponentsInChildren(texts);
+    texts_.assign(texts.begin(), texts.end());
+}
 
 void FloatingText::keepClearOfSquare() {
     RunContext* run = findService<RunContext>();
@@ -77,11 +83,11 @@ void FloatingText::keepClearOfSquare() {
     Box keepOut = boxAround(c);
     keepOut = {keepOut.x0 - clearance, keepOut.y0 - clearance, keepOut.x1 + clearance, keepOut.y1 + clearance};
 
-    std::vector<TextRenderer*> texts;
-    gameObject().getComponentsInChildren(texts);
+    find();
     float push = 0;
-    for (const TextRenderer* t : texts) {
-        if (t->localSize().x <= 0) continue;
+    for (const Ref<TextRenderer>& r : texts_) {
+        const TextRenderer* t = r.get();
+        if (!t || t->localSize().x <= 0) continue;
         t->corners(c);
         Box b = boxAround(c);
         if (!b.overlaps(keepOut)) continue;

@@ -9,6 +9,7 @@
 namespace zv {
 
 class Drawable;
+class TextRenderer;
 
 // Rises and fades, then removes its object. It keeps out of the square's way: the square climbs faster
 // than any text rises, so when its body (and a margin of clearance) comes over one of the texts, the
@@ -32,8 +33,10 @@ private:
     float age_ = 0;
     float side_ = 0;  // the way it was last pushed: -1 left, 1 right, 0 never
     // Its texts and pictures, found on the first frame (they live and go with it).
+    void find();
     std::vector<Ref<Drawable>> drawables_;
-    bool drawablesFound_ = false;
+    std::vector<Ref<TextRenderer>> texts_;
+    bool found_ = false;
 };
 
 }  // namespace zv
