@@ -12,6 +12,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "progress/DiamondsModel.h"
 #include "run/RunEvents.h"
 #include "run/RunState.h"
@@ -42,7 +43,7 @@ void PickupEffects::announce(Pickups taken) {
 void PickupEffects::pickupDiamondAndDestroy(GameObject& diamond) {
     int32_t v = state_.currentLevel.diamondValue;
     Vec3 p = diamond.transform().position();
-    showDiamondFloatingText("+" + std::to_string(v), p.x, p.y, p.z);
+    showDiamondFloatingText("+" + std::to_string(v), p.x, p.y);
     diamond.scene().destroy(&pickupOf(diamond));
     if (DiamondsModel* w = parts_.diamondsModel.get()) w->addDiamonds(v);
     if (auto* gameStats = findService<GameStats>()) gameStats->runPickupDiamond += v;
@@ -52,9 +53,11 @@ void PickupEffects::pickupDiamondAndDestroy(GameObject& diamond) {
     announce(Pickups::diamond);
 }
 
-void PickupEffects::showDiamondFloatingText(const std::string& text, float x, float y, float z) {
+void PickupEffects::showDiamondFloatingText(const std::string& text, float x, float y) {
     GameObject* h = host();
     if (!diamondFloatingTextTemplate || !h) return;
+    // Its depth is the template's, whatever it rises from.
+    float z = diamondFloatingTextTemplate->root().position.value_or(Vec3{}).z;
     GameObject* o = h->scene().instantiate(*diamondFloatingTextTemplate, Vec3{x, y, z});
     if (!o) return;
     if (auto* t = o->getComponentInChildren<TextRenderer>()) t->text = text;
@@ -128,7 +131,7 @@ void PickupEffects::generateDiamondsOnEveryEmptyBrick() {
             Pickups& slot = track_.lines[static_cast<size_t>(n)].pickups[static_cast<size_t>(s)];
             if (!track_.isBrick(n, s) || slot != Pickups::none) continue;
             slot = generator_.tryGeneratePickup(n, s, true);
-            showDiamondFloatingText("", Track::getBrickX(n, s), Track::getBrickY(n), 0);
+            showDiamondFloatingText("", Track::getBrickX(n, s), Track::getBrickY(n));
         }
     }
 }

@@ -59,7 +59,7 @@ public:
     // The taken diamond (or its item) goes, and its value is paid.
     void pickupDiamondAndDestroy(GameObject& diamond);
     // The rising text over a taken diamond (empty: the sparkle alone).
-    void showDiamondFloatingText(const std::string& text, float x, float y, float z);
+    void showDiamondFloatingText(const std::string& text, float x, float y);
     // The zoom pickup: the camera pulls out for its duration.
     void pickupEye(GameObject& eye);
     // A hat adds a helmet hit, up to the shield skill's value.

@@ -47,12 +47,16 @@ void GameSceneFixture::land() {
 void GameSceneFixture::climb(int n) {
     for (int k = 0; k < n && !gc->isGameOver(); k++) {
         land();
-        int line = gc->state().currentLine, slot = gc->state().currentX;
-        bool odd = line % 2 != 0;
-        if (gc->track().isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
-        else gc->moveRight();
+        moveAlongPath();
     }
     land();
+}
+
+void GameSceneFixture::moveAlongPath() {
+    int line = gc->state().currentLine, slot = gc->state().currentX;
+    bool odd = line % 2 != 0;
+    if (gc->track().isHarmlessBrick(line + 1, odd ? slot - 1 : slot)) gc->moveLeft();
+    else gc->moveRight();
 }
 
 void GameSceneFixture::fallIntoAGap() {

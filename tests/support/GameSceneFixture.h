@@ -25,6 +25,9 @@ public:
     void land();
     // Climbs n lines along the path, as fast as the square can.
     void climb(int n);
+    // Takes the next move along the path (onto the harmless brick above), whether or not the square can
+    // move now; a caller stepping frame by frame asks canMove() first.
+    void moveAlongPath();
     // Climbs until a move into a gap exists, then takes it.
     void fallIntoAGap();
 

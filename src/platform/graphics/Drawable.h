@@ -33,10 +33,15 @@ public:
 
     int sortingOrder = 0;
     uint32_t layer = Layers::DEFAULT;
+    // A fade of the drawable's own (0..1), multiplied into what it draws on top of the colour: for a part
+    // of the game that fades it while another owns its colour (a label leaving room for the HUD).
+    float opacity = 1.0f;
 
 protected:
     // Reads "sortingOrder" and "layer"; subclasses call it from load().
     void loadDrawable(FieldReader& r);
+    // The tint with the opacity in its alpha: what draw() multiplies in.
+    Color shownTint() const { return tint_.withAlpha(tint_.a * opacity); }
 
     Color tint_ = Color::white();
 };

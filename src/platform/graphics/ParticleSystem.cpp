@@ -222,7 +222,7 @@ void ParticleSystem::draw(DrawList& list) {
     Vec3 origin = tr.position();
     float rot = tr.rotation();
     bool local = space == Space::Local;
-    Color tint = tint_;
+    Color tint = shownTint();
     int v = 0;
     for (int i = 0; i < count_; i++) {
         const Particle& p = particles_[static_cast<size_t>(i)];

@@ -42,7 +42,7 @@ void SpriteRenderer::load(FieldReader& r) {
 
 Color SpriteRenderer::drawnColor() const {
     Color m = material ? material->color() : Color::white();
-    return m * tint_;
+    return m * shownTint();
 }
 
 void SpriteRenderer::corners(Vec2 (&out)[4]) const {
@@ -62,9 +62,10 @@ void SpriteRenderer::draw(DrawList& list) {
     Vec3 pos = t.position();
     Vec2 s = t.lossyScale();
     float extent = (std::abs(size.x * s.x) + std::abs(size.y * s.y));
-    if (!list.view().mayShow(pos.xy(), extent)) return;
     float z = pos.z;
     float ox = (0.5f - pivot.x) * size.x, oy = (0.5f - pivot.y) * size.y;  // centre of the box, local
+    // A pivot outside the box places the shape away from the object: cull around the shape itself.
+    if (!list.view().mayShow(t.transformPoint({ox, oy}), extent)) return;
     switch (shape) {
         case Shape::Rect: {
             Vec2 q[4];

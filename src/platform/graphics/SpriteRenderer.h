@@ -19,19 +19,21 @@ public:
     void load(FieldReader& r) override;
     void draw(DrawList& list) override;
 
-    // The colour drawn: material colour times tint.
+    // The colour drawn: material colour times tint, faded by the opacity.
     Color drawnColor() const;
+    // The corners of the box of size about the pivot, in the world, in order around it (the whole
+    // picture for a rect or an image, the box around the other shapes).
+    void corners(Vec2 (&out)[4]) const;
 
     Shape shape = Shape::Rect;
-    Vec2 size{1, 1};
-    Vec2 pivot{0.5f, 0.5f};         // 0..1 of size; the object's position sits here
+    Vec2 size{1, 1};                // a polygon's: the box around its points, for culling
+    // 0..1 of size; the object's position sits here. Beyond 0..1 it places the shape away from the
+    // object, so that several sprites on one object make one picture.
+    Vec2 pivot{0.5f, 0.5f};
     std::vector<Vec2> points;       // Polygon: local points, in order around it
     std::string image;              // Image: asset path of a PNG
     Material* material = nullptr;   // shared; may be null (then the tint alone)
     bool flipX = false;
-
-private:
-    void corners(Vec2 (&out)[4]) const;
 };
 
 }  // namespace zv

@@ -5,7 +5,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Localisation.h"
 #include "platform/scene/Material.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderTarget.h"
+
+#include <SDL2/SDL_ttf.h>
 
 namespace zv {
 
@@ -26,7 +29,33 @@ void TextRenderer::load(FieldReader& r) {
 
 Color TextRenderer::drawnColor() const {
     Color m = material ? material->color() : Color::white();
-    return m * tint_;
+    return m * shownTint();
+}
+
+Vec2 TextRenderer::localSize() const {
+    if (text.empty()) return {};
+    if (text == measured_ && fontSize == measuredSize_) return measuredBox_;
+    // Measured at one size and scaled: the font's proportions hardly change with its pixel size.
+    constexpr int MEASURE_PX = 64;
+    TTF_Font* font = Font::atSize(MEASURE_PX);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return {};
+    measured_ = text;
+    measuredSize_ = fontSize;
+    measuredBox_ = Vec2{static_cast<float>(w), static_cast<float>(h)} * (fontSize / MEASURE_PX);
+    return measuredBox_;
+}
+
+void TextRenderer::corners(Vec2 (&out)[4]) const {
+    Vec2 size = localSize();
+    // Laid out about the object as draw() lays out the text.
+    float x0 = align == Align::Left ? 0.0f : align == Align::Center ? -size.x * 0.5f : -size.x;
+    float y0 = -size.y * 0.5f;
+    const Transform& t = transform();
+    out[0] = t.transformPoint({x0, y0});
+    out[1] = t.transformPoint({x0 + size.x, y0});
+    out[2] = t.transformPoint({x0 + size.x, y0 + size.y});
+    out[3] = t.transformPoint({x0, y0 + size.y});
 }
 
 void TextRenderer::draw(DrawList& list) {

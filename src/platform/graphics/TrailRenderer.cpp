@@ -100,7 +100,7 @@ void TrailRenderer::draw(DrawList& list) {
     if (emitting && gap > 1e-4f && gap <= teleportDistance) strip_[static_cast<size_t>(n++)] = {obj.xy(), now};
     if (n < 2) return;
 
-    Color tint = tint_;
+    Color tint = shownTint();
     float span = std::max(time, 1e-4f);
     Vec2 lastNormal{0, 1};
     for (int i = 0; i < n; i++) {
