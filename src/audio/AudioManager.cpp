@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 
 #include "audio/SoundModel.h"
+#include "audio/SoundObserver.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "progress/Prefs.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/App.h"
 
 #include <algorithm>
 
@@ -108,6 +110,10 @@ float AudioManager::variedPitch(const Sound& s) const {
     return s.pitch * (1.0f + Random::range(-s.pitchShaking / 2, s.pitchShaking / 2));
 }
 
+void AudioManager::tellPlayed(const std::string& name, float pitch, float volume) {
+    if (SoundObserver* o = App::services().find<SoundObserver>()) o->soundPlayed(name, pitch, volume);
+}
+
 void AudioManager::startSound(const std::string& name, bool loop, float delay) {
     if (soundsMuted()) return;
     Sound* s = findSound(name);
@@ -118,6 +124,7 @@ void AudioManager::startSound(const std::string& name, bool loop, float delay) {
     src->setPitch(variedPitch(*s));
     if (delay > 0) src->playDelayed(delay);
     else src->play();
+    tellPlayed(name, src->pitch(), src->volume());
 }
 
 void AudioManager::playSound(const std::string& name, bool loop) { startSound(name, loop, 0); }
@@ -130,6 +137,7 @@ void AudioManager::playSound(const std::string& name, float pitch) {
     src->setVolume(variedVolume(*s) * effectsVolume_);
     src->setPitch(pitch);
     src->play();
+    tellPlayed(name, src->pitch(), src->volume());
 }
 
 void AudioManager::playSoundWithDelay(const std::string& name, float delay, bool loop) {
@@ -142,7 +150,9 @@ void AudioManager::playOneShot(const std::string& name) {
     AudioSource* src = s ? s->source.get() : nullptr;
     if (!src) return;
     src->setPitch(variedPitch(*s));
-    src->playOneShot(src->clip(), variedVolume(*s) * effectsVolume_ / std::max(0.001f, src->volume()));
+    const float volume = variedVolume(*s) * effectsVolume_;
+    src->playOneShot(src->clip(), volume / std::max(0.001f, src->volume()));
+    tellPlayed(name, src->pitch(), volume);
 }
 
 void AudioManager::stopSound(const std::string& name) {
@@ -190,6 +200,7 @@ void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
     src->setPitch(variedPitch(m));
     if (delay > 0) src->playDelayed(delay);
     else src->play();
+    tellPlayed(name, src->pitch(), src->volume());
 }
 
 void AudioManager::playMusic(GameModel::GameMode gameMode) { startMusic(gameMode, 0); }

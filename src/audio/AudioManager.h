@@ -76,6 +76,7 @@ private:
     void startMusic(GameModel::GameMode gameMode, float delay);
     void startSound(const std::string& name, bool loop, float delay);
     void readList(FieldReader& r, const char* key, std::vector<Sound>& out);
+    static void tellPlayed(const std::string& name, float pitch, float volume);
 
     std::map<std::string, size_t> soundsDict;
     std::map<std::string, size_t> musicsDict;

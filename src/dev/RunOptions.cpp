@@ -10,6 +10,7 @@
 #include "dev/AutoPlayer.h"
 #include "run/GameModel.h"
 #include "dev/RunReport.h"
+#include "dev/SoundLog.h"
 #include "dev/TrackDump.h"
 
 #include <cstdio>
@@ -30,6 +31,7 @@ void declareFlags() {
     declare({"--autoplay-skill", "S", "0 to 1 (default 1): below 1 some moves are random"});
     declare({"--god", "", "development aid: nothing kills the square"});
     declare({"--dump-track", "FILE", "write every generated line as JSON, one a line"});
+    declare({"--sound-log", "FILE", "write every sound played, one a line: frame, seconds, name, pitch, volume"});
     declare({"--sound-volume", "N", "effects volume, 0 to 100 (kept)"});
     declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
     declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
@@ -56,6 +58,8 @@ bool apply() {
     RunReport::instance().install();
     if (auto f = CommandLine::get("--dump-track"))
         if (!TrackDump::instance().open(*f)) return false;
+    if (auto f = CommandLine::get("--sound-log"))
+        if (!SoundLog::instance().open(*f)) return false;
     for (const char* flag : {"--sound-volume", "--music-volume"}) {
         if (!CommandLine::has(flag)) continue;
         if (!CommandLine::getInt(flag, 0, 100)) return false;
@@ -65,9 +69,10 @@ bool apply() {
 }
 
 bool finishOutputs() {
+    bool ok = SoundLog::instance().close();
     TrackDump& dump = TrackDump::instance();
-    if (!dump.isOpen()) return true;
-    return dump.close();
+    if (dump.isOpen()) ok = dump.close() && ok;
+    return ok;
 }
 
 namespace {
