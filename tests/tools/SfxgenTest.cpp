@@ -1,5 +1,5 @@
-// The sound generator: the shipped recipes cover every sound the game plays and mix to the same loudness
-// without clipping, rendering is repeatable, loops join without a click, bad entries are reported and
+// The sound generator: the shipped recipes cover every sound the game plays and mix to the same perceived
+// loudness without clipping, rendering is repeatable, loops join without a click, bad entries are reported and
 // skipped, and the WAV bytes are what the game's AudioClip reads.
 
 #include "platform/audio/AudioClip.h"
@@ -86,7 +86,7 @@ TEST(SfxgenTest, EveryShippedEffectIsAtTheMixLoudnessWithoutClipping) {
         SCOPED_TRACE(r.name);
         const std::vector<float> x = render(r, book.mix);
         ASSERT_EQ(x.size(), static_cast<size_t>(std::lround(r.effect.duration * SAMPLE_RATE)));
-        EXPECT_NEAR(rmsDb(x), book.mix.effectRms + r.level, 1.0);
+        EXPECT_NEAR(loudness(r, x), book.mix.effectLufs + r.level, 1.0);
         const std::vector<int16_t> pcm = toPcm16(x);
         int loudest = 0;
         for (int16_t v : pcm) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
