@@ -56,6 +56,7 @@ TEST(SfxgenTest, ShippedRecipesHaveEverySoundTheGamePlays) {
     for (const Problem& p : book.problems) ADD_FAILURE() << p.message;
     const std::vector<std::string> effects = {
         "bomb_active", "bomb_pickup", "boost", "boost_start", "cannonball_hit", "cannonball_shot", "cash_register",
+        "continue_end", "countdown_tick",
         "character_jump", "click", "collide_helmet_active", "crushing_block", "explode", "fall_game_over",
         "fanfare", "hooray", "jump", "magic_dust", "magnet", "magnet_pickup", "main_checkpoint",
         "mission_claim_start", "mission_claim_center", "mission_claim_end", "mission_exp_counter",
