@@ -43,6 +43,8 @@ void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>&
         s.read("bypassEffects", snd.bypassEffects);
         s.read("bypassListenerEffects", snd.bypassListenerEffects);
         s.read("bypassReverbZones", snd.bypassReverbZones);
+        s.read("tonal", snd.tonal);
+        if (snd.tonal) snd.pitchShaking = std::min(snd.pitchShaking, TONAL_PITCH_SHAKING);
         if (snd.name.empty()) {
             s.error("name", "the sound's name");
             continue;
@@ -66,14 +68,17 @@ void AudioManager::awake() {
         GameObject* o = scene.createObject("Sound " + s.name, &gameObject());
         AudioSource* src = o->addComponent<AudioSource>();
         src->setClip(s.clip);
+        src->setBypass({s.bypassEffects, s.bypassListenerEffects, s.bypassReverbZones});
         s.source = src;
         soundsDict[s.name] = k;
     }
     for (size_t k = 0; k < musics.size(); k++) {
         Music& m = musics[k];
+        m.bypassEffects = m.bypassListenerEffects = m.bypassReverbZones = true;
         GameObject* o = scene.createObject("Music " + m.name, &gameObject());
         AudioSource* src = o->addComponent<AudioSource>();
         src->setClip(m.clip);
+        src->setBypass({true, true, true});
         m.source = src;
         musicsDict[m.name] = k;
     }
@@ -102,11 +107,15 @@ bool AudioManager::soundsMuted() {
     return m && m->getSoundState() == SoundModel::SoundState::Mute;
 }
 
+// The variation draws from the game's one random source, so each draw moves every later one of the run.
+// A spread of 0 takes no draw: a steady effect (the countdown's tick) leaves seeded runs as they were.
 float AudioManager::variedVolume(const Sound& s) const {
+    if (s.volumeShaking == 0) return s.volume;
     return s.volume * (1.0f + Random::range(-s.volumeShaking / 2, s.volumeShaking / 2));
 }
 
 float AudioManager::variedPitch(const Sound& s) const {
+    if (s.pitchShaking == 0) return s.pitch;
     return s.pitch * (1.0f + Random::range(-s.pitchShaking / 2, s.pitchShaking / 2));
 }
 
@@ -192,12 +201,15 @@ void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
     currentMusic = &m;
     AudioSource* src = m.source.get();
     if (!src) return;
-    currentMusicVolume_ = variedVolume(m);
+    // A track takes its two draws even with no spread (the shipped ones have none): seeded runs have
+    // always counted them.
+    currentMusicVolume_ = m.volume * (1.0f + Random::range(-m.volumeShaking / 2, m.volumeShaking / 2));
+    const float pitch = m.pitch * (1.0f + Random::range(-m.pitchShaking / 2, m.pitchShaking / 2));
     SoundModel* model = soundModel.get();
     bool muted = model && model->getMusicState() == SoundModel::SoundState::Mute;
     src->setLoop(true);
     src->setVolume(muted ? 0.0f : currentMusicVolume_ * musicVolume_);
-    src->setPitch(variedPitch(m));
+    src->setPitch(pitch);
     if (delay > 0) src->playDelayed(delay);
     else src->play();
     tellPlayed(name, src->pitch(), src->volume());

@@ -19,6 +19,10 @@ class SoundModel;
 class AudioManager : public Component {
     ZV_COMPONENT(AudioManager)
 public:
+    // A sound with a clear pitch (a chime, a chord, a tune): its pitch varies by at most this spread
+    // (±1 %, 17 cents), since the default ±5 % detunes a note by most of a semitone.
+    static constexpr float TONAL_PITCH_SHAKING = 0.02f;
+
     struct Sound {
         std::string name;
         std::string clip;
@@ -26,6 +30,9 @@ public:
         float pitch = 1.0f;
         float volumeShaking = 0.1f;
         float pitchShaking = 0.1f;
+        // Marked in the scene's list; caps pitchShaking at TONAL_PITCH_SHAKING.
+        bool tonal = false;
+        // Passed to its source (AudioDevice::Bypass); every music track has all three on.
         bool bypassEffects = false, bypassListenerEffects = false, bypassReverbZones = false;
         Ref<AudioSource> source;
     };
