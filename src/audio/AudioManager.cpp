@@ -10,10 +10,12 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -44,6 +46,7 @@ void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>&
         s.read("bypassListenerEffects", snd.bypassListenerEffects);
         s.read("bypassReverbZones", snd.bypassReverbZones);
         s.read("tonal", snd.tonal);
+        s.read("ducksMusic", snd.ducksMusic);
         if (snd.tonal) snd.pitchShaking = std::min(snd.pitchShaking, TONAL_PITCH_SHAKING);
         if (snd.name.empty()) {
             s.error("name", "the sound's name");
@@ -55,6 +58,10 @@ void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>&
 
 void AudioManager::load(FieldReader& r) {
     r.readComponent("soundModel", soundModel);
+    r.read("musicDuckDb", musicDuckDb);
+    r.read("musicDuckRelease", musicDuckRelease);
+    musicDuckDb = std::clamp(musicDuckDb, -40.0f, 0.0f);
+    musicDuckRelease = std::clamp(musicDuckRelease, 0.0f, 5.0f);
     readList(r, "sounds", sounds);
     readList(r, "musics", musics);
 }
@@ -84,6 +91,30 @@ void AudioManager::awake() {
     }
     setEffectsVolume(Prefs::loadSoundVolume());
     setMusicVolume(Prefs::loadMusicVolume());
+}
+
+void AudioManager::update() {
+    if (duck_ >= 1.0f || Time::time() < duckUntil_) return;
+    duck_ = musicDuckRelease > 0 ? std::min(1.0f, duck_ + (1.0f - std::pow(10.0f, musicDuckDb / 20)) *
+                                                            Time::deltaTime() / musicDuckRelease)
+                                 : 1.0f;
+    applyMusicVolume();
+}
+
+// Loud effects together with the music would run past full scale (the output limiter would then squeeze
+// them); dipping the music under them keeps the headroom and lets the effect through.
+void AudioManager::duckMusicUnder(const Sound& s, float pitch) {
+    if (!s.ducksMusic) return;
+    AudioSource* src = s.source.get();
+    const double length = src && src->clip() ? src->clip()->length() / std::max(0.1f, pitch) : 0.0;
+    duckUntil_ = std::max(duckUntil_, Time::time() + length);
+    duck_ = std::min(duck_, std::pow(10.0f, musicDuckDb / 20));
+    applyMusicVolume();
+}
+
+void AudioManager::applyMusicVolume() {
+    SoundModel* model = soundModel.get();
+    if (!model || model->getMusicState() == SoundModel::SoundState::On) unmuteMusic();
 }
 
 void AudioManager::onApplicationPause(bool paused) {
@@ -133,6 +164,7 @@ void AudioManager::startSound(const std::string& name, bool loop, float delay) {
     src->setPitch(variedPitch(*s));
     if (delay > 0) src->playDelayed(delay);
     else src->play();
+    duckMusicUnder(*s, src->pitch());
     tellPlayed(name, src->pitch(), src->volume());
 }
 
@@ -146,6 +178,7 @@ void AudioManager::playSound(const std::string& name, float pitch) {
     src->setVolume(variedVolume(*s) * effectsVolume_);
     src->setPitch(pitch);
     src->play();
+    duckMusicUnder(*s, src->pitch());
     tellPlayed(name, src->pitch(), src->volume());
 }
 
@@ -161,6 +194,7 @@ void AudioManager::playOneShot(const std::string& name) {
     src->setPitch(variedPitch(*s));
     const float volume = variedVolume(*s) * effectsVolume_;
     src->playOneShot(src->clip(), volume / std::max(0.001f, src->volume()));
+    duckMusicUnder(*s, src->pitch());
     tellPlayed(name, src->pitch(), volume);
 }
 
@@ -208,7 +242,7 @@ void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
     SoundModel* model = soundModel.get();
     bool muted = model && model->getMusicState() == SoundModel::SoundState::Mute;
     src->setLoop(true);
-    src->setVolume(muted ? 0.0f : currentMusicVolume_ * musicVolume_);
+    src->setVolume(muted ? 0.0f : currentMusicVolume_ * musicVolume_ * duck_);
     src->setPitch(pitch);
     if (delay > 0) src->playDelayed(delay);
     else src->play();
@@ -240,7 +274,7 @@ void AudioManager::muteMusic() {
 
 void AudioManager::unmuteMusic() {
     if (currentMusic)
-        if (AudioSource* src = currentMusic->source.get()) src->setVolume(currentMusicVolume_ * musicVolume_);
+        if (AudioSource* src = currentMusic->source.get()) src->setVolume(currentMusicVolume_ * musicVolume_ * duck_);
 }
 
 void AudioManager::setEffectsVolume(int percent) { effectsVolume_ = std::clamp(percent, 0, 100) / 100.0f; }

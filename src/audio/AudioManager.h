@@ -32,6 +32,8 @@ public:
         float pitchShaking = 0.1f;
         // Marked in the scene's list; caps pitchShaking at TONAL_PITCH_SHAKING.
         bool tonal = false;
+        // A loud moment (a hazard, a blast): the music dips under it (musicDuckDb) while it plays.
+        bool ducksMusic = false;
         // Passed to its source (AudioDevice::Bypass); every music track has all three on.
         bool bypassEffects = false, bypassListenerEffects = false, bypassReverbZones = false;
         Ref<AudioSource> source;
@@ -41,6 +43,8 @@ public:
 
     void load(FieldReader& r) override;
     void awake() override;
+    // Brings the music back up after a loud effect.
+    void update() override;
     void onApplicationPause(bool paused) override;
 
     void playSound(const std::string& name, bool loop = false);
@@ -74,6 +78,10 @@ public:
     std::vector<Sound> sounds;
     std::vector<Music> musics;
     Music* currentMusic = nullptr;
+    // How far the music dips under a sound that ducks it (dB, 0 to -40), and how long it takes to come
+    // back once the sound is over (seconds).
+    float musicDuckDb = -6.0f;
+    float musicDuckRelease = 0.4f;
 
 private:
     Sound* findSound(const std::string& name);
@@ -83,11 +91,15 @@ private:
     void startMusic(GameModel::GameMode gameMode, float delay);
     void startSound(const std::string& name, bool loop, float delay);
     void readList(FieldReader& r, const char* key, std::vector<Sound>& out);
+    void duckMusicUnder(const Sound& s, float pitch);
+    void applyMusicVolume();
     static void tellPlayed(const std::string& name, float pitch, float volume);
 
     std::map<std::string, size_t> soundsDict;
     std::map<std::string, size_t> musicsDict;
     float currentMusicVolume_ = 1.0f;  // the varied volume the current track started with
+    float duck_ = 1.0f;                // the music's share of its volume under loud effects
+    double duckUntil_ = -1.0;          // game time the loudest effect now playing ends
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
 };

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zv {
 namespace {
 
@@ -97,6 +99,22 @@ TEST_F(AudioManagerTest, VolumeSettingsScaleEffectsAndMusic) {
     am->setEffectsVolume(0);
     am->playSound("score");
     EXPECT_EQ(am->getAudioSource("score")->volume(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, TheMusicDipsUnderALoudEffectAndComesBack) {
+    am->playMusic(GameModel::GameMode::Hard);
+    AudioSource* music = am->currentMusic->source.get();
+    const float full = music->volume();
+    ASSERT_GT(full, 0.0f);
+    am->playOneShot("score");
+    EXPECT_EQ(music->volume(), full) << "an ordinary effect leaves it";
+    am->playOneShot("explode");
+    EXPECT_NEAR(music->volume(), full * std::pow(10.0f, am->musicDuckDb / 20), 1e-4);
+    model->setMusicState(SoundModel::SoundState::Mute);
+    game->step(120);
+    EXPECT_EQ(music->volume(), 0.0f) << "coming back up never unmutes it";
+    model->setMusicState(SoundModel::SoundState::On);
+    EXPECT_NEAR(music->volume(), full, 1e-4) << "back once the blast and the release are over";
 }
 
 TEST_F(AudioManagerTest, MusicBypassesEveryEffectAndEffectsKeepTheirFlags) {
