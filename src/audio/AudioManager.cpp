@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 
 #include "audio/SoundModel.h"
+#include "audio/SoundObserver.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "progress/Prefs.h"
@@ -9,9 +10,12 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/App.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -41,6 +45,9 @@ void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>&
         s.read("bypassEffects", snd.bypassEffects);
         s.read("bypassListenerEffects", snd.bypassListenerEffects);
         s.read("bypassReverbZones", snd.bypassReverbZones);
+        s.read("tonal", snd.tonal);
+        s.read("ducksMusic", snd.ducksMusic);
+        if (snd.tonal) snd.pitchShaking = std::min(snd.pitchShaking, TONAL_PITCH_SHAKING);
         if (snd.name.empty()) {
             s.error("name", "the sound's name");
             continue;
@@ -51,6 +58,10 @@ void AudioManager::readList(FieldReader& r, const char* key, std::vector<Sound>&
 
 void AudioManager::load(FieldReader& r) {
     r.readComponent("soundModel", soundModel);
+    r.read("musicDuckDb", musicDuckDb);
+    r.read("musicDuckRelease", musicDuckRelease);
+    musicDuckDb = std::clamp(musicDuckDb, -40.0f, 0.0f);
+    musicDuckRelease = std::clamp(musicDuckRelease, 0.0f, 5.0f);
     readList(r, "sounds", sounds);
     readList(r, "musics", musics);
 }
@@ -64,19 +75,46 @@ void AudioManager::awake() {
         GameObject* o = scene.createObject("Sound " + s.name, &gameObject());
         AudioSource* src = o->addComponent<AudioSource>();
         src->setClip(s.clip);
+        src->setBypass({s.bypassEffects, s.bypassListenerEffects, s.bypassReverbZones});
         s.source = src;
         soundsDict[s.name] = k;
     }
     for (size_t k = 0; k < musics.size(); k++) {
         Music& m = musics[k];
+        m.bypassEffects = m.bypassListenerEffects = m.bypassReverbZones = true;
         GameObject* o = scene.createObject("Music " + m.name, &gameObject());
         AudioSource* src = o->addComponent<AudioSource>();
         src->setClip(m.clip);
+        src->setBypass({true, true, true});
         m.source = src;
         musicsDict[m.name] = k;
     }
     setEffectsVolume(Prefs::loadSoundVolume());
     setMusicVolume(Prefs::loadMusicVolume());
+}
+
+void AudioManager::update() {
+    if (duck_ >= 1.0f || Time::time() < duckUntil_) return;
+    duck_ = musicDuckRelease > 0 ? std::min(1.0f, duck_ + (1.0f - std::pow(10.0f, musicDuckDb / 20)) *
+                                                            Time::deltaTime() / musicDuckRelease)
+                                 : 1.0f;
+    applyMusicVolume();
+}
+
+// Loud effects together with the music would run past full scale (the output limiter would then squeeze
+// them); dipping the music under them keeps the headroom and lets the effect through.
+void AudioManager::duckMusicUnder(const Sound& s, float pitch) {
+    if (!s.ducksMusic) return;
+    AudioSource* src = s.source.get();
+    const double length = src && src->clip() ? src->clip()->length() / std::max(0.1f, pitch) : 0.0;
+    duckUntil_ = std::max(duckUntil_, Time::time() + length);
+    duck_ = std::min(duck_, std::pow(10.0f, musicDuckDb / 20));
+    applyMusicVolume();
+}
+
+void AudioManager::applyMusicVolume() {
+    SoundModel* model = soundModel.get();
+    if (!model || model->getMusicState() == SoundModel::SoundState::On) unmuteMusic();
 }
 
 void AudioManager::onApplicationPause(bool paused) {
@@ -100,12 +138,20 @@ bool AudioManager::soundsMuted() {
     return m && m->getSoundState() == SoundModel::SoundState::Mute;
 }
 
+// The variation draws from the game's one random source, so each draw moves every later one of the run.
+// A spread of 0 takes no draw: a steady effect (the countdown's tick) leaves seeded runs as they were.
 float AudioManager::variedVolume(const Sound& s) const {
+    if (s.volumeShaking == 0) return s.volume;
     return s.volume * (1.0f + Random::range(-s.volumeShaking / 2, s.volumeShaking / 2));
 }
 
 float AudioManager::variedPitch(const Sound& s) const {
+    if (s.pitchShaking == 0) return s.pitch;
     return s.pitch * (1.0f + Random::range(-s.pitchShaking / 2, s.pitchShaking / 2));
+}
+
+void AudioManager::tellPlayed(const std::string& name, float pitch, float volume) {
+    if (SoundObserver* o = App::services().find<SoundObserver>()) o->soundPlayed(name, pitch, volume);
 }
 
 void AudioManager::startSound(const std::string& name, bool loop, float delay) {
@@ -118,6 +164,8 @@ void AudioManager::startSound(const std::string& name, bool loop, float delay) {
     src->setPitch(variedPitch(*s));
     if (delay > 0) src->playDelayed(delay);
     else src->play();
+    duckMusicUnder(*s, src->pitch());
+    tellPlayed(name, src->pitch(), src->volume());
 }
 
 void AudioManager::playSound(const std::string& name, bool loop) { startSound(name, loop, 0); }
@@ -130,6 +178,8 @@ void AudioManager::playSound(const std::string& name, float pitch) {
     src->setVolume(variedVolume(*s) * effectsVolume_);
     src->setPitch(pitch);
     src->play();
+    duckMusicUnder(*s, src->pitch());
+    tellPlayed(name, src->pitch(), src->volume());
 }
 
 void AudioManager::playSoundWithDelay(const std::string& name, float delay, bool loop) {
@@ -142,7 +192,10 @@ void AudioManager::playOneShot(const std::string& name) {
     AudioSource* src = s ? s->source.get() : nullptr;
     if (!src) return;
     src->setPitch(variedPitch(*s));
-    src->playOneShot(src->clip(), variedVolume(*s) * effectsVolume_ / std::max(0.001f, src->volume()));
+    const float volume = variedVolume(*s) * effectsVolume_;
+    src->playOneShot(src->clip(), volume / std::max(0.001f, src->volume()));
+    duckMusicUnder(*s, src->pitch());
+    tellPlayed(name, src->pitch(), volume);
 }
 
 void AudioManager::stopSound(const std::string& name) {
@@ -182,14 +235,18 @@ void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
     currentMusic = &m;
     AudioSource* src = m.source.get();
     if (!src) return;
-    currentMusicVolume_ = variedVolume(m);
+    // A track takes its two draws even with no spread (the shipped ones have none): seeded runs have
+    // always counted them.
+    currentMusicVolume_ = m.volume * (1.0f + Random::range(-m.volumeShaking / 2, m.volumeShaking / 2));
+    const float pitch = m.pitch * (1.0f + Random::range(-m.pitchShaking / 2, m.pitchShaking / 2));
     SoundModel* model = soundModel.get();
     bool muted = model && model->getMusicState() == SoundModel::SoundState::Mute;
     src->setLoop(true);
-    src->setVolume(muted ? 0.0f : currentMusicVolume_ * musicVolume_);
-    src->setPitch(variedPitch(m));
+    src->setVolume(muted ? 0.0f : currentMusicVolume_ * musicVolume_ * duck_);
+    src->setPitch(pitch);
     if (delay > 0) src->playDelayed(delay);
     else src->play();
+    tellPlayed(name, src->pitch(), src->volume());
 }
 
 void AudioManager::playMusic(GameModel::GameMode gameMode) { startMusic(gameMode, 0); }
@@ -217,7 +274,7 @@ void AudioManager::muteMusic() {
 
 void AudioManager::unmuteMusic() {
     if (currentMusic)
-        if (AudioSource* src = currentMusic->source.get()) src->setVolume(currentMusicVolume_ * musicVolume_);
+        if (AudioSource* src = currentMusic->source.get()) src->setVolume(currentMusicVolume_ * musicVolume_ * duck_);
 }
 
 void AudioManager::setEffectsVolume(int percent) { effectsVolume_ = std::clamp(percent, 0, 100) / 100.0f; }

@@ -19,6 +19,10 @@ class SoundModel;
 class AudioManager : public Component {
     ZV_COMPONENT(AudioManager)
 public:
+    // A sound with a clear pitch (a chime, a chord, a tune): its pitch varies by at most this spread
+    // (±1 %, 17 cents), since the default ±5 % detunes a note by most of a semitone.
+    static constexpr float TONAL_PITCH_SHAKING = 0.02f;
+
     struct Sound {
         std::string name;
         std::string clip;
@@ -26,6 +30,11 @@ public:
         float pitch = 1.0f;
         float volumeShaking = 0.1f;
         float pitchShaking = 0.1f;
+        // Marked in the scene's list; caps pitchShaking at TONAL_PITCH_SHAKING.
+        bool tonal = false;
+        // A loud moment (a hazard, a blast): the music dips under it (musicDuckDb) while it plays.
+        bool ducksMusic = false;
+        // Passed to its source (AudioDevice::Bypass); every music track has all three on.
         bool bypassEffects = false, bypassListenerEffects = false, bypassReverbZones = false;
         Ref<AudioSource> source;
     };
@@ -34,6 +43,8 @@ public:
 
     void load(FieldReader& r) override;
     void awake() override;
+    // Brings the music back up after a loud effect.
+    void update() override;
     void onApplicationPause(bool paused) override;
 
     void playSound(const std::string& name, bool loop = false);
@@ -67,6 +78,10 @@ public:
     std::vector<Sound> sounds;
     std::vector<Music> musics;
     Music* currentMusic = nullptr;
+    // How far the music dips under a sound that ducks it (dB, 0 to -40), and how long it takes to come
+    // back once the sound is over (seconds).
+    float musicDuckDb = -6.0f;
+    float musicDuckRelease = 0.4f;
 
 private:
     Sound* findSound(const std::string& name);
@@ -76,10 +91,15 @@ private:
     void startMusic(GameModel::GameMode gameMode, float delay);
     void startSound(const std::string& name, bool loop, float delay);
     void readList(FieldReader& r, const char* key, std::vector<Sound>& out);
+    void duckMusicUnder(const Sound& s, float pitch);
+    void applyMusicVolume();
+    static void tellPlayed(const std::string& name, float pitch, float volume);
 
     std::map<std::string, size_t> soundsDict;
     std::map<std::string, size_t> musicsDict;
     float currentMusicVolume_ = 1.0f;  // the varied volume the current track started with
+    float duck_ = 1.0f;                // the music's share of its volume under loud effects
+    double duckUntil_ = -1.0;          // game time the loudest effect now playing ends
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
 };

@@ -10,6 +10,7 @@
 #include "dev/AutoPlayer.h"
 #include "run/GameModel.h"
 #include "dev/RunReport.h"
+#include "dev/SoundLog.h"
 #include "dev/TrackDump.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ void declareFlags() {
     declare({"--god", "", "development aid: nothing kills the square"});
     declare({"--dev-build", "", "behave as a development build (analytics keeps the events with parameters)"});
     declare({"--dump-track", "FILE", "write every generated line as JSON, one a line"});
+    declare({"--sound-log", "FILE", "write every sound played, one a line: frame, seconds, name, pitch, volume"});
     declare({"--sound-volume", "N", "effects volume, 0 to 100 (kept)"});
     declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
     declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
@@ -58,6 +60,8 @@ bool apply() {
     RunReport::instance().install();
     if (auto f = CommandLine::get("--dump-track"))
         if (!TrackDump::instance().open(*f)) return false;
+    if (auto f = CommandLine::get("--sound-log"))
+        if (!SoundLog::instance().open(*f)) return false;
     for (const char* flag : {"--sound-volume", "--music-volume"}) {
         if (!CommandLine::has(flag)) continue;
         if (!CommandLine::getInt(flag, 0, 100)) return false;
@@ -72,9 +76,10 @@ std::string startScene() {
 }
 
 bool finishOutputs() {
+    bool ok = SoundLog::instance().close();
     TrackDump& dump = TrackDump::instance();
-    if (!dump.isOpen()) return true;
-    return dump.close();
+    if (dump.isOpen()) ok = dump.close() && ok;
+    return ok;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track) and
+// The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track,
+// --sound-log) and
 // what they set up before the first scene. The switches the run reads are in run/DevSwitches.h.
 
 #include <string>
@@ -15,7 +16,7 @@ bool apply();
 std::string startScene();
 // Creates what must live across every scene load (the autoplayer); called once the engine is up.
 void setUpScene();
-// Closes what the flags opened for writing (--dump-track) once the run is over; false, after a log line
+// Closes what the flags opened for writing (--dump-track, --sound-log) once the run is over; false, after a log line
 // naming the file and the reason, when some of it could not be written.
 bool finishOutputs();
 

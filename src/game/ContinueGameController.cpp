@@ -100,10 +100,14 @@ void ContinueGameController::setupBuyButtonColor() {
 void ContinueGameController::update() {
     if (!isShown()) return;
     if (counter <= 0) return;
+    const float before = std::ceil(counter);
     counter -= Time::deltaTime();
     if (UiText* t = countdownText.get())
         t->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, counter)))));
     if (UiImage* bar = progressBar.get()) bar->setFillAmount(counter / static_cast<float>(countdownValue));
+    // A tick as each second goes, and a cue as the offer runs out: the wait after a death is heard.
+    if (counter > 0 && std::ceil(counter) < before) AudioManager::oneShot("countdown_tick");
+    if (counter <= 0) AudioManager::oneShot("continue_end");
     if (counter <= 0) withdraw();
 }
 

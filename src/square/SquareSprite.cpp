@@ -47,11 +47,21 @@ void SquareSprite::load(FieldReader& r) {
         particlesGameObjects.emplace_back();
         sub.readObject("p", particlesGameObjects.back());
     }
-    r.read("maxJumpPitch", maxJumpPitch);
-    r.read("minJumpPitch", minJumpPitch);
-    r.read("jumpPitchGain", jumpPitchGain);
+    JumpPitchClimb& climb = jumpPitchClimb;
+    r.read("maxJumpPitch", climb.maxPitch);
+    r.read("minJumpPitch", climb.minPitch);
+    r.read("jumpPitchGain", climb.gain);
+    r.read("jumpPitchScale", climb.scale);
     r.read("jumpPitchResetTime", jumpPitchResetTime);
-    jumpPitch = minJumpPitch;
+    climb.minPitch = std::clamp(climb.minPitch, 0.25f, 4.0f);
+    climb.gain = std::max(0.0f, climb.gain);
+    if (climb.scale.empty() || climb.scale.front() != 0 ||
+        std::any_of(climb.scale.begin(), climb.scale.end(), [](int s) { return s < 0 || s > 11; }) ||
+        !std::is_sorted(climb.scale.begin(), climb.scale.end())) {
+        r.error("jumpPitchScale", "semitones 0..11 in rising order, from 0");
+        climb.scale = JumpPitchClimb().scale;
+    }
+    jumpPitch = climb.minPitch;
 }
 
 void SquareSprite::awake() {
@@ -64,7 +74,7 @@ void SquareSprite::awake() {
 void SquareSprite::update() {
     RunContext* game = findService<RunContext>();
     float now = game ? game->getRunTimer() : 0.0f;
-    if (lastJumpTime < now - jumpPitchResetTime) jumpPitch = minJumpPitch;
+    if (lastJumpTime < now - jumpPitchResetTime) jumpPitchClimb.reset();
 }
 
 bool SquareSprite::canMove() const {
@@ -75,7 +85,7 @@ bool SquareSprite::canMove() const {
 void SquareSprite::jumpSound() {
     RunContext* game = findService<RunContext>();
     lastJumpTime = game ? game->getRunTimer() : 0.0f;
-    jumpPitch = std::clamp(jumpPitch + jumpPitchGain, minJumpPitch, maxJumpPitch);
+    jumpPitch = jumpPitchClimb.next();
     if (auto* audioManager = findService<AudioManager>()) audioManager->playSound("character_jump", jumpPitch);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "square/JumpPitchClimb.h"
 
 #include <string>
 #include <vector>
@@ -67,10 +68,10 @@ public:
     Ref<HelmetController> helmetController;
     Ref<BoxCollider2D> boxCollider;
     Ref<CloudEffect> cloudEffect;
+    // The pitch of the last jump; the climb's bounds and pace (JumpPitchClimb, from the template's
+    // maxJumpPitch, minJumpPitch, jumpPitchGain, jumpPitchScale) and the pause that starts it again.
     float jumpPitch = 1.0f;
-    float maxJumpPitch = 1.5f;
-    float minJumpPitch = 1.0f;
-    float jumpPitchGain = 0.05f;
+    JumpPitchClimb jumpPitchClimb;
     float jumpPitchResetTime = 0.6f;
     float lastJumpTime = -100.0f;
 

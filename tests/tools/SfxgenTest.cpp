@@ -1,5 +1,5 @@
-// The sound generator: the shipped recipes cover every sound the game plays and mix to the same loudness
-// without clipping, rendering is repeatable, loops join without a click, bad entries are reported and
+// The sound generator: the shipped recipes cover every sound the game plays and mix to the same perceived
+// loudness without clipping, rendering is repeatable, loops join without a click, bad entries are reported and
 // skipped, and the WAV bytes are what the game's AudioClip reads.
 
 #include "platform/audio/AudioClip.h"
@@ -56,6 +56,7 @@ TEST(SfxgenTest, ShippedRecipesHaveEverySoundTheGamePlays) {
     for (const Problem& p : book.problems) ADD_FAILURE() << p.message;
     const std::vector<std::string> effects = {
         "bomb_active", "bomb_pickup", "boost", "boost_start", "cannonball_hit", "cannonball_shot", "cash_register",
+        "continue_end", "countdown_tick",
         "character_jump", "click", "collide_helmet_active", "crushing_block", "explode", "fall_game_over",
         "fanfare", "hooray", "jump", "magic_dust", "magnet", "magnet_pickup", "main_checkpoint",
         "mission_claim_start", "mission_claim_center", "mission_claim_end", "mission_exp_counter",
@@ -86,7 +87,7 @@ TEST(SfxgenTest, EveryShippedEffectIsAtTheMixLoudnessWithoutClipping) {
         SCOPED_TRACE(r.name);
         const std::vector<float> x = render(r, book.mix);
         ASSERT_EQ(x.size(), static_cast<size_t>(std::lround(r.effect.duration * SAMPLE_RATE)));
-        EXPECT_NEAR(rmsDb(x), book.mix.effectRms + r.level, 1.0);
+        EXPECT_NEAR(loudness(r, x), book.mix.effectLufs + r.level, 1.0);
         const std::vector<int16_t> pcm = toPcm16(x);
         int loudest = 0;
         for (int16_t v : pcm) loudest = std::max(loudest, std::abs(static_cast<int>(v)));

@@ -306,8 +306,8 @@ RecipeBook readRecipes(const json& doc, const std::string& file) {
     }
     if (auto it = doc.find("mix"); it != doc.end()) {
         try {
-            Fields f(*it, "mix", {"effectRms", "musicRms", "peak", "fadeMs", "comment"});
-            book.mix = {f.number("effectRms", book.mix.effectRms, -40, -6), f.number("musicRms", book.mix.musicRms, -40, -6),
+            Fields f(*it, "mix", {"effectLufs", "musicLufs", "peak", "fadeMs", "comment"});
+            book.mix = {f.number("effectLufs", book.mix.effectLufs, -40, -6), f.number("musicLufs", book.mix.musicLufs, -40, -6),
                         f.number("peak", book.mix.peak, -12, 0), f.number("fadeMs", book.mix.fadeMs, 0, 50)};
         } catch (const Bad& bad) {
             book.problems.push_back({"", file + ": " + bad.what() + "; using the default mix"});

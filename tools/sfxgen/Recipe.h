@@ -101,10 +101,11 @@ struct Recipe {
     Music song;
 };
 
-// Loudness every sound is brought to, in dBFS.
+// Loudness every sound is brought to (BS.1770, LUFS: Loudness.h): an effect's loudest moment (its
+// loudest 400 ms, heard on its own), a music loop's integrated loudness. Peaks in dBFS.
 struct Mix {
-    double effectRms = -18;
-    double musicRms = -22;
+    double effectLufs = -18;
+    double musicLufs = -24;
     double peak = -1;
     double fadeMs = 4;  // in and out of every effect that does not loop
 };

@@ -1,5 +1,7 @@
 #include "Synth.h"
 
+#include "Loudness.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -255,6 +257,11 @@ void limit(std::vector<float>& x, double ceiling, bool loop) {
     }
 }
 
+double loudness(const Recipe& recipe, std::span<const float> x) {
+    if (recipe.music) return integratedLufs(x, SAMPLE_RATE, true);
+    return maxMomentaryLufs(x, SAMPLE_RATE, recipe.effect.loop);
+}
+
 std::vector<float> render(const Recipe& recipe, const Mix& mix) {
     std::vector<float> x = recipe.music ? renderMusic(recipe.song) : renderEffect(recipe.effect);
     if (x.empty()) return x;
@@ -271,13 +278,13 @@ std::vector<float> render(const Recipe& recipe, const Mix& mix) {
             x[x.size() - 1 - i] *= w;
         }
     }
-    const double target = dbToGain((recipe.music ? mix.musicRms : mix.effectRms) + recipe.level);
+    const double target = (recipe.music ? mix.musicLufs : mix.effectLufs) + recipe.level;
     const double ceiling = dbToGain(mix.peak) * CEILING_MARGIN;
     // Limiting takes a little loudness away; a few rounds of gain and limit settle on the target.
     for (int round = 0; round < 4; ++round) {
-        const double level = rms(x);
-        if (level <= 0) break;
-        const double gain = target / level;
+        const double level = loudness(recipe, x);
+        if (level <= -200) break;
+        const double gain = dbToGain(target - level);
         for (float& v : x) v = static_cast<float>(v * gain);
         limit(x, ceiling, loop);
     }

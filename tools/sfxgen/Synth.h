@@ -29,6 +29,9 @@ std::vector<float> render(const Recipe& recipe, const Mix& mix);
 // each peak rather than clipping it. A loop is limited across its join, so the join stays smooth.
 void limit(std::vector<float>& samples, double ceiling, bool loop);
 
+// The loudness the mix matches, LUFS: an effect's loudest momentary loudness, a music loop's integrated one.
+double loudness(const Recipe& recipe, std::span<const float> samples);
+
 // RMS and peak in dB against full scale (1.0); -200 for silence.
 double rmsDb(std::span<const float> samples);
 double peakDb(std::span<const float> samples);

@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +53,7 @@ struct Voice {
     float volume = 1.0f;
     float scale = 1.0f;
     float pitch = 1.0f;
+    AudioDevice::Bypass bypass;
     // The voice is anchorPos seconds into its clip at game time anchorTime, and runs on from there at
     // pitch; while it waits for its delay anchorTime lies ahead. delayLeft holds the wait while frozen.
     double anchorTime = 0.0;
@@ -73,6 +75,10 @@ struct State {
     uint64_t order = 0;
     uint32_t owners = 0;
     bool warnedFull = false;
+    // What the device offers for AudioDevice::Bypass (read once per open).
+    bool directChannels = false;
+    bool spatializeSwitch = false;
+    bool efx = false;
 };
 
 // Never destroyed: clips held in static caches reach it from their destructors at exit.
@@ -115,6 +121,20 @@ void freeze(Voice& v, double now) {
 void thaw(Voice& v, double now) {
     v.anchorTime = now + v.delayLeft;
     v.delayLeft = 0.0;
+}
+
+// Voices are reused by every source: each play sets all three, on or off.
+void applyBypass(const Voice& v) {
+    const State& s = state();
+    if (!v.source) return;
+    if (s.directChannels) alSourcei(v.source, AL_DIRECT_CHANNELS_SOFT, v.bypass.effects ? AL_TRUE : AL_FALSE);
+    if (s.efx) {
+        alSourcei(v.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+        // Send 0 feeds nothing today; a voice that bypasses reverb is kept off it for when it does.
+        if (v.bypass.reverbZones) alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
+    }
+    if (s.spatializeSwitch)
+        alSourcei(v.source, AL_SOURCE_SPATIALIZE_SOFT, v.bypass.listenerEffects ? AL_FALSE : AL_AUTO_SOFT);
 }
 
 void applyGain(const Voice& v) {
@@ -203,9 +223,8 @@ bool openDevice(AudioDevice::Mode mode, const char*& why) {
             why = "no loopback device";
             return false;
         }
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                ALC_FREQUENCY, AudioDevice::LOOPBACK_FREQUENCY, 0};
-        s.context = alcCreateContext(s.device, attrs);
+        const std::vector<int> attrs = AudioDevice::contextAttributes(mode);
+        s.context = alcCreateContext(s.device, attrs.data());
     } else {
         if (!soundOutputPresent()) {
             why = "no device";
@@ -216,7 +235,8 @@ bool openDevice(AudioDevice::Mode mode, const char*& why) {
             why = "no device";
             return false;
         }
-        s.context = alcCreateContext(s.device, nullptr);
+        const std::vector<int> attrs = AudioDevice::contextAttributes(mode);
+        s.context = alcCreateContext(s.device, attrs.data());
     }
     if (!s.context || !alcMakeContextCurrent(s.context)) {
         why = "the device refused a context";
@@ -246,6 +266,9 @@ bool AudioDevice::init(Mode mode, std::string_view silentReason) {
     }
     s.mode = mode;
     s.session++;
+    s.directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
+    s.spatializeSwitch = alIsExtensionPresent("AL_SOFT_source_spatialize");
+    s.efx = alcIsExtensionPresent(s.device, "ALC_EXT_EFX");
     // A flat 2D mix: no distance attenuation, every source at the listener.
     alDistanceModel(AL_NONE);
     alListenerf(AL_GAIN, s.master);
@@ -261,10 +284,11 @@ bool AudioDevice::init(Mode mode, std::string_view silentReason) {
         made++;
     }
     const ALCchar* name = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
+    const char* limited = isOutputLimited() ? "limited" : "not limited";
     if (mode == Mode::Loopback)
-        Log::info("audio: loopback mixer at {} Hz, {} voices", LOOPBACK_FREQUENCY, made);
+        Log::info("audio: loopback mixer at {} Hz, {} voices, output {}", LOOPBACK_FREQUENCY, made, limited);
     else
-        Log::info("audio: playing on '{}', {} voices", name ? name : "?", made);
+        Log::info("audio: playing on '{}', {} voices, output {}", name ? name : "?", made, limited);
     if (made < VOICES) Log::warn("audio: the device gave {} of {} voices; the rest play silently", made, VOICES);
     return true;
 }
@@ -288,6 +312,25 @@ void AudioDevice::update() {
 
 AudioDevice::Mode AudioDevice::mode() { return state().mode; }
 bool AudioDevice::isDeviceOpen() { return open(); }
+
+bool AudioDevice::isOutputLimited() {
+    State& s = state();
+    if (!open() || !alcIsExtensionPresent(s.device, "ALC_SOFT_output_limiter")) return false;
+    ALCint on = ALC_FALSE;
+    alcGetIntegerv(s.device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
+    return on == ALC_TRUE;
+}
+
+std::vector<int> AudioDevice::contextAttributes(Mode mode) {
+    // Left to itself OpenAL Soft limits only integer output; a float output (the file writer's, some
+    // sound servers') would let the sum run past full scale.
+    std::vector<int> attrs = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
+    if (mode == Mode::Loopback)
+        attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                   ALC_FREQUENCY, LOOPBACK_FREQUENCY});
+    attrs.push_back(0);
+    return attrs;
+}
 
 void AudioDevice::render(std::span<int16_t> out) {
     State& s = state();
@@ -370,6 +413,7 @@ AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, co
     v->volume = settings.volume;
     v->scale = settings.scale;
     v->pitch = clampPitch(settings.pitch);
+    v->bypass = settings.bypass;
     v->anchorPos = 0.0;
     v->anchorTime = now + (std::isfinite(delay) ? std::max(0.0, delay) : 0.0);
     v->delayLeft = 0.0;
@@ -382,6 +426,7 @@ AudioDevice::VoiceId AudioDevice::play(std::shared_ptr<const AudioClip> clip, co
     if (v->source) {
         alSourcei(v->source, AL_BUFFER, static_cast<ALint>(bufferFor(*v->clip)));
         applyGain(*v);
+        applyBypass(*v);
         alSourcef(v->source, AL_PITCH, v->pitch);
         alSourcei(v->source, AL_LOOPING, v->loop ? AL_TRUE : AL_FALSE);
         sound(*v, now);
@@ -479,6 +524,33 @@ void AudioDevice::setPitch(uint32_t owner, float pitch) {
         if (wasRunning) thaw(v, now);
         if (v.source) alSourcef(v.source, AL_PITCH, pitch);
     }
+}
+
+void AudioDevice::setBypass(uint32_t owner, const Bypass& bypass) {
+    for (Voice& v : state().voices)
+        if (v.busy && v.owner == owner && !(v.bypass == bypass)) {
+            v.bypass = bypass;
+            applyBypass(v);
+        }
+}
+
+AudioDevice::Bypass AudioDevice::appliedBypass(VoiceId id) {
+    const State& s = state();
+    Voice* v = live(id);
+    Bypass b;
+    if (!v || !v->source) return b;
+    ALint value = 0;
+    if (s.directChannels) {
+        alGetSourcei(v->source, AL_DIRECT_CHANNELS_SOFT, &value);
+        b.effects = value == AL_TRUE;
+    }
+    if (s.spatializeSwitch) {
+        alGetSourcei(v->source, AL_SOURCE_SPATIALIZE_SOFT, &value);
+        b.listenerEffects = value == AL_FALSE;
+    }
+    // Without sends in use there is nothing to read back: the voice's own record says it.
+    b.reverbZones = v->bypass.reverbZones;
+    return b;
 }
 
 uint32_t AudioDevice::bufferFor(const AudioClip& clip) {

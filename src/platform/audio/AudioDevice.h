@@ -8,6 +8,9 @@
 // a delay counts game seconds. The device only follows that reckoning. So the game's logic is the same
 // with sound, without sound (Silent), and when the device cannot be opened.
 //
+// The summed output goes through OpenAL Soft's output limiter (ALC_SOFT_output_limiter), asked for on
+// every device: many loud sounds at once are eased under full scale rather than clipped.
+//
 // The pool holds VOICES voices, made once; a finished voice is reused, and when all are busy the oldest
 // that does not loop is taken over. Nothing here allocates from frame to frame.
 // Main thread only.
@@ -18,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -45,6 +49,10 @@ public:
     static Mode mode();
     // True in Device and Loopback modes once a device is open.
     static bool isDeviceOpen();
+    // Whether the open device limits its summed output (false when none is open or it refused).
+    static bool isOutputLimited();
+    // The context attributes asked of a device in mode (0-terminated ALC key/value pairs).
+    static std::vector<int> contextAttributes(Mode mode);
     // Loopback: mixes the next out.size() / 2 stereo frames into out. Other modes fill out with silence.
     static void render(std::span<int16_t> out);
 
@@ -66,11 +74,21 @@ public:
         uint32_t index = UINT32_MAX;
         uint32_t generation = 0;
     };
+    // Processing a voice skips. effects: its own filter and channel remix (its channels go straight to
+    // the outputs); listenerEffects: the listener's spatial processing (panning, HRTF on headphones);
+    // reverbZones: the sends to reverb and other auxiliary effects.
+    struct Bypass {
+        bool effects = false;
+        bool listenerEffects = false;
+        bool reverbZones = false;
+        bool operator==(const Bypass&) const = default;
+    };
     struct VoiceSettings {
         float volume = 1.0f;  // the source's volume
         float scale = 1.0f;   // this voice's share of it (one-shots)
         float pitch = 1.0f;
         bool loop = false;
+        Bypass bypass;
     };
     // A number identifying the voices of one source, for the owner-wide calls below.
     static uint32_t newOwner();
@@ -89,6 +107,9 @@ public:
     static void setPaused(uint32_t owner, bool paused);
     static void setVolume(uint32_t owner, float volume);
     static void setPitch(uint32_t owner, float pitch);
+    static void setBypass(uint32_t owner, const Bypass& bypass);
+    // What the device applies to a voice's source, read back from it (all false without a device).
+    static Bypass appliedBypass(VoiceId voice);
 
 private:
     friend class AudioClip;

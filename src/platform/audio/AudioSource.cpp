@@ -29,6 +29,9 @@ void AudioSource::load(FieldReader& r) {
     setPitch(p);
     r.read("loop", loop_);
     r.read("playOnAwake", playOnAwake);
+    r.read("bypassEffects", bypass_.effects);
+    r.read("bypassListenerEffects", bypass_.listenerEffects);
+    r.read("bypassReverbZones", bypass_.reverbZones);
 }
 
 void AudioSource::awake() { awoken_ = true; }
@@ -57,6 +60,11 @@ void AudioSource::setPitch(float pitch) {
     AudioDevice::setPitch(owner_, pitch_);
 }
 
+void AudioSource::setBypass(const AudioDevice::Bypass& bypass) {
+    bypass_ = bypass;
+    AudioDevice::setBypass(owner_, bypass_);
+}
+
 void AudioSource::setLoop(bool loop) {
     loop_ = loop;
     AudioDevice::setLoop(main_, loop);
@@ -75,13 +83,13 @@ void AudioSource::play() { playDelayed(0.0f); }
 void AudioSource::playDelayed(float seconds) {
     if (!clip_ || !canPlay()) return;
     AudioDevice::stop(main_);
-    main_ = AudioDevice::play(clip_, {volume_, 1.0f, pitch_, loop_}, seconds, owner_);
+    main_ = AudioDevice::play(clip_, {volume_, 1.0f, pitch_, loop_, bypass_}, seconds, owner_);
 }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip || !canPlay()) return;
     float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f;
-    AudioDevice::play(std::move(clip), {volume_, scale, pitch_, false}, 0.0, owner_);
+    AudioDevice::play(std::move(clip), {volume_, scale, pitch_, false, bypass_}, 0.0, owner_);
 }
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {

@@ -4,7 +4,8 @@
 // clock, with or without a device (see AudioDevice.h).
 //
 // Template fields: "clip" (a name under assets/sounds/, no extension), "volume" (0..1), "pitch"
-// (0.1..4), "loop", "playOnAwake" (true unless given).
+// (0.1..4), "loop", "playOnAwake" (true unless given), "bypassEffects", "bypassListenerEffects",
+// "bypassReverbZones" (false unless given; see AudioDevice::Bypass).
 //
 // A source stops every sound it started when it is disabled, its object deactivated or removed.
 
@@ -44,6 +45,11 @@ public:
     void setPitch(float pitch);
     bool loop() const { return loop_; }
     void setLoop(bool loop);
+    const AudioDevice::Bypass& bypass() const { return bypass_; }
+    // Applies at once to everything the source is playing.
+    void setBypass(const AudioDevice::Bypass& bypass);
+    // The device's own reading of the clip's voice (all false when it is not playing or there is no device).
+    AudioDevice::Bypass appliedBypass() const { return AudioDevice::appliedBypass(main_); }
 
     // Plays the clip from its start, replacing what the clip was playing. Does nothing without a clip,
     // and (after a warning) on a source that is disabled.
@@ -71,6 +77,7 @@ private:
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
+    AudioDevice::Bypass bypass_;
     bool awoken_ = false;
     bool warnedDisabled_ = false;
     uint32_t owner_;

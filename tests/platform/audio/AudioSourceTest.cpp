@@ -11,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "support/LogCapture.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -358,6 +360,48 @@ TEST_F(AudioLoopbackTest, SilentAndMixedRunsAnswerTheSame) {
     AudioDevice::init(AudioDevice::Mode::Silent);
     Time::reset();
     EXPECT_EQ(trace(), mixed);
+}
+
+TEST_F(AudioLoopbackTest, LoudSoundsTogetherAreLimitedNotClipped) {
+    ASSERT_TRUE(AudioDevice::isOutputLimited());
+    // Four full-scale tones at once sum to nearly three times full scale: clipped, a third of the samples
+    // would sit flat at the ceiling; limited, the gain comes down and only the odd peak touches it.
+    for (int i = 0; i < 4; i++) source->playOneShot(loud);
+    std::vector<int16_t> out(2 * AudioDevice::LOOPBACK_FREQUENCY / 2);
+    AudioDevice::render(out);
+    size_t atCeiling = 0;
+    int p = 0;
+    for (int16_t v : out) {
+        atCeiling += std::abs(static_cast<int>(v)) >= 32767;
+        p = std::max(p, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_LT(atCeiling, out.size() / 100);
+    EXPECT_GT(p, 16384) << "eased under full scale, not silenced";
+}
+
+TEST_F(AudioLoopbackTest, BypassFlagsReachTheDevice) {
+    const AudioDevice::Bypass all{true, true, true};
+    source->setBypass(all);
+    source->play();
+    EXPECT_EQ(source->appliedBypass(), all);
+    source->setBypass({});
+    EXPECT_EQ(source->appliedBypass(), AudioDevice::Bypass{}) << "changed while playing";
+    source->stop();
+    source->setBypass({true, false, false});
+    source->play();
+    EXPECT_EQ(source->appliedBypass(), (AudioDevice::Bypass{true, false, false})) << "a reused voice takes the new flags";
+}
+
+TEST(AudioDeviceTest, EveryDeviceIsAskedToLimitItsOutput) {
+    // Checked without a device: what a machine with a sound card would be asked for.
+    for (auto mode : {AudioDevice::Mode::Device, AudioDevice::Mode::Loopback}) {
+        const std::vector<int> attrs = AudioDevice::contextAttributes(mode);
+        ASSERT_FALSE(attrs.empty());
+        EXPECT_EQ(attrs.back(), 0);
+        bool asked = false;
+        for (size_t i = 0; i + 1 < attrs.size(); i += 2) asked = asked || (attrs[i] == ALC_OUTPUT_LIMITER_SOFT && attrs[i + 1] == ALC_TRUE);
+        EXPECT_TRUE(asked);
+    }
 }
 
 TEST(AudioDeviceTest, DeviceModeOpensOrFallsBackToSilenceWithOneLine) {
