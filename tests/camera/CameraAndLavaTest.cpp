@@ -185,15 +185,16 @@ TEST_F(GameSceneTest, LongRunKeepsTheSceneBounded) {
     DevSwitches::god = true;  // hazards may not end this climb
     gc->startGame(GameModel::GameMode::Normal);
     game->step(40);
-    // The scene's own objects (screens, pop-ups) are there from the start; the run's come and go.
-    const size_t atStart = game->scene().objectCount();
+    // The run's own objects are counted: those standing at its start (the screens and pop-ups, the
+    // first lines) grow with every screen the game gains, not with the climb.
+    const size_t standing = game->scene().objectCount();
     size_t peak = 0;
     for (int k = 0; k < 400 && !gc->isGameOver(); k++) {
         climb(1);
         peak = std::max(peak, game->scene().objectCount());
     }
     EXPECT_GT(gc->state().currentLine, 300);
-    EXPECT_LT(peak - atStart, 400u) << "from " << atStart;
+    EXPECT_LT(peak - standing, 370u);
     EXPECT_EQ(gc->track().lines.size(), static_cast<size_t>(gc->state().currentLine + 7)) << "the line records stay";
 }
 
