@@ -42,13 +42,9 @@ void NormalStatsController::load(FieldReader& r) {
 }
 
 void NormalStatsController::awake() {
-    auto wire = [](const ObjectHandle& button, std::function<void()> fn) {
-        if (GameObject* o = button.get())
-            if (auto* b = o->getComponent<UiButton>()) b->onClick = std::move(fn);
-    };
-    wire(retryButton, [this] { restartGame(); });
-    wire(menuButton, [this] { backToMenu(); });
-    wire(doubleDiamondsButton, [this] { onClickDoubleDiamonds(); });
+    onButtonClick(retryButton, [this] { restartGame(); });
+    onButtonClick(menuButton, [this] { backToMenu(); });
+    onButtonClick(doubleDiamondsButton, [this] { onClickDoubleDiamonds(); });
     gameObject().setActive(false);
 }
 
@@ -89,21 +85,9 @@ void NormalStatsController::update() {
     if (UiText* t = diamondsText.get()) t->setText(std::to_string(static_cast<int32_t>(std::floor(shownWallet_))));
 }
 
-void NormalStatsController::backToMenu() {
-    if (!isShown() || leaving_) return;
-    leaving_ = true;
-    AudioManager::oneShot("click");
-    unregisterPopup();
-    if (RunContext* run = findService<RunContext>()) run->restartGame(GameModel::GameMode::Undefined);
-}
+void NormalStatsController::backToMenu() { leaveTo(GameModel::GameMode::Undefined); }
 
-void NormalStatsController::restartGame() {
-    if (!isShown() || leaving_) return;
-    leaving_ = true;
-    AudioManager::oneShot("click");
-    unregisterPopup();
-    if (RunContext* run = findService<RunContext>()) run->restartGame(GameModel::gameMode);
-}
+void NormalStatsController::restartGame() { leaveTo(GameModel::gameMode); }
 
 void NormalStatsController::onClickDoubleDiamonds() {
     // The offer is used up even when the video does not play to its end.

@@ -47,7 +47,6 @@ private:
     int32_t collected_ = 0;
     float shownWallet_ = 0;
     int32_t wallet_ = 0;
-    bool leaving_ = false;
 };
 
 }  // namespace zv

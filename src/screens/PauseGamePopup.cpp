@@ -11,13 +11,6 @@ namespace zv {
 
 ZV_REGISTER_COMPONENT(PauseGamePopup)
 
-namespace {
-void onClick(const ObjectHandle& button, std::function<void()> fn) {
-    if (GameObject* o = button.get())
-        if (auto* b = o->getComponent<UiButton>()) b->onClick = std::move(fn);
-}
-}  // namespace
-
 void PauseGamePopup::load(FieldReader& r) {
     Popup::load(r);
     r.readObject("resumeButton", resumeButton);
@@ -26,9 +19,9 @@ void PauseGamePopup::load(FieldReader& r) {
 }
 
 void PauseGamePopup::awake() {
-    onClick(resumeButton, [this] { resume(); });
-    onClick(restartButton, [this] { restart(); });
-    onClick(homeButton, [this] { home(); });
+    onButtonClick(resumeButton, [this] { resume(); });
+    onButtonClick(restartButton, [this] { restart(); });
+    onButtonClick(homeButton, [this] { home(); });
     gameObject().setActive(false);
 }
 
@@ -44,14 +37,8 @@ void PauseGamePopup::resume() {
     else hide();
 }
 
-void PauseGamePopup::restart() {
-    AudioManager::oneShot("click");
-    if (RunContext* run = findService<RunContext>()) run->restartGame(GameModel::gameMode);
-}
+void PauseGamePopup::restart() { leaveTo(GameModel::gameMode); }
 
-void PauseGamePopup::home() {
-    AudioManager::oneShot("click");
-    if (RunContext* run = findService<RunContext>()) run->restartGame(GameModel::GameMode::Undefined);
-}
+void PauseGamePopup::home() { leaveTo(GameModel::GameMode::Undefined); }
 
 }  // namespace zv

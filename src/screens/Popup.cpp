@@ -1,5 +1,6 @@
 #include "screens/Popup.h"
 
+#include "audio/AudioManager.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/input/Input.h"
 #include "platform/scene/FieldReader.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Services.h"
 #include "platform/ui/UiCanvas.h"
+#include "run/RunContext.h"
 #include "screens/PopupRegistry.h"
 
 namespace zv {
@@ -27,6 +29,19 @@ std::string Popup::screenName() const {
     if (const auto* canvas = gameObject().getComponentInParent<UiCanvas>(); canvas && !canvas->screen.empty())
         return canvas->screen;
     return gameObject().name();
+}
+
+void Popup::onButtonClick(const ObjectHandle& button, std::function<void()> fn) {
+    if (GameObject* o = button.get())
+        if (auto* b = o->getComponent<UiButton>()) b->onClick = std::move(fn);
+}
+
+void Popup::leaveTo(GameModel::GameMode mode) {
+    if (leaving_ || !isShown()) return;
+    leaving_ = true;
+    AudioManager::oneShot("click");
+    if (RunContext* run = findService<RunContext>()) run->restartGame(mode);
+    else hide();
 }
 
 void Popup::setShown(bool shown) {

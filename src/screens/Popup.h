@@ -9,7 +9,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Signal.h"
+#include "run/GameModel.h"
 
+#include <functional>
 #include <string>
 
 namespace zv {
@@ -46,9 +48,16 @@ public:
 
 protected:
     void setShown(bool shown);
+    // Runs fn on a click of the button on object button (nothing when it has none).
+    static void onButtonClick(const ObjectHandle& button, std::function<void()> fn);
+    // Leaves for a new run of mode (Undefined: the menu) once. The scene fades out before it reloads:
+    // a second press in the meantime is no second answer, and the back key, still taken by this
+    // pop-up, opens nothing behind it.
+    void leaveTo(GameModel::GameMode mode);
 
 private:
     bool shown_ = false;
+    bool leaving_ = false;
 };
 
 }  // namespace zv

@@ -23,12 +23,8 @@ void QuestionPopup::load(FieldReader& r) {
 }
 
 void QuestionPopup::awake() {
-    auto wire = [this](const ObjectHandle& button, bool yes) {
-        if (GameObject* o = button.get())
-            if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, yes] { answer(yes); };
-    };
-    wire(yesButton, true);
-    wire(noButton, false);
+    onButtonClick(yesButton, [this] { answer(true); });
+    onButtonClick(noButton, [this] { answer(false); });
     gameObject().setActive(false);
 }
 

@@ -26,13 +26,9 @@ void RateUsPopup::load(FieldReader& r) {
 }
 
 void RateUsPopup::awake() {
-    auto wire = [](const ObjectHandle& button, std::function<void()> fn) {
-        if (GameObject* o = button.get())
-            if (auto* b = o->getComponent<UiButton>()) b->onClick = std::move(fn);
-    };
-    wire(rateButton, [this] { rateUsButtonClick(); });
-    wire(laterButton, [this] { laterButtonClick(); });
-    wire(neverButton, [this] { neverButtonClick(); });
+    onButtonClick(rateButton, [this] { rateUsButtonClick(); });
+    onButtonClick(laterButton, [this] { laterButtonClick(); });
+    onButtonClick(neverButton, [this] { neverButtonClick(); });
     gameObject().setActive(false);
 }
 

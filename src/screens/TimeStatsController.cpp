@@ -35,12 +35,8 @@ void TimeStatsController::load(FieldReader& r) {
 }
 
 void TimeStatsController::awake() {
-    auto wire = [](const ObjectHandle& button, std::function<void()> fn) {
-        if (GameObject* o = button.get())
-            if (auto* b = o->getComponent<UiButton>()) b->onClick = std::move(fn);
-    };
-    wire(retryButton, [this] { restartGame(); });
-    wire(menuButton, [this] { backToMenu(); });
+    onButtonClick(retryButton, [this] { restartGame(); });
+    onButtonClick(menuButton, [this] { backToMenu(); });
 
     std::vector<TimeStatsCheckpoint*> rows;
     gameObject().getComponentsInChildren(rows, true);
@@ -74,22 +70,12 @@ void TimeStatsController::show() {
         const float best = times ? times->getMainCheckpointBestTime(at) : 0.0f;
         row->setStats(times ? times->getMainCheckpointTime(at) : 0.0f, best, look);
     }
-    leaving_ = false;
     Popup::show();
 }
 
-void TimeStatsController::restartGame() { leave(GameModel::gameMode); }
+void TimeStatsController::restartGame() { leaveTo(GameModel::gameMode); }
 
-void TimeStatsController::backToMenu() { leave(GameModel::GameMode::Undefined); }
+void TimeStatsController::backToMenu() { leaveTo(GameModel::GameMode::Undefined); }
 
-void TimeStatsController::leave(GameModel::GameMode mode) {
-    // The scene fades out before it reloads: a second press in the meantime is no second answer, and
-    // the back key, still taken by this pop-up, opens nothing behind it.
-    if (leaving_ || !isShown()) return;
-    leaving_ = true;
-    AudioManager::oneShot("click");
-    if (RunContext* run = findService<RunContext>()) run->restartGame(mode);
-    else hide();
-}
 
 }  // namespace zv

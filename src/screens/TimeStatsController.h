@@ -53,11 +53,7 @@ public:
     const std::vector<Ref<TimeStatsCheckpoint>>& checkpoints() const { return checkpoints_; }
 
 private:
-    // Leaves for a new scene in mode; the pop-up stays up through the fade, and answers nothing more.
-    void leave(GameModel::GameMode mode);
-
     std::vector<Ref<TimeStatsCheckpoint>> checkpoints_;
-    bool leaving_ = false;
 };
 
 }  // namespace zv
