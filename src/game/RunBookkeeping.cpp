@@ -19,6 +19,27 @@ void RunBookkeeping::attach(ObjectHandle owner, bool devBuild) {
     events_.diamondsSpent.subscribe(owner, [](DiamondsModel::Sink sink, int32_t amount) {
         if (auto* analytics = App::services().find<AnalyticsManager>()) analytics->handleDiamondSink(amount, sink);
     });
+    // What happens in a run, in the vocabulary of missions and achievements: they hear only these two.
+    RunEvents& e = events_;
+    e.diamondsCollected.subscribe(owner, [&e](int32_t value) {
+        e.achievementProgress.emit("COLLECT_X_DIAMONDS", true, 1);
+        e.missionProgress.emit("COLLECT_X_DIAMONDS", value);
+    });
+    e.bombUsed.subscribe(owner, [&e] { e.missionProgress.emit("USE_X_BOMBS", 1); });
+    e.boostUsed.subscribe(owner, [&e] {
+        e.achievementProgress.emit("USE_BOOST_X_TIMES", true, 1);
+        e.missionProgress.emit("USE_BOOST_X_TIMES", 1);
+    });
+    e.playCounted.subscribe(owner, [&e](RunEvents::PlayCount count) {
+        switch (count) {
+            case RunEvents::PlayCount::Adventure:
+                e.achievementProgress.emit("PLAY_ADVENTURE_X_TIMES", true, 1);
+                e.missionProgress.emit("PLAY_ADVENTURE_X_TIMES", 1);
+                break;
+            case RunEvents::PlayCount::Hero: e.missionProgress.emit("PLAY_HERO_X_TIMES", 1); break;
+            case RunEvents::PlayCount::Race: e.missionProgress.emit("PLAY_RACE_X_TIMES", 1); break;
+        }
+    });
 }
 
 OrderedJson RunBookkeeping::startGameData(const SquareController* square) {

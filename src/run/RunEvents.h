@@ -51,9 +51,10 @@ struct RunEvents {
     // The run's summary (the mode achievements and analytics read it).
     Signal<const EndGameEvent&> runReported;
     // What the run adds to an achievement: its type's name, whether value adds to the progress (else it
-    // is the new standing), the value.
+    // is the new standing), the value. Raised as things happen in the run (a diamond, a boost, a play)
+    // and at its end.
     Signal<const std::string&, bool, int32_t> achievementProgress;
-    // What the run adds to the missions of a type (by the type's name), with its value.
+    // What the run adds to the missions of a type (by the type's name), with its value; likewise.
     Signal<const std::string&, int32_t> missionProgress;
     // A score for a game-services board ("Normal", "Hard", "TimeAttack50", "TimeAttack150"): points, or
     // milliseconds for the time boards.

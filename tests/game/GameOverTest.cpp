@@ -72,10 +72,10 @@ TEST_F(GameOverTest, TheOfferComesFromLineTenOnceAndThenTheResultsOfTheMode) {
         {GameModel::GameMode::TimeAttack, 5, {"time_stats"}},
     };
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
         dieAfter(c.mode, c.lines);
         EXPECT_EQ(shown(), c.screens) << GameModel::getGameModeName(c.mode) << " from line " << c.lines;
-        TearDown();
     }
 }
 
@@ -99,6 +99,7 @@ TEST_F(GameOverTest, AContinuedRunThatDiesAgainGoesStraightToTheResults) {
 
 TEST_F(GameOverTest, TheResultsShowTheRunAndLeadToAnotherRunOrTheMenu) {
     for (const char* way : {"retry", "back", "menu"}) {
+        TearDown();
         SetUp();
         dieAfter(GameModel::GameMode::Normal, 6);
         NormalStatsController* r = results();
@@ -119,7 +120,6 @@ TEST_F(GameOverTest, TheResultsShowTheRunAndLeadToAnotherRunOrTheMenu) {
         EXPECT_EQ(next->parts.menuController->isShown(), w != "retry") << way;
         EXPECT_EQ(GameModel::gameMode, w == "retry" ? GameModel::GameMode::Normal : GameModel::GameMode::Undefined)
             << way;
-        TearDown();
     }
 }
 
@@ -141,6 +141,7 @@ TEST_F(FirstRunsTest, ANewPlayersFirstRunsRestartAtOnceAndTheFourthGoesBackToThe
         {0, false, "again"}, {2, false, "again"}, {3, false, "menu"}, {4, false, "results"}, {0, true, "results"},
     };
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
         Prefs::saveGamesWithoutGameOverPopup(c.stored);
         Prefs::saveVisitedMainMenu(c.visited);
@@ -157,7 +158,6 @@ TEST_F(FirstRunsTest, ANewPlayersFirstRunsRestartAtOnceAndTheFourthGoesBackToThe
             EXPECT_EQ(Prefs::loadGamesWithoutGameOverPopup(), c.stored + 1);
             EXPECT_EQ(Prefs::loadVisitedMainMenu(), then == "menu") << "the menu after the first runs counts as visited";
         }
-        TearDown();
     }
 }
 

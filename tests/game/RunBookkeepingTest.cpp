@@ -22,6 +22,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,70 @@ TEST_F(RunBookkeepingTest, TheRunsDiamondSpendingReachesAnalytics) {
     std::vector<Json> sinks = eventsNamed(journalDir.path(), "diamond_sink");
     ASSERT_EQ(sinks.size(), 1u);
     EXPECT_EQ(sinks[0]["params"], (Json{{"amount", boosts->getBoostCost()}, {"sink", "BuyBoost"}}));
+}
+
+TEST_F(RunBookkeepingTest, TheEndOfARunIsReportedInTheOrderItsReceiversExpect) {
+    struct Case {
+        GameModel::GameMode mode;
+        std::vector<std::string> keys;  // of "end_game.<mode>", in order
+    };
+    const Case cases[] = {
+        {GameModel::GameMode::Normal,
+         {"time", "diamonds", "deathCause", "continue_game", "levelIndex", "score", "pickup_zoom"}},
+        {GameModel::GameMode::Hard, {"time", "diamonds", "deathCause", "continue_game", "score", "pickup_zoom"}},
+        {GameModel::GameMode::TimeAttack, {"time", "diamonds", "deathCause", "continue_game", "score"}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        std::vector<std::string> heard;
+        RunEvents& e = gc->events();
+        ObjectHandle ear = game->scene().createObject("Ear")->handle();
+        e.runReported.subscribe(ear, [&](const EndGameEvent& r) { heard.push_back("summary " + r.gameModeName); });
+        e.achievementProgress.subscribe(ear, [&](const std::string& t, bool, int32_t) { heard.push_back("a " + t); });
+        e.missionProgress.subscribe(ear, [&](const std::string& t, int32_t) { heard.push_back("m " + t); });
+        e.leaderboardScore.subscribe(ear, [&](const std::string& b, int64_t) { heard.push_back("board " + b); });
+        startRun(c.mode);
+        analytics->setDevBuild(false);
+        climb(4);
+        fallIntoAGap();
+        game->step(60);
+        const std::string name = GameModel::getGameModeName(c.mode);
+        std::vector<Json> ends = eventsNamed(journalDir.path(), "end_game." + name);
+        ASSERT_EQ(ends.size(), 1u) << name;
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : ends[0]["params"].items()) keys.push_back(k);
+        // The journal's own reader sorts the keys; the line keeps them as written.
+        std::ifstream in(journalDir.path() + "/" + AnalyticsJournal::FILE_NAME);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        size_t at = text.find("end_game." + name), last = 0;
+        for (const std::string& k : c.keys) {
+            size_t p = text.find("\"" + k + "\":", at);
+            EXPECT_NE(p, std::string::npos) << name << ": " << k;
+            EXPECT_GT(p, last) << name << ": " << k << " in its place";
+            last = p;
+        }
+        EXPECT_EQ(keys.size(), c.keys.size()) << name;
+        ASSERT_FALSE(heard.empty()) << name;
+        const auto first = std::find(heard.begin(), heard.end(), "summary " + name);
+        ASSERT_NE(first, heard.end()) << name;
+        std::vector<std::string> after(first, heard.end());
+        if (c.mode == GameModel::GameMode::Normal) {
+            const std::vector<std::string> expected{"summary normal", "a BEAT_X_DISTANCE_IN_ADVENTURE",
+                "m BEAT_X_DISTANCE_IN_ADVENTURE", "m END_GAME_BETWEEN_X_AND_Y_JUMPS_Z_TUMES_IN_A_ROW_ADVENTURE",
+                "m COLLECT_X_OR_MORE_DIAMONDS_IN_Z_GAMES_IN_A_ROW_ADVENTURE",
+                "m USE_AT_LEAST_X_BOMBS_IN_Y_GAMES_IN_A_ROW_ADVENTURE",
+                "m GATHER_AT_LEAST_X_DIAMONDS_USING_MANGETS_IN_Y_GAMES_IN_A_ROW_ADVENTURE",
+                "m USE_X_BOMBS_IN_A_SINGLE_GAME", "m USE_X_MAGNET_IN_A_SINGLE_GAME",
+                "m COLLECT_X_DIAMONDS_IN_SINGLE_GAME", "a COLLECT_X_DIAMONDS_IN_SINGLE_GAME", "board Normal"};
+            EXPECT_EQ(after, expected);
+            EXPECT_NE(std::find(heard.begin(), first, "a PLAY_ADVENTURE_X_TIMES"), first) << "the play was counted";
+        }
+        if (c.mode == GameModel::GameMode::TimeAttack) {
+            auto isBoard = [](const std::string& h) { return h.rfind("board", 0) == 0; };
+            EXPECT_EQ(std::count_if(after.begin(), after.end(), isBoard), 0) << "no checkpoint reached: no board";
+        }
+    }
 }
 
 // The game as players start it: its analytics live for the whole program and hear every run.
