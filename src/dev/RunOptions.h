@@ -1,6 +1,7 @@
 #pragma once
-// The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track) and
-// what they set up before the first scene. The switches the run reads are in run/DevSwitches.h.
+// The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track,
+// --pictures-dir, ...) and what they set up before the first scene. The switches the run reads are in
+// run/DevSwitches.h.
 
 #include <string>
 

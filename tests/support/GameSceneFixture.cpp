@@ -15,7 +15,10 @@ void GameSceneFixture::SetUp() {
         scriptFile = scriptDir_->file("input.txt");
         std::ofstream(scriptFile) << inputScript;
     }
-    game = std::make_unique<HeadlessGame>("game", seed, [&](EngineConfig& c) { c.inputFile = scriptFile; });
+    game = std::make_unique<HeadlessGame>("game", seed, [&](EngineConfig& c) {
+        c.inputFile = scriptFile;
+        if (configure) configure(c);
+    });
     ASSERT_TRUE(game->ok());
     game->step(2);
     gc = findService<GameController>();

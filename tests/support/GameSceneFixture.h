@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ protected:
     // Scripted input for the whole test (InputScript lines, frames counted from the engine's first);
     // set before SetUp. SetUp runs frames 0 and 1, startRun the next 40.
     std::string inputScript;
+    // Further changes to the engine's configuration (a --size), set before SetUp.
+    std::function<void(EngineConfig&)> configure;
 
 private:
     std::unique_ptr<TempDir> scriptDir_;  // only with a script
