@@ -146,7 +146,8 @@ void Screenshot::shareLevelUp(std::function<void()> done) {
 
 Task Screenshot::levelUpSequence(std::function<void()> done) {
     auto shot = App::captureFrame(CaptureContent::Everything);
-    co_await waitUntil([shot] { return shot->isDone(); });
+    const FrameCapture* drawn = shot.get();
+    co_await waitUntil([drawn] { return drawn->isDone(); });
     busy_--;
     if (shot->failed()) {
         Log::warn("share: the level-up screen could not be captured");

@@ -237,6 +237,23 @@ TEST_F(ShareTest, ASharedPictureLandsInThePicturesFolderByDateAndScoreAndNeverOv
     EXPECT_EQ(eventsNamed(journal.path(), "share_score"), 2);
 }
 
+// The level-up pop-up's share: the whole frame, interface and all, into its own file and the pictures
+// folder, and the pop-up told when it is over.
+TEST_F(ShareTest, TheLevelUpShareIsTheWholeFrameAndTellsTheAskerWhenItIsOver) {
+    test::LogCapture log;
+    int done = 0;
+    shot->shareLevelUp([&done] { done++; });
+    EXPECT_TRUE(shot->isBusy());
+    game->step(1);
+    waitForShares();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(pngSize(Screenshot::levelUpFile()), std::make_pair(540, 960));
+    const std::string shared = pictures.path() + "/Zorvane/zorvane-2026-12-24-1530-level-up.png";
+    EXPECT_EQ(bytesOf(shared), bytesOf(Screenshot::levelUpFile()));
+    EXPECT_TRUE(log.has("clipboard: Level Up in #Zorvane!"));
+    EXPECT_EQ(eventsNamed(journal.path(), "share_score"), 0) << "only the score's share is counted";
+}
+
 // A pictures folder that cannot be made: one log line, the notice says why, the rest as it was.
 TEST_F(ShareTest, AShareThatCannotBeWrittenIsOneLogLineAndTheNoticeTellsIt) {
     const std::string blocker = pictures.file("not-a-folder");
