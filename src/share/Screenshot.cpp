@@ -98,7 +98,10 @@ bool Screenshot::show() {
         Log::warn("share: no picture of the moment of death to show");
         return false;
     }
-    startWrite({picture_, highscoreFile(), "", "", "", false, {}});
+    Job job;
+    job.files.picture = picture_;
+    job.files.dataFile = highscoreFile();
+    startWrite(std::move(job));
     return true;
 }
 
@@ -116,11 +119,11 @@ std::string Screenshot::shareText(const std::string& text) const {
 Screenshot::Job Screenshot::shareJob(Picture picture, std::string dataFile, const std::string& what,
                                      std::string text) const {
     Job job;
-    job.picture = std::move(picture);
-    job.dataFile = std::move(dataFile);
-    job.folder = PicturesFolder::resolve();
-    if (!picturesSubfolder.empty()) job.folder += "/" + picturesSubfolder;
-    job.name = DesktopShare::pictureName(DateTime::now(), what);
+    job.files.picture = std::move(picture);
+    job.files.dataFile = std::move(dataFile);
+    job.files.folder = PicturesFolder::resolve();
+    if (!picturesSubfolder.empty()) job.files.folder += "/" + picturesSubfolder;
+    job.files.name = DesktopShare::pictureName(DateTime::now(), what);
     job.text = std::move(text);
     return job;
 }
@@ -181,41 +184,45 @@ void Screenshot::update() {
     if (!written_.valid() && !waiting_.empty()) {
         writing_ = std::move(waiting_.front());
         waiting_.pop_front();
-        // The worker has its own copy of the job: a scene that goes meanwhile waits for it in the future's
-        // destructor, and nothing it touches goes with the scene.
-        written_ = std::async(std::launch::async, [job = writing_] { return write(job); });
+        // The worker owns what it writes (the picture moves to it): nothing it touches goes with the scene,
+        // and a scene that goes meanwhile waits for it in the future's destructor. The rest of the job (the
+        // asker's callback) stays on the main thread.
+        const Files& job = writing_.files;
+        Files files{std::move(writing_.files.picture), job.dataFile, job.folder, job.name};
+        written_ = std::async(std::launch::async, [files = std::move(files)] { return write(files); });
     }
 }
 
-Screenshot::Written Screenshot::write(const Job& job) {
+Screenshot::Written Screenshot::write(const Files& files) {
     Written w;
     std::string why;
-    std::string png = job.picture.encodePng(why);
+    std::string png = files.picture.encodePng(why);
     if (png.empty()) {
         w.error = "cannot encode the picture: " + why;
         return w;
     }
-    why = OutputFile::writeWhole(job.dataFile, png);
+    why = OutputFile::writeWhole(files.dataFile, png);
     if (!why.empty()) {
-        w.error = "cannot write " + job.dataFile + ": " + why;
+        w.error = "cannot write " + files.dataFile + ": " + why;
         return w;
     }
-    if (job.folder.empty()) return w;
-    DesktopShare::Saved saved = DesktopShare::savePicture(png, job.folder, job.name);
+    if (files.folder.empty()) return w;
+    DesktopShare::Saved saved = DesktopShare::savePicture(png, files.folder, files.name);
     w.picture = saved.picture;
     w.copyError = saved.error;
     return w;
 }
 
 void Screenshot::finishWrite(const Job& job, const Written& w) {
+    const std::string& folder = job.files.folder;
     if (!w.error.empty()) {
         Log::warn("share: {}", w.error);
-        if (!job.folder.empty()) tell(Localisation::get("SHARE_FAILED_TEXT", {shownPath(w.error)}));
-    } else if (!job.folder.empty() && !w.copyError.empty()) {
+        if (!folder.empty()) tell(Localisation::get("SHARE_FAILED_TEXT", {shownPath(w.error)}));
+    } else if (!folder.empty() && !w.copyError.empty()) {
         Log::warn("share: {}", w.copyError);
         tell(Localisation::get("SHARE_FAILED_TEXT", {shownPath(w.copyError)}));
-    } else if (!job.folder.empty()) {
-        const bool copied = DesktopShare::handOver(job.folder, job.text);
+    } else if (!folder.empty()) {
+        const bool copied = DesktopShare::handOver(folder, job.text);
         Log::info("share: the picture is in {}", w.picture);
         tell(Localisation::get(copied ? "SHARE_SAVED_TEXT" : "SHARE_SAVED_NOT_COPIED_TEXT", {shownPath(w.picture)}));
         if (job.countsAsScoreShare)

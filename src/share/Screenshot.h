@@ -81,12 +81,16 @@ public:
     Ref<ShareNotice> notice;
 
 private:
-    // What a write does: the PNG into the data folder, and for a share a copy into the pictures folder.
-    struct Job {
+    // What the worker writes: the PNG into the data folder, and for a share a copy into the pictures folder.
+    struct Files {
         Picture picture;
         std::string dataFile;
         std::string folder;  // empty: no share, the data folder's file only
         std::string name;
+    };
+    // A write, and what the main thread does once it is done.
+    struct Job {
+        Files files;
         std::string text;
         bool countsAsScoreShare = false;
         std::function<void()> done;
@@ -96,7 +100,7 @@ private:
         std::string picture;  // the copy in the pictures folder
         std::string copyError;
     };
-    static Written write(const Job& job);
+    static Written write(const Files& files);
 
     Task captureSequence(float delay);
     Task levelUpSequence(std::function<void()> done);
