@@ -12,8 +12,10 @@
 #include "dev/RunReport.h"
 #include "dev/SoundLog.h"
 #include "dev/TrackDump.h"
+#include "share/PicturesFolder.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace zv::RunOptions {
 
@@ -36,6 +38,7 @@ void declareFlags() {
     declare({"--sound-volume", "N", "effects volume, 0 to 100 (kept)"});
     declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
     declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
+    declare({"--pictures-dir", "DIR", "where shared pictures go (default: the user's pictures folder)"});
 }
 
 bool apply() {
@@ -67,6 +70,13 @@ bool apply() {
         if (!CommandLine::getInt(flag, 0, 100)) return false;
     }
     autoplayContinue = CommandLine::has("--autoplay-continue");
+    std::string pictures = CommandLine::get("--pictures-dir").value_or("");
+    if (CommandLine::has("--pictures-dir") && (pictures.empty() || std::filesystem::is_regular_file(pictures))) {
+        CommandLine::complain("--pictures-dir", "a folder (made when a picture is first shared)",
+                              pictures.empty() ? "nothing" : "a file");
+        return false;
+    }
+    PicturesFolder::setOverride(pictures);
     return true;
 }
 

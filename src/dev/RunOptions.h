@@ -1,7 +1,7 @@
 #pragma once
 // The game's own command-line flags (--mode, --autoplay, --autoplay-skill, --god, --dump-track,
-// --sound-log) and
-// what they set up before the first scene. The switches the run reads are in run/DevSwitches.h.
+// --sound-log, --pictures-dir, ...) and what they set up before the first scene. The switches the run
+// reads are in run/DevSwitches.h.
 
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/core/Localisation.h"
+#include "platform/FrameCapturer.h"
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
 #include "platform/scene/Material.h"
@@ -206,6 +207,7 @@ Engine::~Engine() {
     loader_.reset();
     tweens_.reset();
     scene_.reset();
+    capturer_.reset();
     physics_.reset();
     AudioDevice::shutdown();
     offscreen_.reset();
@@ -307,6 +309,7 @@ bool Engine::init() {
     // What the first scene lists (its templates, ...) is in place before it is built.
     std::shared_ptr<const Json> firstScene = loader_->loadNow(config_.scene);
 
+    capturer_ = std::make_unique<FrameCapturer>();
     // The physics world exists before any object wakes, so bodies find it.
     physics_ = std::make_unique<PhysicsWorld>();
     scene_ = std::make_unique<Scene>();
@@ -508,12 +511,17 @@ void Engine::runFrame(float dt) {
         if (wantShot) takeScreenshot(target, frame_);
         else draw(*target);
         if (recordsFrames()) renderCpuUs_.push_back(microsSince(r0));
+    } else if (capturer_->wants(CaptureContent::Everything)) {
+        shownOrigin_ = {};
+        drawForCapture();
     } else {
         shownOrigin_ = {};
         // The interface pass still runs: components keep their interface state (fades) there.
         Gui::beginFrame(nullptr);
         s.guiPass();
     }
+    // Pictures of the world alone are drawn apart, after the frame, which they leave as it was.
+    if (capturer_->wants(CaptureContent::World)) capturer_->finish(CaptureContent::World, drawWorld());
     if (recordsFrames()) frameCpuUs_.push_back(updateUs);
 
     if (auto loaded = loader_->takeSwitch()) s.requestLoad(loaded->sceneName, loaded->document);
@@ -529,6 +537,20 @@ void Engine::runFrame(float dt) {
 void Engine::draw(RenderTarget& target) {
     PixelRect pf = target.playfield();
     Screen::setSize(pf.w, pf.h);
+    drawCameras(target, pf);
+    Gui::beginFrame(&target);
+    scene_->guiPass();
+    RewardedVideo::drawOverlay();
+    Gui::list().sort();
+    target.drawScreen(Gui::list(), pf, pf.h / Gui::CANVAS_HEIGHT);
+    // Read before present(): a window's renderer may not keep the frame after it.
+    if (capturer_ && capturer_->wants(CaptureContent::Everything))
+        capturer_->finish(CaptureContent::Everything, target.readPicture(pf));
+    target.present();
+    target.endFrame();
+}
+
+void Engine::drawCameras(RenderTarget& target, const PixelRect& pf) {
     std::vector<Camera*> cameras = Camera::allByDepth();
     // Black shows only in the bars around the playfield, or where no camera clears.
     bool playfieldCleared = !cameras.empty() && cameras.front()->clearFlags == Camera::ClearFlags::Color;
@@ -543,13 +565,38 @@ void Engine::draw(RenderTarget& target) {
         list.sort();
         target.draw(list, pf);
     }
-    Gui::beginFrame(&target);
-    scene_->guiPass();
-    RewardedVideo::drawOverlay();
-    Gui::list().sort();
-    target.drawScreen(Gui::list(), pf, pf.h / Gui::CANVAS_HEIGHT);
-    target.present();
-    target.endFrame();
+}
+
+PixelRect Engine::shownPlayfield() const {
+    if (windowTarget_) return windowTarget_->playfield();
+    return RenderTarget::playfieldIn(config_.width, config_.height);
+}
+
+Picture Engine::drawWorld() {
+    PixelRect pf = shownPlayfield();
+    auto t = RenderTarget::offscreen(pf.w, pf.h);
+    if (!t) return {};
+    // The game's view of the screen stays what it was: a headless run without drawing keeps its --size.
+    int w = Screen::width(), h = Screen::height();
+    Screen::setSize(pf.w, pf.h);
+    PixelRect all{0, 0, pf.w, pf.h};
+    drawCameras(*t, all);
+    Screen::setSize(w, h);
+    return t->readPicture(all);
+}
+
+void Engine::drawForCapture() {
+    // The frame's one interface pass, drawn this time, as --render would draw it.
+    auto t = RenderTarget::offscreen(config_.width, config_.height);
+    if (!t) {
+        capturer_->finish(CaptureContent::Everything, {});
+        Gui::beginFrame(nullptr);
+        scene_->guiPass();
+        return;
+    }
+    int w = Screen::width(), h = Screen::height();
+    draw(*t);
+    Screen::setSize(w, h);
 }
 
 bool Engine::screenshot(const std::string& path, int width, int height) {

@@ -25,8 +25,11 @@ struct SDL_Window;
 
 namespace zv {
 
+class FrameCapturer;
+class Picture;
 class RenderTarget;
 class InputScript;
+struct PixelRect;
 class SceneLoader;
 class ScriptHooks;
 class PhysicsWorld;
@@ -106,6 +109,14 @@ private:
     void pumpEvents();
     void handleWindowEvent(int event);
     void draw(RenderTarget& target);
+    // The cameras' part of a frame, onto pf of target.
+    void drawCameras(RenderTarget& target, const PixelRect& pf);
+    // Where the playfield lies in the window's pixels, or in a headless run's --size.
+    PixelRect shownPlayfield() const;
+    // A picture of the cameras' part of this frame, at the shown playfield's size (App::captureFrame).
+    Picture drawWorld();
+    // A frame with nothing to draw into, drawn off-screen for the pictures of it asked for.
+    void drawForCapture();
     void setPaused(bool paused);
     // A key (an SDL_Keycode) going down, alt with Alt held, and up: window events and scripts alike.
     void keyDown(int32_t key, bool alt);
@@ -122,6 +133,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<FrameCapturer> capturer_;
     std::unique_ptr<RenderTarget> windowTarget_;
     std::unique_ptr<RenderTarget> offscreen_;
     // Frame costs are kept for the report (and headless tools), not through a whole windowed session.

@@ -71,6 +71,8 @@ TEST(HeadlessRunner, BadCommandLinesAndScriptsExitWithStatusTwo) {
     std::ofstream(dir.file("in.txt")) << "0 left\n# a comment\n\n12 jump\n";
     EXPECT_EQ(runGame("--headless --frames 10 --data-dir " + dir.file("d") + " --input " + dir.file("in.txt"), &err), 2);
     EXPECT_NE(err.find("in.txt:4: unknown event 'jump'"), std::string::npos) << err;
+    EXPECT_EQ(runGame("--headless --frames 1 --pictures-dir " + dir.file("in.txt"), &err), 2);
+    EXPECT_NE(err.find("--pictures-dir expects a folder"), std::string::npos) << err;
 }
 
 // A real window on a virtual display, drawn by the GPU renderer SDL offers there and by our own

@@ -17,7 +17,10 @@ void GameSceneFixture::SetUp() {
         scriptFile = scriptDir_->file("input.txt");
         std::ofstream(scriptFile) << inputScript;
     }
-    game = std::make_unique<HeadlessGame>("game", seed, [&](EngineConfig& c) { c.inputFile = scriptFile; });
+    game = std::make_unique<HeadlessGame>("game", seed, [&](EngineConfig& c) {
+        c.inputFile = scriptFile;
+        if (configure) configure(c);
+    });
     ASSERT_TRUE(game->ok());
     // A returning player's store: the first-runs rule (a new player's first runs restart without the
     // results) is over. Tests of that rule set newPlayer.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ protected:
     std::string inputScript;
     // Starts from a new player's store, in which the first runs restart without the results.
     bool newPlayer = false;
+    // Further changes to the engine's configuration (a --size), set before SetUp.
+    std::function<void(EngineConfig&)> configure;
 
 private:
     std::unique_ptr<TempDir> scriptDir_;  // only with a script

@@ -145,4 +145,14 @@ int64_t fromCivil(int y, int m, int d, int hour, int minute, int second) {
     return Ticks{date - YEAR_ONE + hours{hour} + minutes{minute} + seconds{second}}.count();
 }
 
+Civil toCivil(int64_t ticks) {
+    const auto t = sys_time<Ticks>{Ticks{ticks} - Ticks{sys_days{} - YEAR_ONE}};
+    const sys_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> clock{floor<seconds>(t - day)};
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(clock.hours().count()),
+            static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count())};
+}
+
 }  // namespace zv::DateTime

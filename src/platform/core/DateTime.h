@@ -45,4 +45,10 @@ std::optional<int64_t> parseLocal(const std::string& text);
 // them (-32767..32767). No range checks: out-of-range months and days roll over as whole months and days.
 int64_t fromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+// The calendar date and time of day of ticks (the reverse of fromCivil); month 1..12, day 1..31.
+struct Civil {
+    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+Civil toCivil(int64_t ticks);
+
 }  // namespace zv::DateTime

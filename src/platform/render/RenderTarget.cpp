@@ -96,6 +96,10 @@ int RenderTarget::outputHeight() const {
 PixelRect RenderTarget::playfield() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return playfieldIn(w, h);
+}
+
+PixelRect RenderTarget::playfieldIn(int w, int h) {
     // 9:16, as large as fits.
     int pw = w, ph = static_cast<int>(std::lround(w * 16.0 / 9.0));
     if (ph > h) {
@@ -382,43 +386,31 @@ SDL_Surface* RenderTarget::readPixels() const {
     return out;
 }
 
+Picture RenderTarget::readPicture(const PixelRect& r) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    Picture out(x1 - x0, y1 - y0);
+    SDL_Rect area{x0, y0, out.width(), out.height()};
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, out.data(), out.width() * 4) != 0) return {};
+    return out;
+}
+
 bool RenderTarget::savePng(const std::string& path) const {
-    SDL_Surface* s = readPixels();
-    if (!s) {
+    Picture p = readPicture({0, 0, outputWidth(), outputHeight()});
+    if (p.empty()) {
         Log::error("screenshot: cannot read the pixels: {}", SDL_GetError());
         return false;
     }
-    // Encoded in memory and written by OutputFile: SDL_image does not check the file's writes or close,
-    // and a full disk would leave a cut picture behind a success.
-    std::string png;
-    SDL_RWops* out = SDL_AllocRW();
-    int rc = -1;
-    if (out) {
-        out->type = SDL_RWOPS_UNKNOWN;
-        out->hidden.unknown.data1 = &png;
-        out->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
-        out->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-            Sint64 end = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-            // Only "where am I" is answered: writing appends.
-            return offset == 0 && whence != RW_SEEK_SET ? end : -1;
-        };
-        out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        out->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-            static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-            return n;
-        };
-        out->close = [](SDL_RWops* c) -> int {
-            SDL_FreeRW(c);
-            return 0;
-        };
-        rc = IMG_SavePNG_RW(s, out, 1);
-    }
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        Log::error("screenshot: cannot write {}: {}", path, out ? IMG_GetError() : SDL_GetError());
+    std::string why;
+    std::string png = p.encodePng(why);
+    if (png.empty()) {
+        Log::error("screenshot: cannot write {}: {}", path, why);
         return false;
     }
-    std::string why = OutputFile::writeWhole(path, png);
+    why = OutputFile::writeWhole(path, png);
     if (!why.empty()) {
         Log::error("screenshot: cannot write {}: {}", path, why);
         return false;

@@ -7,6 +7,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/core/Math.h"
+#include "platform/render/Picture.h"
 #include "platform/render/SpanRaster.h"
 
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
     int outputHeight() const;
     // The largest 9:16 rectangle centred in the output (the playfield; bars around it).
     PixelRect playfield() const;
+    // The playfield of an output of w x h pixels.
+    static PixelRect playfieldIn(int w, int h);
     void clear(Color c);
     void fillRect(const PixelRect& r, Color c);
     void present();
@@ -82,6 +85,9 @@ public:
     // --- pixels ---
     // The output's pixels as an XRGB8888 surface (caller frees with SDL_FreeSurface).
     SDL_Surface* readPixels() const;
+    // The output's pixels inside r (clipped to it); empty when they cannot be read. A window's renderer
+    // is read before present(), while it still holds the frame.
+    Picture readPicture(const PixelRect& r) const;
     // Writes the output as a PNG. False, after a log line, on failure.
     bool savePng(const std::string& path) const;
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace zv {
@@ -77,9 +78,14 @@ inline detail::WaitAwaiter waitSeconds(float seconds) {
 }
 // Waits until the next frame (the sequence resumes after the next frame's updates).
 inline detail::WaitAwaiter nextFrame() { return {WaitRequest{WaitRequest::Kind::Frames, 0, 1, {}}}; }
-// Waits until the predicate is true; checked once a frame.
-inline detail::WaitAwaiter waitUntil(std::function<bool()> predicate) {
-    return {WaitRequest{WaitRequest::Kind::Until, 0, 0, std::move(predicate)}};
+// Waits until the predicate is true; checked once a frame. What it captures must be trivially
+// destructible (pointers, numbers): GCC 12 destroys the temporaries of a co_await's operand twice, so a
+// captured shared_ptr would be released twice. Keep such a value in the sequence and capture its address.
+template <typename Predicate>
+detail::WaitAwaiter waitUntil(Predicate predicate) {
+    static_assert(std::is_trivially_destructible_v<Predicate>,
+                  "waitUntil: capture pointers, not owners (GCC 12 destroys this temporary twice)");
+    return {WaitRequest{WaitRequest::Kind::Until, 0, 0, std::function<bool()>(std::move(predicate))}};
 }
 
 // Names a running sequence so that it can be cancelled; stale handles are harmless.

@@ -59,6 +59,24 @@ bool openUrl(const std::string& url) {
     Log::info("app: opened {}", url);
     return true;
 }
+bool setClipboardText(const std::string& text) {
+    if (headless) {
+        Log::info("app: clipboard: {} (headless: not set)", text);
+        return true;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::warn("app: cannot set the clipboard: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+std::shared_ptr<const FrameCapture> captureFrame(CaptureContent content) {
+    if (FrameCapturing* capturing = services().find<FrameCapturing>()) return capturing->capture(content);
+    Log::warn("app: a picture of the frame was asked for, with no engine to draw it");
+    auto failed = std::make_shared<FrameCapture>(content);
+    failed->finish({});
+    return failed;
+}
 const std::string& dataDir() { return data; }
 void setHeadless(bool h) { headless = h; }
 void setDataDir(std::string dir) {

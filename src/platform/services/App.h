@@ -1,8 +1,9 @@
 #pragma once
 // Application services the game asks of the platform: frame rate, screen sleep, quitting, loading a
-// scene, the data folder, and whether this is a headless run.
+// scene, the data folder, pictures of the frame, the clipboard, and whether this is a headless run.
 
 #include "platform/scene/Services.h"
+#include "platform/services/FrameCapture.h"
 #include "platform/services/SceneLoad.h"
 
 #include <functional>
@@ -32,6 +33,12 @@ std::shared_ptr<const SceneLoad> loadSceneAsync(const std::string& name);
 bool isHeadless();
 // Opens a web address in the system's browser (headless: logs it). False, logged, when it cannot.
 bool openUrl(const std::string& url);
+// Puts text on the system's clipboard (headless: logs it and says yes). False, logged, when it cannot.
+bool setClipboardText(const std::string& text);
+// A picture of this frame as drawn at its end, in the playfield's pixels (FrameCapture.h): keep the
+// handle and read it once isDone(), from the next frame on; drop it to cancel. Never null. Without an
+// engine (a bare scene in a test) it is done at once and failed, logged. Main thread only.
+std::shared_ptr<const FrameCapture> captureFrame(CaptureContent content = CaptureContent::World);
 // The services that are not scene objects and live as long as the program (the cloud progress
 // record, ...): registered without an owner, removed by their destructors.
 Services& services();
