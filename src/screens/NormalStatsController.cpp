@@ -18,6 +18,7 @@
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "screens/RateUsPopup.h"
+#include "share/Screenshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,7 @@ void NormalStatsController::load(FieldReader& r) {
     r.readObject("doubleDiamondsButton", doubleDiamondsButton);
     r.readObject("retryButton", retryButton);
     r.readObject("menuButton", menuButton);
+    r.readObject("shareButton", shareButton);
     r.readComponent("rateUsPopup", rateUsPopup);
     r.read("walletCountSeconds", walletCountSeconds);
 }
@@ -45,6 +47,7 @@ void NormalStatsController::awake() {
     onButtonClick(retryButton, [this] { restartGame(); });
     onButtonClick(menuButton, [this] { backToMenu(); });
     onButtonClick(doubleDiamondsButton, [this] { onClickDoubleDiamonds(); });
+    onButtonClick(shareButton, [this] { onClickShare(); });
     gameObject().setActive(false);
 }
 
@@ -75,6 +78,10 @@ void NormalStatsController::show() {
     const bool offerDouble =
         RewardedVideo::isReady() && InternetConnectionManager::isInternetConnectionAvailable() && collected_ >= 1;
     if (GameObject* o = doubleDiamondsButton.get()) o->setActive(offerDouble);
+    // The picture is cut from the capture taken at the death, once for this game over.
+    Screenshot* screenshot = findService<Screenshot>();
+    const bool canShare = screenshot && screenshot->show();
+    if (GameObject* o = shareButton.get()) o->setActive(canShare);
     AudioManager::oneShot("woosh");
 }
 
@@ -88,6 +95,11 @@ void NormalStatsController::update() {
 void NormalStatsController::backToMenu() { leaveTo(GameModel::GameMode::Undefined); }
 
 void NormalStatsController::restartGame() { leaveTo(GameModel::gameMode); }
+
+void NormalStatsController::onClickShare() {
+    AudioManager::oneShot("click");
+    if (Screenshot* screenshot = findService<Screenshot>()) screenshot->shareScore();
+}
 
 void NormalStatsController::onClickDoubleDiamonds() {
     // The offer is used up even when the video does not play to its end.

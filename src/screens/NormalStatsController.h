@@ -18,7 +18,7 @@ class NormalStatsController : public Popup {
     ZV_COMPONENT(NormalStatsController)
 public:
     // Fields: defaultButton, scoreText, bestScoreText, shareCaptionText, diamondsText, collectedText (UiTexts),
-    // doubleDiamondsButton, retryButton, menuButton (objects with a UiButton), rateUsPopup.
+    // doubleDiamondsButton, retryButton, menuButton, shareButton (objects with a UiButton), rateUsPopup.
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;
@@ -30,6 +30,7 @@ public:
     void restartGame();
     void onClickDoubleDiamonds();
     void handleDoubleRewardVideoResult();
+    void onClickShare();
 
     Ref<UiText> scoreText;
     Ref<UiText> bestScoreText;
@@ -39,6 +40,8 @@ public:
     ObjectHandle doubleDiamondsButton;
     ObjectHandle retryButton;
     ObjectHandle menuButton;
+    // Shares the picture of the moment of death (prepared once per game over, when the results show).
+    ObjectHandle shareButton;
     Ref<RateUsPopup> rateUsPopup;
     // Seconds the wallet takes to count up to what it holds.
     float walletCountSeconds = 0.6f;

@@ -19,7 +19,10 @@
 #include "screens/TimeStatsController.h"
 #include "screens/TitleController.h"
 
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 
@@ -121,6 +124,32 @@ TEST_F(GameOverTest, TheResultsShowTheRunAndLeadToAnotherRunOrTheMenu) {
         EXPECT_EQ(GameModel::gameMode, w == "retry" ? GameModel::GameMode::Normal : GameModel::GameMode::Undefined)
             << way;
     }
+}
+
+TEST_F(GameOverTest, TheResultsShareThePictureOfTheMomentOfDeath) {
+    TearDown();
+    configure = [](EngineConfig& c) {
+        c.width = 1080;
+        c.height = 1920;
+    };
+    SetUp();
+    dieAfter(GameModel::GameMode::Normal, 6);
+    ASSERT_TRUE(results()->isShown());
+    GameObject* share = game->scene().findPath("ResultsPopup/Panel/Share");
+    ASSERT_TRUE(share && share->activeInHierarchy()) << "a capture was taken at the death";
+    click("ResultsPopup/Panel/Share");
+    game->step(10);
+    const std::string data = game->dataDir().path();
+    SDL_Surface* img = IMG_Load((data + "/zv_highscore.png").c_str());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 1080);
+    EXPECT_EQ(img->h, 810);
+    SDL_FreeSurface(img);
+    size_t copies = 0;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(data + "/pictures"))
+        copies += f.path().extension() == ".png";
+    EXPECT_EQ(copies, 1u) << "the share lands in the pictures folder";
+    EXPECT_TRUE(ScreenJournal::isShown("share")) << "and the notice says so";
 }
 
 class FirstRunsTest : public GameOverTest {
