@@ -12,6 +12,7 @@
 #include "platform/services/App.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "run/RunContext.h"
@@ -82,6 +83,7 @@ void NormalStatsController::show() {
     Screenshot* screenshot = findService<Screenshot>();
     const bool canShare = screenshot && screenshot->show();
     if (GameObject* o = shareButton.get()) o->setActive(canShare);
+    layOutOffers(canShare, offerDouble);
     AudioManager::oneShot("woosh");
 }
 
@@ -95,6 +97,21 @@ void NormalStatsController::update() {
 void NormalStatsController::backToMenu() { leaveTo(GameModel::GameMode::Undefined); }
 
 void NormalStatsController::restartGame() { leaveTo(GameModel::gameMode); }
+
+void NormalStatsController::layOutOffers(bool share, bool doubled) {
+    // Side by side when both are offered; one alone takes the row's whole width.
+    auto place = [](const ObjectHandle& button, float x, float width) {
+        if (GameObject* o = button.get())
+            if (auto* r = o->getComponent<UiRect>()) {
+                r->anchoredPosition.x = x;
+                r->sizeDelta.x = width;
+            }
+    };
+    const bool both = share && doubled;
+    const float gap = 40, each = (OFFER_ROW_WIDTH - gap) * 0.5f, offset = (each + gap) * 0.5f;
+    place(shareButton, both ? -offset : 0, both ? each : OFFER_ROW_WIDTH);
+    place(doubleDiamondsButton, both ? offset : 0, both ? each : OFFER_ROW_WIDTH);
+}
 
 void NormalStatsController::onClickShare() {
     AudioManager::oneShot("click");

@@ -32,6 +32,9 @@ public:
     void handleDoubleRewardVideoResult();
     void onClickShare();
 
+    // The width of the row that holds the share and the doubled-diamonds offers, canvas units.
+    static constexpr float OFFER_ROW_WIDTH = 620;
+
     Ref<UiText> scoreText;
     Ref<UiText> bestScoreText;
     Ref<UiText> shareCaptionText;
@@ -47,6 +50,8 @@ public:
     float walletCountSeconds = 0.6f;
 
 private:
+    void layOutOffers(bool share, bool doubled);
+
     int32_t collected_ = 0;
     float shownWallet_ = 0;
     int32_t wallet_ = 0;
