@@ -454,6 +454,7 @@ void GameController::pickUp(Pickups kind, GameObject& item) {
 
 void GameController::explodeSquare() {
     if (DevSwitches::god) return;
+    events_.exploding.emit();
     startCoroutine(explodeSequence());
 }
 

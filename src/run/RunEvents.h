@@ -24,6 +24,8 @@ struct RunEvents {
     Signal<int32_t> lineReached;
     // The run's score (Normal and Hard) is now this.
     Signal<int32_t> scoreChanged;
+    // The square explodes in the next frame: this frame is the last that shows it whole.
+    Signal<> exploding;
     // The square died; the cause is one of GameStats' DEATH_CAUSE_ texts.
     Signal<const std::string&> died;
     // The square lives again after a continue.

@@ -52,8 +52,16 @@ void Screenshot::awake() { gameObject().scene().addService(*this); }
 void Screenshot::start() {
     RunContext* run = findService<RunContext>();
     if (!run) return;
+    // An explosion is captured in the frame before it, while the square is still whole; the death that
+    // follows it takes no second picture.
+    run->events().exploding.subscribe(handle(), [this] {
+        capture(0.0f);
+        explosionCaptured_ = true;
+    });
     run->events().died.subscribe(handle(), [this](const std::string& cause) {
-        capture(cause == GameStats::DEATH_CAUSE_FALL ? fallCaptureDelay : 0.0f);
+        if (cause == GameStats::DEATH_CAUSE_FALL) capture(fallCaptureDelay);
+        else if (!explosionCaptured_) capture(0.0f);
+        explosionCaptured_ = false;
     });
 }
 

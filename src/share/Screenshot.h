@@ -115,6 +115,7 @@ private:
     CoroutineHandle captureSequence_;
     std::shared_ptr<const FrameCapture> capture_;
     bool showWhenCaptured_ = false;
+    bool explosionCaptured_ = false;
     Picture picture_;
     int busy_ = 0;  // shares and writes under way, waiting ones included
     // One write at a time, in order: two would race on the same file of the data folder.

@@ -160,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShareBandTest,
 
 class CaptureMomentTest : public ShareTest, public ::testing::WithParamInterface<bool> {};
 
-// A fall is captured 0.02 s on, the square seen dropping; any other death at the end of its frame.
-TEST_P(CaptureMomentTest, AFallIsCapturedAMomentLaterAnExplosionAtOnce) {
+// A fall is captured 0.02 s on, the square seen dropping; an explosion in the frame before it, the
+// square still whole.
+TEST_P(CaptureMomentTest, AFallIsCapturedAMomentLaterAnExplosionJustBefore) {
     const bool fall = GetParam();
     WatchedCaptures captures;
     int64_t diedAt = -1;
@@ -178,7 +179,7 @@ TEST_P(CaptureMomentTest, AFallIsCapturedAMomentLaterAnExplosionAtOnce) {
     game->step(5);
     ASSERT_GE(diedAt, 0);
     // Frames of 1/60 s: 0.02 s have passed two frames on.
-    EXPECT_EQ(captures.frames, std::vector<int64_t>{diedAt + (fall ? 2 : 0)});
+    EXPECT_EQ(captures.frames, std::vector<int64_t>{diedAt + (fall ? 2 : -1)});
     ASSERT_FALSE(shot->isCapturing());
     EXPECT_TRUE(shot->show());
 }
