@@ -59,6 +59,7 @@ bool apply() {
     if (autoplay && GameModel::isUndefinedGame()) GameModel::gameMode = GameModel::GameMode::Normal;
     DevSwitches::god = CommandLine::has("--god");
     DevSwitches::devBuild = CommandLine::has("--dev-build");
+    DevSwitches::startedInMode = CommandLine::has("--mode");
     DevSwitches::autoplay = autoplay;
     RunReport::instance().install();
     if (auto f = CommandLine::get("--dump-track"))

@@ -52,6 +52,7 @@ void ContinueGameController::awake() {
 }
 
 void ContinueGameController::onDestroy() {
+    Popup::onDestroy();
     if (listener_) RewardedVideo::removeListener(listener_);
     listener_ = 0;
 }

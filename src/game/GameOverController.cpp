@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "progress/Prefs.h"
+#include "run/DevSwitches.h"
 #include "run/RunState.h"
 #include "screens/NormalStatsController.h"
 #include "screens/Popup.h"
@@ -13,6 +14,7 @@ namespace zv {
 bool GameOverController::hasResults() const { return parts_.normalStats.isValid(); }
 
 bool GameOverController::firstRunsRuleApplies() const {
+    if (DevSwitches::startedInMode) return false;
     return !Prefs::loadVisitedMainMenu() && Prefs::loadGamesWithoutGameOverPopup() <= gameWithoutGameOverPopup;
 }
 

@@ -11,6 +11,9 @@ struct DevSwitches {
     static inline bool autoplay = false;
     // A development build (as the scene's devBuild says too): analytics keeps the events with parameters.
     static inline bool devBuild = false;
+    // The game was started straight into a run (--mode): a scripted or development start, whose runs
+    // end on their results even in a new player's store (the first-runs rule is for players).
+    static inline bool startedInMode = false;
 };
 
 }  // namespace zv

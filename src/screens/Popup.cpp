@@ -17,6 +17,8 @@ namespace zv {
 
 void Popup::load(FieldReader& r) { r.readObject("defaultButton", defaultButton); }
 
+void Popup::onDestroy() { setShown(false); }
+
 void Popup::registerPopup() {
     if (auto* registry = findService<PopupRegistry>()) registry->registerPopup(*this);
 }

@@ -28,6 +28,9 @@ public:
 
     // Fields: defaultButton. Subclasses that read fields of their own call this first.
     void load(FieldReader& r) override;
+    // A pop-up still up when its scene goes (a reload from the results) is journaled as gone. Subclasses
+    // that handle their own removal call this too.
+    void onDestroy() override;
 
     // Shows the pop-up: the object becomes active, the pop-up registers and is journaled.
     virtual void show();
