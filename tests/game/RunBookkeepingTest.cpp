@@ -118,16 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunBookkeepingTest, TheRunsDiamondSpendingReachesAnalytics) {
     startRun();
-    findService<DiamondsModel>()->setDiamonds(1000);
-    BoostModel* boosts = findService<BoostModel>();
-    BoostButton* button = findService<BoostButton>();
-    ASSERT_NE(boosts, nullptr);
-    ASSERT_NE(button, nullptr);
-    boosts->removeBoost(boosts->getBoostCount());  // none free: the boost is bought
-    button->onClickForDiamonds();
+    const int32_t cost = buyBoostWithDiamonds();
     std::vector<Json> sinks = eventsNamed(journalDir.path(), "diamond_sink");
     ASSERT_EQ(sinks.size(), 1u);
-    EXPECT_EQ(sinks[0]["params"], (Json{{"amount", boosts->getBoostCost()}, {"sink", "BuyBoost"}}));
+    EXPECT_EQ(sinks[0]["params"], (Json{{"amount", cost}, {"sink", "BuyBoost"}}));
 }
 
 TEST_F(RunBookkeepingTest, TheEndOfARunIsReportedInTheOrderItsReceiversExpect) {

@@ -126,17 +126,11 @@ TEST_F(RunEventsTest, TheWalletTheBackpackAndTheBoostAreHeard) {
     ASSERT_NE(d->find("Item"), nullptr);
     gc->pickups().pickupDiamondAndDestroy(*d->find("Item"));
     gc->pickups().useBomb();
-    findService<DiamondsModel>()->setDiamonds(1000);
-    BoostModel* boosts = findService<BoostModel>();
-    BoostButton* button = findService<BoostButton>();
-    ASSERT_NE(boosts, nullptr);
-    ASSERT_NE(button, nullptr);
-    boosts->removeBoost(boosts->getBoostCount());  // none free: the boost is bought
-    button->onClickForDiamonds();
+    const int32_t cost = buyBoostWithDiamonds();
     const int32_t value = gc->getCurrentLevel().diamondValue;
     EXPECT_EQ(log, (std::vector<std::string>{"collected " + std::to_string(value), "bomb",
                                              std::string(DiamondsModel::sinkName(DiamondsModel::Sink::BuyBoost)) +
-                                                 " " + std::to_string(boosts->getBoostCost()),
+                                                 " " + std::to_string(cost),
                                              "boost"}));
 }
 

@@ -1,6 +1,9 @@
 #include "support/GameSceneFixture.h"
 
+#include "hud/BoostButton.h"
+#include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
+#include "skills/BoostModel.h"
 
 #include "input/InputController.h"
 #include "run/DevSwitches.h"
@@ -73,6 +76,18 @@ void GameSceneFixture::fallIntoAGap() {
         else if (gc->track().isHarmlessBrick(line + 1, l)) gc->moveLeft();
         else gc->moveRight();
     }
+}
+
+int32_t GameSceneFixture::buyBoostWithDiamonds() {
+    findService<DiamondsModel>()->setDiamonds(1000);
+    BoostModel* boosts = findService<BoostModel>();
+    BoostButton* button = findService<BoostButton>();
+    EXPECT_NE(boosts, nullptr);
+    EXPECT_NE(button, nullptr);
+    if (!boosts || !button) return -1;
+    boosts->removeBoost(boosts->getBoostCount());  // none free: the boost is bought
+    button->onClickForDiamonds();
+    return boosts->getBoostCost();
 }
 
 }  // namespace zv::test

@@ -31,6 +31,9 @@ public:
     void moveAlongPath();
     // Climbs until a move into a gap exists, then takes it.
     void fallIntoAGap();
+    // With a full wallet and no free boost left, buys the run's boost on its button; returns its price
+    // (-1, after a failed assertion, when the run has no boost button).
+    int32_t buyBoostWithDiamonds();
 
     std::unique_ptr<HeadlessGame> game;
     GameController* gc = nullptr;
