@@ -117,6 +117,7 @@ void ContinueFlow::revive() {
     if (parts_.palette) parts_.palette->restoreSafe();
     sq->reanimate();
     if (FlashBang* flash = parts_.flashBang.get()) flash->flash();
+    sq->playShieldShimmer();
     if (SkillsModel::shieldDurability > 0 && parts_.pickups) parts_.pickups->wearShield();
     if (auto* audioManager = findService<AudioManager>()) {
         audioManager->stopAllSounds();

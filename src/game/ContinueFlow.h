@@ -41,7 +41,7 @@ public:
         PaletteDirector* palette = nullptr;
         PickupEffects* pickups = nullptr;
         RunEvents* events = nullptr;
-        // The revival is seen: a flash as the square comes back.
+        // The revival is seen: a flash as the square comes back (and a shimmer round it, the square's).
         Ref<FlashBang> flashBang;
     };
     // host: the component whose object runs the flow's timed steps (its removal stops them).

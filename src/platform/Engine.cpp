@@ -423,6 +423,11 @@ Json Engine::buildReport() const {
                       {"enabled", e.enabled}});
     }
     r["ui"] = std::move(ui);
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        r["window"] = {{"w", w}, {"h", h}};
+    }
     Report::contribute(r);
     return r;
 }
@@ -460,14 +465,13 @@ int Engine::run() {
 void Engine::runFrame(float dt) {
     auto t0 = Clock::now();
     Input::beginFrame();
-    if (config_.headless) {
-        // A failed script plays no more: the run ends with this frame.
-        if (script_ && !scriptFailed_) {
-            scriptHooks_->beginFrame();
-            script_->apply(frame_);
-        }
-    } else {
-        pumpEvents();
+    // In a window the script plays after the window's own events, so that its lines (F11, say) act on
+    // the window as a key would.
+    if (!config_.headless) pumpEvents();
+    // A failed script plays no more: the run ends with this frame.
+    if (script_ && !scriptFailed_) {
+        scriptHooks_->beginFrame();
+        script_->apply(frame_);
     }
     Time::beginFrame(dt);
     if (RewardedVideo::update()) Input::beginFrame();
@@ -505,6 +509,7 @@ void Engine::runFrame(float dt) {
 
     float updateUs = microsSince(t0);
     if (target) {
+        target->fitWindow();
         PixelRect pf = target->playfield();
         shownOrigin_ = {static_cast<float>(pf.x), static_cast<float>(pf.y)};
         auto r0 = Clock::now();
@@ -535,6 +540,8 @@ void Engine::runFrame(float dt) {
 }
 
 void Engine::draw(RenderTarget& target) {
+    // This frame is drawn at the window's size now, not at the one it had when the frame began.
+    target.fitWindow();
     PixelRect pf = target.playfield();
     Screen::setSize(pf.w, pf.h);
     drawCameras(target, pf);
@@ -625,7 +632,9 @@ void Engine::handleWindowEvent(int event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: {
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+            windowTarget_->fitWindow();
             PixelRect pf = windowTarget_->playfield();
             Screen::setSize(pf.w, pf.h);
             break;
@@ -641,7 +650,12 @@ void Engine::keyDown(int32_t key, bool alt) {
             return;
         }
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Without a window manager nobody puts the window back: SDL would keep the full screen's size
+        // for a window that X has left at its old one, and the frame would overflow it.
+        if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        handleWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
         return;
     }
     if (auto k = SdlInput::keyFor(key)) Input::keyPress(*k);
@@ -652,19 +666,25 @@ void Engine::keyUp(int32_t key) {
 }
 
 void Engine::pumpEvents() {
-    PixelRect pf = windowTarget_->playfield();
     int winW = 1, winH = 1;
+    // Window points to playfield pixels, at the window's size when the event is read (a resize may
+    // come before it in the same frame).
+    auto toPlayfield = [&](float x, float y) {
+        PixelRect pf = windowTarget_->playfield();
+        float sx = static_cast<float>(windowTarget_->outputWidth()) / std::max(1, winW);
+        float sy = static_cast<float>(windowTarget_->outputHeight()) / std::max(1, winH);
+        return Vec2{x * sx - pf.x, y * sy - pf.y};
+    };
     SDL_GetWindowSize(window_, &winW, &winH);
-    float sx = static_cast<float>(windowTarget_->outputWidth()) / std::max(1, winW);
-    float sy = static_cast<float>(windowTarget_->outputHeight()) / std::max(1, winH);
-    // Window points to playfield pixels.
-    auto toPlayfield = [&](float x, float y) { return Vec2{x * sx - pf.x, y * sy - pf.y}; };
     static SDL_FingerID primaryFinger = -1;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: App::requestClose(); break;
-            case SDL_WINDOWEVENT: handleWindowEvent(e.window.event); break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(e.window.event);
+                SDL_GetWindowSize(window_, &winW, &winH);
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) keyDown(e.key.keysym.sym, (e.key.keysym.mod & KMOD_ALT) != 0);
                 break;

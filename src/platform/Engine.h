@@ -144,6 +144,7 @@ private:
     // Where the playfield lay in the window's pixels in the last frame (bars around it).
     Vec2 shownOrigin_{};
     SDL_Window* window_ = nullptr;
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen, in points
     bool sdlStarted_ = false;
     bool shutDown_ = false;
     int initFailureStatus_ = 1;

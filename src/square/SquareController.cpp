@@ -98,6 +98,10 @@ void SquareController::reanimate() {
     isExploded = false;
 }
 
+void SquareController::playShieldShimmer() {
+    if (SquareSprite* s = squareSprite.get()) s->playShieldShimmer();
+}
+
 void SquareController::startBoost(int lines, float xPos) {
     boostTarget = Vec3{xPos, startPosition.y + 4.0f * static_cast<float>(lines), transform().position().z};
     if (SquareSprite* s = squareSprite.get()) s->startBoost();

@@ -38,6 +38,8 @@ public:
     Vec3 getLastPosition() const { return lastPosition; }
     // A continue: a fresh body at the safe position.
     void reanimate();
+    // The body's shimmer that shows a paid continue brought it back (seen only).
+    void playShieldShimmer();
 
     void startBoost(int lines, float xPos);
     void endBoost();

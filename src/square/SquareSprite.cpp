@@ -20,6 +20,7 @@
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/scene/Template.h"
 #include "square/CloudEffect.h"
+#include "square/ShieldShimmer.h"
 #include "run/RunContext.h"
 #include "run/DevSwitches.h"
 #include "square/HelmetController.h"
@@ -38,6 +39,7 @@ void SquareSprite::load(FieldReader& r) {
     r.readComponent("spriteRenderer", spriteRenderer);
     r.readComponent("magnetParticles", magnetParticles);
     r.readComponent("cloudEffect", cloudEffect);
+    r.readComponent("shieldShimmer", shieldShimmer);
     std::vector<std::string> dust;
     r.read("particlesGameObjects", dust);
     for (auto& path : dust) {
@@ -185,7 +187,12 @@ void SquareSprite::playBornAnimation() {
     }
 }
 
+void SquareSprite::playShieldShimmer() {
+    if (ShieldShimmer* s = shieldShimmer.get()) s->play();
+}
+
 void SquareSprite::vanish() {
+    if (ShieldShimmer* s = shieldShimmer.get()) s->stop();
     if (TrailController* t = trailController.get()) t->endEmiting();
     if (SpriteRenderer* s = spriteRenderer.get()) s->setColor(Color{1, 1, 1, 0});
     std::vector<SpriteRenderer*> all;

@@ -17,6 +17,7 @@ class CloudEffect;
 class HelmetController;
 class ParticleSystem;
 class Rigidbody2D;
+class ShieldShimmer;
 class SpriteRenderer;
 class Template;
 class TrailController;
@@ -46,6 +47,8 @@ public:
     void endMagnet();
     void endCloud();
     void playBornAnimation();
+    // The revival's shimmer round the body.
+    void playShieldShimmer();
     // Makes the body invisible and stops its trail (the explosion takes its place).
     void vanish();
 
@@ -68,6 +71,7 @@ public:
     Ref<HelmetController> helmetController;
     Ref<BoxCollider2D> boxCollider;
     Ref<CloudEffect> cloudEffect;
+    Ref<ShieldShimmer> shieldShimmer;
     // The pitch of the last jump; the climb's bounds and pace (JumpPitchClimb, from the template's
     // maxJumpPitch, minJumpPitch, jumpPitchGain, jumpPitchScale) and the pause that starts it again.
     float jumpPitch = 1.0f;

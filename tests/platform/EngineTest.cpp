@@ -105,6 +105,55 @@ TEST(WindowedGame, DrawsInAWindowWithTheRendererAndInSoftware) {
     }
 }
 
+// Full screen on a display with no window manager (the virtual one): the frame, the HUD with it, fits
+// the window while full screen and again once back in the window, where nobody but the game restores the
+// window's size. The script's F11 acts on the window as the key does.
+TEST(WindowedGame, FullScreenOnAndOffKeepsTheFrameAndTheHudInTheWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
+    struct Case {
+        const char* renderer;
+        const char* script;
+        int width, height;  // the window's size at the screenshot: the display's, or the window's own
+    } cases[] = {
+        {"", "5 key F11\n", 600, 1000},
+        {"", "5 key F11\n20 key F11\n", 540, 960},
+        {"--software", "5 key F11\n", 600, 1000},
+        {"--software", "5 key F11\n20 key F11\n", 540, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.renderer) + " " + c.script);
+        test::TempDir dir;
+        std::ofstream(dir.file("in.txt")) << c.script;
+        std::string cmd = "xvfb-run -a -s '-screen 0 600x1000x24' env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(ZORVANE_BINARY) + " --mode normal " + c.renderer + " --frames 36 --data-dir " +
+                          dir.file("data") + " --input " + dir.file("in.txt") + " --screenshot " +
+                          dir.file("shot.png") + " --report " + dir.file("r.json") + " 2>" + dir.file("err.txt") +
+                          " >/dev/null";
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+        auto report = loadJsonFile(dir.file("r.json"));
+        ASSERT_TRUE(report && report->contains("window"));
+        int w = (*report)["window"]["w"], h = (*report)["window"]["h"];
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        SDL_Surface* img = IMG_Load(dir.file("shot.png").c_str());
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->w, w);
+        EXPECT_EQ(img->h, h);
+        SDL_FreeSurface(img);
+        int hudShown = 0;
+        for (const Json& e : (*report)["ui"]) {
+            if (e["screen"] != "hud") continue;
+            hudShown++;
+            float x = e["x"], y = e["y"], ew = e["w"], eh = e["h"];
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + ew <= w + 0.5f && y + eh <= h + 0.5f)
+                << e["name"] << " at " << x << "," << y << " " << ew << "x" << eh;
+        }
+        EXPECT_GE(hudShown, 3) << "the score, the diamonds and the pause button";
+    }
+}
+
 TEST(InputScriptTest, ParsesEveryEventAndRejectsMalformedLines) {
     InputScript s;
     ASSERT_TRUE(s.parse("1 left\n2 down 10 20\n2 move 11.5 20\n2 up 12 20\n3 right\n5 back\n", "t"));

@@ -124,17 +124,19 @@ PixelBuffer RenderTarget::pixels() const {
     return {static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
 }
 
-void RenderTarget::clear(Color c) {
-    if (window_) {
-        // The window was resized: draw the next frames at its new size.
-        int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
-        bool resized = w > 0 && h > 0 && (w != surface_->w || h != surface_->h);
-        if (resized && !(w == failedW_ && h == failedH_) && !makeSurface(w, h)) {
-            failedW_ = w;  // tried once; not again every frame
-            failedH_ = h;
-        }
+void RenderTarget::fitWindow() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    bool resized = w > 0 && h > 0 && (w != surface_->w || h != surface_->h);
+    if (resized && !(w == failedW_ && h == failedH_) && !makeSurface(w, h)) {
+        failedW_ = w;  // tried once; not again every frame
+        failedH_ = h;
     }
+}
+
+void RenderTarget::clear(Color c) {
+    fitWindow();
     if (surface_) {
         fillRect({0, 0, surface_->w, surface_->h}, c.withAlpha(1));
         return;

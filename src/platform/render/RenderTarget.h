@@ -52,6 +52,10 @@ public:
     static std::unique_ptr<RenderTarget> offscreen(int width, int height);
 
     // --- frame ---
+    // Follows the window's size in pixels (a resize, full screen, a display's scale): the software
+    // surface is made anew at it, which drops the cached textures. Call before reading the output's size
+    // for a frame (clear() does it too); the GPU renderer follows on its own. Nothing off-screen.
+    void fitWindow();
     int outputWidth() const;
     int outputHeight() const;
     // The largest 9:16 rectangle centred in the output (the playfield; bars around it).
