@@ -28,6 +28,7 @@
 #include "platform/SdlInput.h"
 #include "platform/render/Screen.h"
 #include "platform/core/ScreenJournal.h"
+#include "platform/render/ShownPictures.h"
 #include "platform/store/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/scene/TweenManager.h"
@@ -265,6 +266,7 @@ bool Engine::init() {
     Time::reset();
     Input::reset();
     ScreenJournal::reset();
+    ShownPictures::clear();
     Dialog::reset();
     Dialog::registerScriptVerb();
     RewardedVideo::reset();

@@ -19,6 +19,7 @@
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "screens/RateUsPopup.h"
+#include "screens/SharePicturePopup.h"
 #include "share/Screenshot.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ void NormalStatsController::load(FieldReader& r) {
     r.readObject("menuButton", menuButton);
     r.readObject("shareButton", shareButton);
     r.readComponent("rateUsPopup", rateUsPopup);
+    r.readComponent("sharePopup", sharePopup);
     r.read("walletCountSeconds", walletCountSeconds);
 }
 
@@ -115,7 +117,8 @@ void NormalStatsController::layOutOffers(bool share, bool doubled) {
 
 void NormalStatsController::onClickShare() {
     AudioManager::oneShot("click");
-    if (Screenshot* screenshot = findService<Screenshot>()) screenshot->shareScore();
+    if (SharePicturePopup* share = sharePopup.get()) share->show();
+    else if (Screenshot* screenshot = findService<Screenshot>()) screenshot->shareScore();
 }
 
 void NormalStatsController::onClickDoubleDiamonds() {

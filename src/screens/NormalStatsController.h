@@ -12,13 +12,15 @@
 namespace zv {
 
 class RateUsPopup;
+class SharePicturePopup;
 class UiText;
 
 class NormalStatsController : public Popup {
     ZV_COMPONENT(NormalStatsController)
 public:
     // Fields: defaultButton, scoreText, bestScoreText, shareCaptionText, diamondsText, collectedText (UiTexts),
-    // doubleDiamondsButton, retryButton, menuButton, shareButton (objects with a UiButton), rateUsPopup.
+    // doubleDiamondsButton, retryButton, menuButton, shareButton (objects with a UiButton), rateUsPopup,
+    // sharePopup (the picture, opened by shareButton).
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;
@@ -46,6 +48,7 @@ public:
     // Shares the picture of the moment of death (prepared once per game over, when the results show).
     ObjectHandle shareButton;
     Ref<RateUsPopup> rateUsPopup;
+    Ref<SharePicturePopup> sharePopup;
     // Seconds the wallet takes to count up to what it holds.
     float walletCountSeconds = 0.6f;
 

@@ -2,7 +2,7 @@
 // The short notice at the bottom of the screen that says how a share went (where the picture went and
 // that the text is on the clipboard, or why not): it fades in, stays, and fades out, in about three
 // seconds, and takes no input. Its object holds a UiCanvas (the screen name the journal and the report
-// know it by, "share") and a UiGroup whose alpha it drives; it is inactive while nothing is told.
+// know it by, "notice") and a UiGroup whose alpha it drives; it is inactive while nothing is told.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"

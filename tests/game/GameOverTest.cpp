@@ -15,7 +15,9 @@
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
 #include "progress/Prefs.h"
+#include "platform/render/ShownPictures.h"
 #include "screens/NormalStatsController.h"
+#include "screens/SharePicturePopup.h"
 #include "screens/TimeStatsController.h"
 #include "screens/TitleController.h"
 
@@ -131,6 +133,7 @@ TEST_F(GameOverTest, TheResultsShareThePictureOfTheMomentOfDeath) {
     configure = [](EngineConfig& c) {
         c.width = 1080;
         c.height = 1920;
+        c.render = true;  // the picture is drawn on the share panel too
     };
     SetUp();
     dieAfter(GameModel::GameMode::Normal, 6);
@@ -138,6 +141,14 @@ TEST_F(GameOverTest, TheResultsShareThePictureOfTheMomentOfDeath) {
     GameObject* share = game->scene().findPath("ResultsPopup/Panel/Share");
     ASSERT_TRUE(share && share->activeInHierarchy()) << "a capture was taken at the death";
     click("ResultsPopup/Panel/Share");
+    game->step(5);
+    EXPECT_TRUE(ScreenJournal::isShown("share")) << "the picture opens over the results";
+    uint64_t version = 0;
+    const Picture* shown = ShownPictures::find(SharePicturePopup::PICTURE_NAME, version);
+    ASSERT_NE(shown, nullptr) << "the moment of death is on show";
+    EXPECT_EQ(shown->width(), 1080);
+    EXPECT_EQ(shown->height(), 810);
+    click("SharePopup/Panel/Share");
     game->step(10);
     const std::string data = game->dataDir().path();
     SDL_Surface* img = IMG_Load((data + "/zv_highscore.png").c_str());
@@ -149,7 +160,11 @@ TEST_F(GameOverTest, TheResultsShareThePictureOfTheMomentOfDeath) {
     for (const auto& f : std::filesystem::recursive_directory_iterator(data + "/pictures"))
         copies += f.path().extension() == ".png";
     EXPECT_EQ(copies, 1u) << "the share lands in the pictures folder";
-    EXPECT_TRUE(ScreenJournal::isShown("share")) << "and the notice says so";
+    EXPECT_TRUE(ScreenJournal::isShown("notice")) << "and the notice says so";
+    EXPECT_EQ(gc->popups().currentPopup(), game->scene().findRoot("SharePopup")->getComponent<SharePicturePopup>());
+    click("SharePopup/Panel/Back");
+    game->step(2);
+    EXPECT_EQ(gc->popups().currentPopup(), results()) << "back to the results";
 }
 
 class FirstRunsTest : public GameOverTest {

@@ -222,12 +222,12 @@ TEST_F(ShareTest, ASharedPictureLandsInThePicturesFolderByDateAndScoreAndNeverOv
     EXPECT_TRUE(notice->isShown());
     EXPECT_NE(notice->message().find(sharedName(score)), std::string::npos) << notice->message();
     EXPECT_NE(notice->message().find("clipboard"), std::string::npos) << notice->message();
-    EXPECT_TRUE(ScreenJournal::isShown("share"));
+    EXPECT_TRUE(ScreenJournal::isShown("notice"));
     game->step(1);
     const Json report = game->engine().buildReport();
     bool listed = false;
     for (const Json& e : report["ui"])
-        listed = listed || (e["name"] == "share_notice" && e["screen"] == "share" && e["text"] == notice->message());
+        listed = listed || (e["name"] == "share_notice" && e["screen"] == "notice" && e["text"] == notice->message());
     EXPECT_TRUE(listed) << report["ui"].dump();
 
     ASSERT_TRUE(shot->shareScore());

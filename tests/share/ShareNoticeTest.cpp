@@ -21,7 +21,7 @@ int framesOf(float seconds) { return static_cast<int>(seconds * 60.0f); }
 bool listed(test::HeadlessGame& game, const std::string& text) {
     const Json report = game.engine().buildReport();
     for (const Json& e : report["ui"])
-        if (e["name"] == "share_notice" && e["screen"] == "share" && e["text"] == text) return true;
+        if (e["name"] == "share_notice" && e["screen"] == "notice" && e["text"] == text) return true;
     return false;
 }
 
@@ -31,10 +31,10 @@ TEST_F(ShareNoticeTest, ANoticeFadesInStaysAndGoesAndANewOneStartsItsTimeAgain) 
     ShareNotice* notice = shot->notice.get();
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->isShown());
-    EXPECT_FALSE(ScreenJournal::isShown("share"));
+    EXPECT_FALSE(ScreenJournal::isShown("notice"));
 
     notice->show("first");
-    EXPECT_TRUE(ScreenJournal::isShown("share"));
+    EXPECT_TRUE(ScreenJournal::isShown("notice"));
     game->step(framesOf(notice->totalSeconds() / 2));
     EXPECT_TRUE(listed(*game, "first"));
     notice->show("second");
@@ -44,10 +44,10 @@ TEST_F(ShareNoticeTest, ANoticeFadesInStaysAndGoesAndANewOneStartsItsTimeAgain) 
     EXPECT_TRUE(listed(*game, "second"));
     game->step(3);
     EXPECT_FALSE(notice->isShown());
-    EXPECT_FALSE(ScreenJournal::isShown("share"));
+    EXPECT_FALSE(ScreenJournal::isShown("notice"));
     EXPECT_FALSE(listed(*game, "second"));
     int shows = 0;
-    for (const auto& e : ScreenJournal::entries()) shows += e.name == "share" && e.shown;
+    for (const auto& e : ScreenJournal::entries()) shows += e.name == "notice" && e.shown;
     EXPECT_EQ(shows, 1) << "a notice replaced on screen is one show";
 }
 
@@ -58,7 +58,7 @@ TEST_F(ShareNoticeTest, ANoticeCutShortByAReloadIsJournaledAsGone) {
     game->step(30);
     ASSERT_NE(findService<Screenshot>(), nullptr);
     EXPECT_FALSE(findService<Screenshot>()->notice->isShown());
-    EXPECT_FALSE(ScreenJournal::isShown("share"));
+    EXPECT_FALSE(ScreenJournal::isShown("notice"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/render/Font.h"
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
+#include "platform/render/ShownPictures.h"
 #include "platform/render/SpanRaster.h"
 
 #include <SDL2/SDL.h>
@@ -74,6 +75,9 @@ bool RenderTarget::makeSurface(int width, int height) {
 }
 
 void RenderTarget::dropTextures() {
+    for (auto& [k, p] : pictures_)
+        if (p.texture) p.texture->release();
+    pictures_.clear();
     for (auto& [k, e] : texts_) e.texture.release();
     for (auto& [k, t] : images_)
         if (t) t->release();
@@ -318,7 +322,37 @@ void Texture::release() {
     surface = nullptr;
 }
 
+const Texture* RenderTarget::shownPicture(const std::string& name) {
+    uint64_t version = 0;
+    const Picture* picture = ShownPictures::find(name, version);
+    auto& slot = pictures_[name];
+    if (!picture) {
+        if (slot.texture) slot.texture->release();
+        slot = {};
+        return nullptr;
+    }
+    if (slot.texture && slot.version == version) return slot.texture.get();
+    // The words are 0x00RRGGBB, as SDL's RGB888 lays them out.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture->data()), picture->width(),
+                                                           picture->height(), 32, picture->width() * 4,
+                                                           SDL_PIXELFORMAT_RGB888);
+    auto t = std::make_unique<Texture>();
+    // makeTexture copies the pixels and frees the view.
+    const bool made = view && makeTexture(view, *t);
+    if (slot.texture) slot.texture->release();
+    slot = {};
+    if (!made) {
+        Log::error("renderer: the picture '{}' cannot be shown: {}", name, SDL_GetError());
+        return nullptr;
+    }
+    slot.texture = std::move(t);
+    slot.version = version;
+    return slot.texture.get();
+}
+
 const Texture* RenderTarget::image(const std::string& assetPath) {
+    if (assetPath.rfind(ShownPictures::PREFIX, 0) == 0)
+        return shownPicture(assetPath.substr(std::char_traits<char>::length(ShownPictures::PREFIX)));
     auto it = images_.find(assetPath);
     if (it != images_.end()) return it->second.get();
     std::string file = Assets::path(assetPath);

@@ -75,7 +75,8 @@ public:
     // --- textures ---
     // White text on transparent, to be tinted by the vertex colour; cached, evicted when unused.
     const Texture* text(const std::string& utf8, int pixelSize);
-    // A PNG from the assets folder; nullptr (logged once) when it cannot be read.
+    // A PNG from the assets folder; nullptr (logged once) when it cannot be read. A path starting with
+    // ShownPictures::PREFIX is a picture made while the game runs, nullptr while there is none.
     const Texture* image(const std::string& assetPath);
     // Takes a picture decoded elsewhere (a background load) as what image(assetPath) gives from now on,
     // replacing any; frees decoded. False, after a log line, when it cannot be used here.
@@ -129,6 +130,13 @@ private:
     };
     std::unordered_map<std::string, TextEntry> texts_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> images_;
+    // Textures of the pictures shown by name (ShownPictures), rebuilt when a picture changes.
+    struct ShownPicture {
+        std::unique_ptr<Texture> texture;
+        uint64_t version = 0;
+    };
+    std::unordered_map<std::string, ShownPicture> pictures_;
+    const Texture* shownPicture(const std::string& name);
     // Scratch for SDL_RenderGeometry, kept to avoid allocation per frame.
     std::vector<float> xy_;
     std::vector<int> colors_;
