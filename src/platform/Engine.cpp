@@ -220,6 +220,7 @@ Engine::~Engine() {
     if (catchesSignals_) releaseStopSignals();
     // Nothing of this engine outlives it: the next one (a test's, say) starts from a clean slate.
     Log::closeFile();
+    Screen::setSize(EngineConfig{}.width, EngineConfig{}.height);
     App::setDataDir("");
     App::setHeadless(false);
     DateTime::resetClock();

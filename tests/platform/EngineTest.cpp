@@ -4,6 +4,7 @@
 #include "support/HeadlessGame.h"
 
 #include "platform/graphics/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Dialog.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -258,6 +259,7 @@ TEST(HeadlessRunner, FixedStepRunsFiftyTimesASecondAndClampsAStall) {
 }
 
 TEST(CameraTest, ScreenAndWorldRoundTripOnATiltedCamera) {
+    Screen::setSize(540, 960);  // the centre below is (270, 480)
     Scene scene;
     GameObject* o = scene.createObject("Cam");
     auto* cam = o->addComponent<Camera>();
