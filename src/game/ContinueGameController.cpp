@@ -43,11 +43,8 @@ void ContinueGameController::load(FieldReader& r) {
 
 void ContinueGameController::awake() {
     gameObject().scene().addService(*this);
-    for (auto [button, action] : {std::pair{videoButton, &ContinueGameController::continueGameForVideo},
-                                  std::pair{diamondsButton, &ContinueGameController::continueGameForDiamonds}}) {
-        if (GameObject* o = button.get())
-            if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, action = action] { (this->*action)(); };
-    }
+    onButtonClick(videoButton, [this] { continueGameForVideo(); });
+    onButtonClick(diamondsButton, [this] { continueGameForDiamonds(); });
     gameObject().setActive(false);
 }
 
