@@ -9,23 +9,18 @@ namespace zv {
 
 namespace {
 
-void contentError(const std::string& file, const std::string& where, const std::string& what) {
-    Content::countError();
-    Log::error("{}: {}: {}", file, where, what);
-}
-
 std::vector<const Template*> readTemplateList(const Json& j, const char* key, const std::string& file,
                                               const std::string& where) {
     std::vector<const Template*> out;
     auto it = j.find(key);
     if (it == j.end()) return out;
     if (!it->is_array()) {
-        contentError(file, where, std::string("field '") + key + "': expected a list of template names");
+        Content::error(file, where, std::string("field '") + key + "': expected a list of template names");
         return out;
     }
     for (auto& e : *it) {
         const Template* t = e.is_string() ? Templates::find(e.get<std::string>()) : nullptr;
-        if (!t) contentError(file, where, std::string("field '") + key + "': unknown template " + e.dump());
+        if (!t) Content::error(file, where, std::string("field '") + key + "': unknown template " + e.dump());
         else out.push_back(t);
     }
     return out;
@@ -103,13 +98,13 @@ LevelConfig readLevel(const Json& j, const std::string& file, const std::string&
 LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
     LevelTable t;
     if (!j.is_object()) {
-        contentError(file, "level table", "expected an object with \"levels\", \"brickSets\", \"borderSets\", \"colorSets\"");
+        Content::error(file, "level table", "expected an object with \"levels\", \"brickSets\", \"borderSets\", \"colorSets\"");
     } else {
         auto list = [&](const char* key) -> const Json* {
             auto it = j.find(key);
             if (it == j.end()) return nullptr;
             if (!it->is_array()) {
-                contentError(file, key, "expected a list");
+                Content::error(file, key, "expected a list");
                 return nullptr;
             }
             return &*it;
@@ -127,7 +122,7 @@ LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
                 std::string where = "colorSets[" + std::to_string(i) + "]";
                 auto colors = (*a)[i].find("colors");
                 if (colors == (*a)[i].end() || !colors->is_array() || colors->empty())
-                    contentError(file, where, "field 'colors': expected a list of palettes");
+                    Content::error(file, where, "field 'colors': expected a list of palettes");
                 else
                     for (size_t k = 0; k < colors->size(); k++)
                         cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
@@ -139,12 +134,12 @@ LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
     }
     // Whatever is missing gets a plain default, so a run can always be played.
     if (t.levels.empty()) {
-        contentError(file, "levels", "no level: playing one plain level");
+        Content::error(file, "levels", "no level: playing one plain level");
         t.levels.push_back(LevelConfig{});
     }
     auto fixIndex = [&](int32_t& idx, size_t size, const char* what, size_t level) {
         if (idx < 0 || static_cast<size_t>(idx) >= std::max<size_t>(size, 1)) {
-            contentError(file, "levels[" + std::to_string(level) + "]",
+            Content::error(file, "levels[" + std::to_string(level) + "]",
                          std::string("field '") + what + "': index " + std::to_string(idx) + " is out of range");
             idx = 0;
         }

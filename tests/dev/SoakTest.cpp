@@ -15,6 +15,7 @@
 #include "support/TrackDumpReader.h"
 
 #include "platform/core/Json.h"
+#include "support/TrackRules.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -94,11 +95,7 @@ pid_t spawn(const SoakRun& r) {
     return test::spawnQuiet(r.args(), r.dir + "/stderr.txt");
 }
 
-// The successors a walkable brick of line n - 1 can reach on line n.
-bool reachable(int n, int fromSlot, int toSlot) {
-    if (n % 2 != 0) return toSlot == fromSlot || toSlot == fromSlot + 1;
-    return toSlot == fromSlot - 1 || toSlot == fromSlot;
-}
+using test::reachable;
 bool walkable(int b) { return b == BRICK_NORMAL || b == BRICK_MOVING_SPIKE; }
 
 // The generator's guarantees on every dumped line; returns how many lines were read.

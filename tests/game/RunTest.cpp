@@ -12,6 +12,7 @@
 #include "game/GameController.h"
 #include "input/InputController.h"
 #include "square/SquareController.h"
+#include "support/TrackRules.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,7 @@ TEST_F(RunTest, LevelOfALineByMode) {
     EXPECT_EQ(gc->track().getLineLevelNumber(500), 0);
 }
 
-// The successors a walkable brick of line n - 1 can reach on line n.
-bool reachable(int n, int fromSlot, int toSlot) {
-    if (n % 2 != 0) return toSlot == fromSlot || toSlot == fromSlot + 1;
-    return toSlot == fromSlot - 1 || toSlot == fromSlot;
-}
+using test::reachable;
 
 TEST_F(RunTest, GeneratorGuaranteesHoldOverManyLinesAndSeeds) {
     for (uint64_t seed : {1u, 2u, 99u}) {

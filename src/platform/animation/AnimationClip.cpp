@@ -21,11 +21,7 @@ constexpr struct {
 };
 
 using Content::Problems;
-
-const Json* member(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
+using Content::member;
 
 bool readNumber(const Json& j, const char* key, const std::string& where, Problems& p, float& out, bool required) {
     const Json* v = member(j, key);

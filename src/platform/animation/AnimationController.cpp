@@ -13,11 +13,7 @@ namespace {
 using Controller = AnimationController;
 
 using Content::Problems;
-
-const Json* member(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
+using Content::member;
 
 // A list of objects under key; reports anything else. Missing gives an empty list.
 const Json* objectList(const Json& j, const char* key, const char* shape, Problems& p) {

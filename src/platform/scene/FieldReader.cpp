@@ -18,8 +18,21 @@ void countError() { errors++; }
 
 std::string describe(const Json* got) {
     std::string found = got ? got->dump() : "nothing";
-    if (found.size() > 60) found = found.substr(0, 57) + "...";
+    if (found.size() > 60) {
+        found.resize(57);
+        found += "...";
+    }
     return found;
+}
+
+void error(const std::string& file, const std::string& where, const std::string& what) {
+    countError();
+    Log::error("{}: {}: {}", file, where, what);
+}
+
+const Json* member(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
 }
 
 void Problems::error(const std::string& field, const std::string& expected, const Json* got) {

@@ -98,6 +98,10 @@ int errorCount();
 void countError();
 // A value found where something else was expected, for an error line: its JSON (cut short), or "nothing".
 std::string describe(const Json* got);
+// Counts and logs one content error: "<file>: <where>: <what>".
+void error(const std::string& file, const std::string& where, const std::string& what);
+// The member key of an object, or null when it has none.
+const Json* member(const Json& j, const char* key);
 // Collects one file's content errors; each is logged at once with the field's place in the file.
 struct Problems {
     const std::string& file;

@@ -25,8 +25,8 @@ using zv::AnimationPlayback;
 using zv::Json;
 
 // A component with a colour that answers operations, as sprites and game scripts do.
-class Receiver : public zv::Component, public zv::Tintable {
-    ZV_COMPONENT(Receiver)
+class ClipReceiver : public zv::Component, public zv::Tintable {
+    ZV_COMPONENT(ClipReceiver)
 public:
     void on(const std::string& op, std::function<void()> fn) { bindOperation(op, std::move(fn)); }
     zv::Color color() const override { return c; }
@@ -41,7 +41,7 @@ protected:
         zv::Log::setConsoleLevel(zv::Log::Level::Off);
         AnimationLibrary::clear();
         root = scene.createObject("Root");
-        receiver = root->addComponent<Receiver>();
+        receiver = root->addComponent<ClipReceiver>();
     }
     void TearDown() override {
         AnimationLibrary::clear();
@@ -54,14 +54,14 @@ protected:
 
     zv::Scene scene;
     zv::GameObject* root = nullptr;
-    Receiver* receiver = nullptr;
+    ClipReceiver* receiver = nullptr;
     zv::test::LogCapture logged;
     std::string calls;
 };
 
 TEST_F(AnimationClipTest, SamplesLinearEasedAndSteppedKeysOntoTheTargets) {
     auto* sprite = scene.createObject("Sprite", root);
-    auto* spriteTint = sprite->addComponent<Receiver>();
+    auto* spriteTint = sprite->addComponent<ClipReceiver>();
     spriteTint->c = {0.2f, 0.3f, 0.4f, 1};
     auto* flag = scene.createObject("Flag", sprite);
     root->transform().setLocalPosition({9, 9, 3});
@@ -179,7 +179,7 @@ TEST_F(AnimationClipTest, AMissingOrRemovedTargetIsHarmlessAndFoundAgainWhenItCo
     playback.advance(0.25);  // its target is gone: nothing to do
 
     auto* again = scene.createObject("Sprite", root);
-    auto* tint = again->addComponent<Receiver>();
+    auto* tint = again->addComponent<ClipReceiver>();
     playback.advance(0.25);
     EXPECT_NEAR(again->transform().localPosition().x, 0.75f, 1e-5);
     EXPECT_NEAR(tint->c.a, 0.5f, 1e-6);

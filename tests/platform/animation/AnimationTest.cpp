@@ -21,8 +21,8 @@ using zv::Animation;
 using zv::AnimationLibrary;
 using zv::Json;
 
-class Receiver : public zv::Component {
-    ZV_COMPONENT(Receiver)
+class AnimationReceiver : public zv::Component {
+    ZV_COMPONENT(AnimationReceiver)
 public:
     void on(const std::string& op, std::function<void()> fn) { bindOperation(op, std::move(fn)); }
 };
@@ -50,7 +50,7 @@ protected:
         AnimationLibrary::addClip("burst", Json::parse(R"({"duration": 0.1, "loop": true,
             "events": [ { "t": 0.02, "call": "one" }, { "t": 0.04, "call": "two" }, { "t": 0.06, "call": "three" } ]})"));
         square = scene.createObject("Square");
-        receiver = square->addComponent<Receiver>();
+        receiver = square->addComponent<AnimationReceiver>();
         anim = square->addComponent<Animation>();
         for (const char* clip : {"born", "idle", "shot", "burst"}) anim->addClip(clip);
     }
@@ -65,7 +65,7 @@ protected:
     zv::Scene scene;
     zv::test::SceneStepper stepper{scene};
     zv::GameObject* square = nullptr;
-    Receiver* receiver = nullptr;
+    AnimationReceiver* receiver = nullptr;
     Animation* anim = nullptr;
     std::string calls;
     zv::test::LogCapture logged;

@@ -21,8 +21,8 @@ using zv::AnimationLibrary;
 using zv::Animator;
 using zv::Json;
 
-class Receiver : public zv::Component {
-    ZV_COMPONENT(Receiver)
+class AnimatorReceiver : public zv::Component {
+    ZV_COMPONENT(AnimatorReceiver)
 public:
     void on(const std::string& op, std::function<void()> fn) { bindOperation(op, std::move(fn)); }
 };
@@ -72,7 +72,7 @@ protected:
             "events": [ { "t": 0.25, "call": "land" } ]})"));
         AnimationLibrary::addController("square", Json::parse(SQUARE));
         square = scene.createObject("Square");
-        receiver = square->addComponent<Receiver>();
+        receiver = square->addComponent<AnimatorReceiver>();
         receiver->on("land", [this] { landings++; });
         animator = square->addComponent<Animator>();
         animator->setController("square");
@@ -90,7 +90,7 @@ protected:
     zv::Scene scene;
     zv::test::SceneStepper stepper{scene};
     zv::GameObject* square = nullptr;
-    Receiver* receiver = nullptr;
+    AnimatorReceiver* receiver = nullptr;
     Animator* animator = nullptr;
     int landings = 0;
     std::vector<std::string> visited;
