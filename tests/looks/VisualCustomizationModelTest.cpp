@@ -97,6 +97,24 @@ TEST_F(VisualCustomizationModelTest, ARandomChoiceWearsOneOfTheUnlockedItemsAndI
     EXPECT_EQ(characters()->getSelectedItemId(), CharactersModel::RANDOM_ITEM_ID);
 }
 
+TEST_F(VisualCustomizationModelTest, EachNewSceneDrawsARandomChoiceAfreshFromTheProgramsOwnSource) {
+    // Every run reloads the scene and so builds the catalogue again: the draws must not start over.
+    LooksRandom program(3);
+    program.registerWithApp();
+    Prefs::saveUnlockedCharacters({1, 4, 6});
+    Prefs::saveSelectedCharacterId(CharactersModel::RANDOM_ITEM_ID);
+    std::set<int32_t> worn;
+    for (int run = 0; run < 20; run++) {
+        Scene next;
+        CharactersModel* m = next.createObject("Looks")->addComponent<CharactersModel>();
+        m->loadCatalogue(catalogue(), "test-looks.json");
+        m->initSelectedItem();
+        ASSERT_NE(m->getCurrentItem(), nullptr);
+        worn.insert(m->getCurrentItem()->id);
+    }
+    EXPECT_EQ(worn, (std::set<int32_t>{1, 4, 6}));
+}
+
 TEST_F(VisualCustomizationModelTest, TheRandomLockedItemIsANormalItemNotYetUnlockedAndNoneWhenAllAre) {
     struct Case {
         std::vector<int32_t> unlocked;
