@@ -132,13 +132,15 @@ SDL_Surface* SvgPicture::rasterise(const std::string& svg, float scale, std::str
         error = "larger than 2 GB";
         return nullptr;
     }
-    float w = DEFAULT_SIDE, h = DEFAULT_SIDE;
-    ownSize(svg, w, h);
-    // The box the picture is fitted in, keeping its shape; each side at least one pixel.
-    const float longest = std::max(w, h) * scale;
-    const float fit = longest > MAX_SIDE ? MAX_SIDE / longest : 1.0f;
-    const int boxW = std::clamp(static_cast<int>(std::ceil(w * scale * fit)), 1, MAX_SIDE);
-    const int boxH = std::clamp(static_cast<int>(std::ceil(h * scale * fit)), 1, MAX_SIDE);
+    float ownW = DEFAULT_SIDE, ownH = DEFAULT_SIDE;
+    ownSize(svg, ownW, ownH);
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    // The box the picture is fitted in, keeping its shape; each side at least one pixel. In doubles: a
+    // claimed size near a float's largest, scaled, is still a number.
+    const double w = static_cast<double>(ownW) * scale, h = static_cast<double>(ownH) * scale;
+    const double fit = std::max(w, h) > MAX_SIDE ? MAX_SIDE / std::max(w, h) : 1.0;
+    const int boxW = static_cast<int>(std::clamp(std::ceil(w * fit), 1.0, static_cast<double>(MAX_SIDE)));
+    const int boxH = static_cast<int>(std::clamp(std::ceil(h * fit), 1.0, static_cast<double>(MAX_SIDE)));
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) {
         error = SDL_GetError();
