@@ -112,14 +112,15 @@ bool SvgPicture::ownSize(std::string_view svg, float& width, float& height) {
     // One side given: the other follows the viewBox's shape, as an editor would draw it.
     if (w && !h && hasBox) h = *w * boxH / boxW;
     if (h && !w && hasBox) w = *h * boxW / boxH;
-    if (w && h) {
-        width = *w;
-        height = *h;
-        return true;
+    if (!(w && h)) {
+        if (!hasBox) return false;
+        w = boxW;
+        h = boxH;
     }
-    if (!hasBox) return false;
-    width = boxW;
-    height = boxH;
+    // A side worked out from a huge one may be past a float's range.
+    if (!std::isfinite(*w) || !std::isfinite(*h) || !(*w > 0) || !(*h > 0)) return false;
+    width = *w;
+    height = *h;
     return true;
 }
 
