@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-// SDL keeps a small block of its own (16 bytes) from the first picture it reads to the end of the
-// program; the leak check would take it for the first input's, so it passes over SDL's blocks.
+// SDL_image 2.6 loses the parsed picture (16 bytes) of a file it reads as having no size. Our reader
+// turns such files away first, but an input can still reach it with a size we read and it does not:
+// SDL_image's to mend, so the leak check passes over SDL's blocks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\nleak:libSDL2_image"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

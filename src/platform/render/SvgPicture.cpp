@@ -133,8 +133,13 @@ SDL_Surface* SvgPicture::rasterise(const std::string& svg, float scale, std::str
         error = "larger than 2 GB";
         return nullptr;
     }
-    float ownW = DEFAULT_SIDE, ownH = DEFAULT_SIDE;
-    ownSize(svg, ownW, ownH);
+    float ownW = 0, ownH = 0;
+    // Also what keeps SDL_image 2.6 from a file it would read as no size at all: it loses the parsed
+    // picture then (16 bytes each time).
+    if (!ownSize(svg, ownW, ownH)) {
+        error = "no size: the root <svg> element needs a width and a height or a viewBox";
+        return nullptr;
+    }
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
     // The box the picture is fitted in, keeping its shape; each side at least one pixel. In doubles: a
     // claimed size near a float's largest, scaled, is still a number.

@@ -22,8 +22,6 @@ public:
     static constexpr float SCALE_STEP = 0.125f;
     // The largest side rasterised, whatever a file claims: a picture never costs more than 64 MB.
     static constexpr int MAX_SIDE = 4096;
-    // The side used when a file gives neither a size nor a viewBox.
-    static constexpr int DEFAULT_SIDE = 64;
 
     // Whether a picture's path names an SVG file (by its ending, in any case).
     static bool isSvgPath(std::string_view path);
@@ -31,8 +29,8 @@ public:
     static float scaleFor(int outputHeight);
     // The picture's own size in pixels from its root element; false when it gives none that is usable.
     static bool ownSize(std::string_view svg, float& width, float& height);
-    // Rasterises svg's text at scale; nullptr, with the reason in error, when it is not a picture.
-    // Safe on any thread.
+    // Rasterises svg's text at scale; nullptr, with the reason in error, when it is not a picture (a
+    // root element without a size is not). Safe on any thread.
     static SDL_Surface* rasterise(const std::string& svg, float scale, std::string& error);
 };
 

@@ -143,7 +143,7 @@ TEST_F(SvgPictureTest, ABrokenFileIsLoggedOnceAndDrawsNothing) {
     }
     std::string error;
     EXPECT_EQ(RenderTarget::decodeImage("<svg", error, "pictures/x.svg"), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("no size"), std::string::npos) << error;
 }
 
 TEST(SvgPictureSizeTest, ItsOwnSizeComesFromTheRootElement) {
