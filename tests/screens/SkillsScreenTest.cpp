@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,11 @@ protected:
         }
         return out;
     }
-    static bool drawn(const std::string& name) {
-        auto all = UiSystem::drawnElements();
-        return std::any_of(all.begin(), all.end(), [&](const UiElement& e) { return e.name == name; });
+    static bool drawn(const std::string& name) { return shownText(name).has_value(); }
+    static std::optional<std::string> shownText(const std::string& name) {
+        for (const UiElement& e : UiSystem::drawnElements())
+            if (e.name == name) return e.text;
+        return std::nullopt;
     }
 
     test::TempDir scriptDir, journalDir;
@@ -128,7 +131,7 @@ TEST_F(SkillsScreenTest, ASkillAtItsTopLevelOffersNoUpgrade) {
         EXPECT_FALSE(drawn(std::string("upgrade_") + skill)) << skill;
         EXPECT_TRUE(drawn(std::string("maxed_") + skill)) << skill;
     }
-    EXPECT_TRUE(drawn("upgrade_bomb"));
+    EXPECT_EQ(shownText("upgrade_bomb"), "1200") << "the price of the level after the two bought";
     EXPECT_FALSE(drawn("maxed_bomb"));
 }
 
