@@ -59,8 +59,7 @@ void SkillsController::showSkills() {
     shown_ = true;
     registerView();
     gameObject().setActive(true);
-    const auto* canvas = gameObject().getComponent<UiCanvas>();
-    ScreenJournal::record(canvas && !canvas->screen.empty() ? canvas->screen : gameObject().name(), true);
+    journal(true);
     if (GameObject* o = firstButton.get())
         if (auto* b = o->getComponent<UiButton>()) UiSystem::setFocus(b, !Input::pointerLastUsed());
 }
@@ -70,9 +69,18 @@ void SkillsController::hideSkills() {
     shown_ = false;
     unregisterView();
     hidePowerUpPopup();
-    const auto* canvas = gameObject().getComponent<UiCanvas>();
-    ScreenJournal::record(canvas && !canvas->screen.empty() ? canvas->screen : gameObject().name(), false);
+    journal(false);
     gameObject().setActive(false);
+}
+
+void SkillsController::onDestroy() {
+    if (shown_) journal(false);
+    shown_ = false;
+}
+
+void SkillsController::journal(bool shown) const {
+    const auto* canvas = gameObject().getComponent<UiCanvas>();
+    ScreenJournal::record(canvas && !canvas->screen.empty() ? canvas->screen : gameObject().name(), shown);
 }
 
 void SkillsController::onBackButtonHandler() {

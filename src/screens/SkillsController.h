@@ -36,6 +36,8 @@ public:
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;
+    // A screen still open when its scene goes is journaled as closed.
+    void onDestroy() override;
 
     // Opens the screen (the title has hidden itself).
     void showSkills();
@@ -81,6 +83,7 @@ private:
     void updateCountdown();
     // The offer for a price of cost as things stand.
     int32_t offerFor(int32_t cost);
+    void journal(bool shown) const;
     bool shown_ = false;
 };
 

@@ -10,10 +10,14 @@
 #include "platform/core/Json.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/services/App.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/RewardedVideo.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Prefs.h"
 #include "run/GameModel.h"
+#include "screens/SkillButtonController.h"
 #include "skills/SkillsModel.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +197,15 @@ TEST_F(SkillsScreenTest, ThePowerUpIsSoldForDiamondsOrAWatchedVideo) {
         EXPECT_EQ(events(), c.events);
         EXPECT_EQ(drawn("power_up"), !c.granted) << "the offer, or the clock while it runs";
         EXPECT_EQ(drawn("power_up_clock"), c.granted);
+        // The magnet's row: its bought level, then the one the power-up lends.
+        GameObject* rowObject = game->scene().findPath("SkillsScreen/Rows/magnet");
+        auto* row = rowObject ? rowObject->getComponent<SkillButtonController>() : nullptr;
+        ASSERT_TRUE(row && row->levels.get());
+        std::vector<Color> pips;
+        for (GameObject* pip : row->levels.get()->children()) pips.push_back(pip->getComponent<UiImage>()->color);
+        const std::vector<Color> expectedPips{row->onColor, c.granted ? row->boostActiveColor : row->offColor,
+                                              row->offColor, row->offColor};
+        EXPECT_EQ(pips, expectedPips);
         TearDown();
     }
 }
