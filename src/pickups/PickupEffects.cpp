@@ -145,6 +145,10 @@ void PickupEffects::diamondRushPickedUp() {
 
 bool PickupEffects::isZoomEnabled() const { return parts_.camera && parts_.camera->zoomEnabledState(); }
 
+float PickupEffects::zoomTimeLeft() const {
+    return isZoomEnabled() ? std::max(0.0f, parts_.camera->zoomDuration() - cameraFollowTimer) : 0.0f;
+}
+
 void PickupEffects::setZoom(bool enabled) {
     if (parts_.camera) parts_.camera->setZoomEnabled(enabled);
 }

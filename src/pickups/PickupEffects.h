@@ -82,6 +82,8 @@ public:
 
     // The zoom is out (false without a camera).
     bool isZoomEnabled() const;
+    // Seconds of run time the zoom has left; 0 when it is not out.
+    float zoomTimeLeft() const;
     void setZoom(bool enabled);
     // Ends the zoom once it has lasted its time; call each frame of play.
     void updateZoom();

@@ -1,5 +1,7 @@
 #include "run/GameModel.h"
 
+#include "platform/core/DateTime.h"
+
 #include <spdlog/fmt/fmt.h>
 
 #include <chrono>
@@ -59,8 +61,9 @@ std::string GameModel::colorToHex(Color c) {
 }
 
 int64_t GameModel::getCurrentTimestamp() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    // The game's one clock (repeatable in a headless run, moved by a script's clock jumps), not the device's.
+    static const int64_t unixEpoch = DateTime::fromCivil(1970, 1, 1);
+    return (DateTime::nowUtc() - unixEpoch) / DateTime::TICKS_PER_SECOND;
 }
 
 }  // namespace zv

@@ -45,7 +45,7 @@ public:
     static std::string formatTimerShort(double seconds);
     // "#RRGGBB", alpha dropped.
     static std::string colorToHex(Color c);
-    // Whole seconds since 1970-01-01 00:00:00 UTC.
+    // Whole seconds since 1970-01-01 00:00:00 UTC, by the game's clock (DateTime).
     static int64_t getCurrentTimestamp();
 
     // Fisher-Yates in place: for i from the end down to 1, swap i with a j drawn from 0..i.

@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
 #include "run/RunContext.h"
+#include "screens/SkillsController.h"
 #include "screens/TitleController.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ ZV_REGISTER_COMPONENT(GameMenuController)
 
 void GameMenuController::load(FieldReader& r) {
     r.readComponent("mainMenuController", mainMenuController);
+    r.readComponent("skillsController", skillsController);
     r.read("androidStoreLink", androidStoreLink);
 }
 
@@ -32,6 +34,13 @@ void GameMenuController::showMainMenu() {
 
 void GameMenuController::hideMainMenu() {
     if (TitleController* title = mainMenuController.get()) title->hide();
+}
+
+void GameMenuController::showSkills() {
+    SkillsController* skills = skillsController.get();
+    if (!skills) return;
+    hideMainMenu();
+    skills->showSkills();
 }
 
 void GameMenuController::openStore() {

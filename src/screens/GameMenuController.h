@@ -10,13 +10,14 @@
 
 namespace zv {
 
+class SkillsController;
 class TitleController;
 
 class GameMenuController : public Component {
     ZV_COMPONENT(GameMenuController)
 public:
-    // Fields: mainMenuController (the object with the TitleController), androidStoreLink (the game's
-    // store page).
+    // Fields: mainMenuController (the object with the TitleController), skillsController (the skills
+    // screen's object), androidStoreLink (the game's store page).
     void load(FieldReader& r) override;
     void awake() override;
 
@@ -26,10 +27,13 @@ public:
     void startGame(GameModel::GameMode gameMode);
     void showMainMenu();
     void hideMainMenu();
+    // The title gives way to the skills screen.
+    void showSkills();
     // Opens the game's store page in the system's browser.
     void openStore();
 
     Ref<TitleController> mainMenuController;
+    Ref<SkillsController> skillsController;
     std::string androidStoreLink;
 };
 

@@ -1,5 +1,6 @@
 #include "screens/TitleController.h"
 
+#include "audio/AudioManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -7,9 +8,12 @@
 #include "platform/core/Localisation.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "run/RunContext.h"
 #include "input/InputController.h"
+#include "screens/GameMenuController.h"
+#include "screens/PopupRegistry.h"
 
 #include <string>
 
@@ -39,6 +43,7 @@ GameObject* modeButton(const ObjectHandle& modes, int index) {
 void TitleController::load(FieldReader& r) {
     r.readObject("modes", modes);
     r.readObject("controls", controls);
+    r.readObject("skills", skills);
 }
 
 void TitleController::awake() {
@@ -47,6 +52,13 @@ void TitleController::awake() {
             if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, k] { choose(k); };
     if (GameObject* o = controls.get())
         if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { switchControls(); };
+    if (GameObject* o = skills.get())
+        if (auto* b = o->getComponent<UiButton>())
+            b->onClick = [this] {
+                if (!shown_) return;
+                AudioManager::oneShot("click");
+                if (auto* menu = findService<GameMenuController>()) menu->showSkills();
+            };
     gameObject().setActive(shown_);
 }
 
@@ -55,6 +67,7 @@ void TitleController::show() {
     ScreenJournal::record("title", true);
     refreshTexts();
     gameObject().setActive(true);
+    focusShownBefore_ = focusOnTitle();
 }
 
 void TitleController::hide() {
@@ -87,15 +100,34 @@ void TitleController::refreshTexts() {
             t->setText(Localisation::get(tap ? "CONTROLS_TAP_TEXT" : "CONTROLS_SWIPE_TEXT"));
 }
 
+bool TitleController::focusOnTitle() const {
+    UiButton* b = UiSystem::focused();
+    if (!b || !UiSystem::focusVisible() || !b->gameObject().activeInHierarchy()) return false;
+    for (const GameObject* o = &b->gameObject(); o; o = o->parent())
+        if (o == &gameObject()) return true;
+    return false;
+}
+
 void TitleController::update() {
     if (!shown_) return;
+    // Enter, Space and Tab keep their meaning here unless the player moved the focus onto a button
+    // first; the focus those keys would show on their own is taken back.
+    const bool focused = focusShownBefore_;
+    focusShownBefore_ = focusOnTitle();
+    // The keys belong to a pop-up over the title (the quit question).
+    if (auto* popups = findService<PopupRegistry>(); popups && popups->currentPopup()) return;
+    const bool enter = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
+    if (!focused && focusShownBefore_ && (enter || Input::keyDown(Key::Tab))) {
+        UiSystem::setFocus(nullptr, false);
+        focusShownBefore_ = false;
+    }
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int k = 0; k < MODE_COUNT; k++)
         if (Input::keyDown(keys[k])) {
             choose(k);
             return;
         }
-    if (Input::keyDown(Key::Enter) || Input::keyDown(Key::Space)) {
+    if (enter && !focused) {
         choose(0);
         return;
     }
