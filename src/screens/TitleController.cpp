@@ -10,6 +10,8 @@
 #include "platform/ui/UiText.h"
 #include "run/RunContext.h"
 #include "input/InputController.h"
+#include "audio/AudioManager.h"
+#include "screens/AchievementsPopup.h"
 
 #include <string>
 
@@ -39,6 +41,8 @@ GameObject* modeButton(const ObjectHandle& modes, int index) {
 void TitleController::load(FieldReader& r) {
     r.readObject("modes", modes);
     r.readObject("controls", controls);
+    r.readObject("achievements", achievements);
+    r.readComponent("achievementsPopup", achievementsPopup);
 }
 
 void TitleController::awake() {
@@ -47,6 +51,8 @@ void TitleController::awake() {
             if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, k] { choose(k); };
     if (GameObject* o = controls.get())
         if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { switchControls(); };
+    if (GameObject* o = achievements.get())
+        if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { openAchievements(); };
     gameObject().setActive(shown_);
 }
 
@@ -75,6 +81,13 @@ void TitleController::switchControls() {
     refreshTexts();
 }
 
+void TitleController::openAchievements() {
+    AchievementsPopup* popup = achievementsPopup.get();
+    if (!shown_ || !popup || popup->isShown()) return;
+    AudioManager::oneShot("click");
+    popup->show();
+}
+
 void TitleController::refreshTexts() {
     for (int k = 0; k < MODE_COUNT; k++)
         if (GameObject* o = modeButton(modes, k))
@@ -89,6 +102,12 @@ void TitleController::refreshTexts() {
 
 void TitleController::update() {
     if (!shown_) return;
+    // The achievements screen over the title takes the keys.
+    if (AchievementsPopup* popup = achievementsPopup.get(); popup && popup->isShown()) return;
+    if (Input::keyDown(Key::Num4) || Input::keyDown(Key::Up)) {
+        openAchievements();
+        return;
+    }
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int k = 0; k < MODE_COUNT; k++)
         if (Input::keyDown(keys[k])) {

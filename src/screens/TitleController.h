@@ -1,21 +1,24 @@
 #pragma once
 // The title shown between runs until the main menu exists: the game's name and the three modes, on a
 // canvas of their own. A click on a mode or the keys 1 to 3 start one (Enter or Space: the first);
-// Tab or a click on the controls line switches between tap and swipe control. The buttons stay out of
-// the keyboard focus, so these keys keep their meaning here.
+// Tab or a click on the controls line switches between tap and swipe control; the achievements button,
+// key 4 or Up (a gamepad's d-pad up) opens the achievements screen, and while it is open the title's
+// keys are its. The buttons stay out of the keyboard focus, so these keys keep their meaning here.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
 namespace zv {
 
+class AchievementsPopup;
 class UiText;
 
 class TitleController : public Component {
     ZV_COMPONENT(TitleController)
 public:
     // Fields: modes (an object whose children are the mode buttons: normal, hard, time attack, each with
-    // a UiText below it), controls (the controls line: a UiButton with a UiText).
+    // a UiText below it), controls (the controls line: a UiButton with a UiText), achievements (a
+    // UiButton) and achievementsPopup (the screen it opens).
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;
@@ -26,10 +29,13 @@ public:
 
     ObjectHandle modes;
     ObjectHandle controls;
+    ObjectHandle achievements;
+    Ref<AchievementsPopup> achievementsPopup;
 
 private:
     void choose(int index);
     void switchControls();
+    void openAchievements();
     // The labels follow the language and the control method.
     void refreshTexts();
 
