@@ -16,10 +16,14 @@ void contentError(const std::string& file, const std::string& where, const std::
 
 }  // namespace
 
-void AchievementsFactory::load(const std::string& file) {
+void AchievementsFactory::clear() {
     achievements_.clear();
     achievementDict_.clear();
     achievementByCategory_.clear();
+}
+
+void AchievementsFactory::load(const std::string& file) {
+    clear();
     const std::string path = Assets::path(file);
     auto j = loadJsonFile(path);
     if (!j) {

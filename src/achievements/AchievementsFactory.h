@@ -17,6 +17,8 @@ public:
     // Reads the list (a path under the assets folder). A malformed entry is a content error (logged with
     // the file and its place) and left out.
     void load(const std::string& file = "content/achievements.json");
+    // Forgets every model (a list of one's own follows: tests).
+    void clear();
     // Adds one model; false (logged) for an id already taken or a target below 1.
     bool AddAchievement(const AchievementModel& achievement);
 
