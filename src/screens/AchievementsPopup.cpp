@@ -11,6 +11,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "screens/AchievementRow.h"
 #include "social/SocialManager.h"
@@ -29,6 +30,7 @@ void AchievementsPopup::load(FieldReader& r) {
     r.read("rowTemplate", rowTemplate);
     r.readAtLeast("rowHeight", rowHeight, 1);
     r.readAtLeast("rowSpacing", rowSpacing, 0);
+    r.readAtLeast("padding", padding, 0);
 }
 
 void AchievementsPopup::awake() {
@@ -48,7 +50,7 @@ void AchievementsPopup::buildRows() {
         Log::warn("achievements screen: {} to list; the list stays empty", social ? "no list" : "no game services");
         return;
     }
-    float y = 0;
+    float y = padding;
     for (const AchievementModel& m : social->achievementsFactory().achievements()) {
         GameObject* o = gameObject().scene().instantiate(rowTemplate, {}, &view->gameObject());
         auto* row = o ? o->getComponent<AchievementRow>() : nullptr;
@@ -57,20 +59,40 @@ void AchievementsPopup::buildRows() {
             if (o) gameObject().scene().destroy(o);
             return;
         }
-        // A row across the list's width, each below the one before.
+        // A row across the list's width (inside the padding), each below the one before.
         if (auto* rect = o->getComponent<UiRect>()) {
             rect->anchorMin = {0, 0};
             rect->anchorMax = {1, 0};
             rect->pivot = {0.5f, 0};
             rect->anchoredPosition = {0, y};
-            rect->sizeDelta = {0, rowHeight};
+            rect->sizeDelta = {-2 * padding, rowHeight};
         }
         y += rowHeight + rowSpacing;
         row->setAchievement(m.id, m.nameKey, m.descriptionKey);
         rows_.emplace_back(row);
     }
+    // The list reaches padding below the last row, so that it can scroll that far.
+    GameObject* end = gameObject().scene().createObject("End", &view->gameObject());
+    auto* endRect = end->addComponent<UiRect>();
+    endRect->anchorMin = {0, 0};
+    endRect->anchorMax = {1, 0};
+    endRect->pivot = {0.5f, 0};
+    endRect->anchoredPosition = {0, y - rowSpacing};
+    endRect->sizeDelta = {0, padding};
     if (!rows_.empty())
         if (AchievementRow* first = rows_.front().get()) defaultButton = first->gameObject().handle();
+}
+
+void AchievementsPopup::update() {
+    UiScrollView* view = list.get();
+    UiButton* focused = UiSystem::focused();
+    if (!isShown() || !view || !focused || !UiSystem::focusVisible() || focused == revealed_.get()) return;
+    revealed_ = focused;
+    if (focused->gameObject().parent() != &view->gameObject()) return;
+    // The toolkit brings the row itself into view; the outline around it needs its own width more.
+    const float reach = focused->focusWidth * 1.5f + 2;
+    Gui::Rect r = focused->gameObject().getComponent<UiRect>()->rect();
+    view->reveal({r.x, r.y - reach, r.w, r.h + 2 * reach});
 }
 
 void AchievementsPopup::refresh() {

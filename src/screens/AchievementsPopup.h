@@ -14,6 +14,7 @@
 namespace zv {
 
 class AchievementRow;
+class UiButton;
 class UiScrollView;
 class UiText;
 
@@ -21,9 +22,12 @@ class AchievementsPopup : public Popup {
     ZV_COMPONENT(AchievementsPopup)
 public:
     // Fields: defaultButton, backButton (an object with a UiButton), list (the UiScrollView the rows go
-    // in), countText (a UiText), rowTemplate (a template's name), rowHeight, rowSpacing (canvas units).
+    // in), countText (a UiText), rowTemplate (a template's name), rowHeight, rowSpacing, padding (around
+    // the rows, inside the list; canvas units).
     void load(FieldReader& r) override;
     void awake() override;
+    // A row the keys move the focus to is shown with its focus outline, which reaches past the row.
+    void update() override;
 
     // Fills the list from the store and shows it from the top; the keyboard's focus on the first row.
     void show() override;
@@ -34,6 +38,7 @@ public:
     std::string rowTemplate = "AchievementRow";
     float rowHeight = 196;
     float rowSpacing = 16;
+    float padding = 16;
 
     const std::vector<Ref<AchievementRow>>& rows() const { return rows_; }
 
@@ -42,6 +47,7 @@ private:
     void refresh();
 
     std::vector<Ref<AchievementRow>> rows_;
+    Ref<UiButton> revealed_;
     bool built_ = false;
 };
 

@@ -150,14 +150,15 @@ TEST_F(AchievementsScreenTest, TheKeysTheDPadAndADragScrollTheList) {
         ASSERT_NE(list, nullptr);
         EXPECT_GT(list->scrollOffset(), 0) << c.what;
         if (c.focusMoves) {
-            // From the first row nine rows down, and that row is in view, whole.
+            // From the first row nine rows down, and that row is in view, whole, with its focus outline.
             UiButton* focused = UiSystem::focused();
             ASSERT_NE(focused, nullptr) << c.what;
             auto list_ = element("achievements_list");
             ASSERT_TRUE(list_);
             const Gui::Rect r = focused->gameObject().getComponent<UiRect>()->rect();
-            EXPECT_GE(r.y, list_->rect.y - 0.5f) << c.what;
-            EXPECT_LE(r.y + r.h, list_->rect.y + list_->rect.h + 0.5f) << c.what;
+            const float outline = focused->focusWidth * 1.5f;
+            EXPECT_GE(r.y - outline, list_->rect.y - 0.5f) << c.what;
+            EXPECT_LE(r.y + r.h + outline, list_->rect.y + list_->rect.h + 0.5f) << c.what;
             EXPECT_EQ(focused->gameObject().getComponent<AchievementRow>(), popup()->rows()[9].get()) << c.what;
         }
         TearDown();
