@@ -7,7 +7,10 @@
 #include "game/GameController.h"
 #include "platform/core/ScreenJournal.h"
 #include "progress/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "scoring/ScoreModel.h"
+#include "screens/NormalStatsController.h"
 #include "skills/SkillsModel.h"
 #include "social/SocialManager.h"
 
@@ -49,6 +52,15 @@ TEST_F(AchievementsInPlayTest, TheEndOfARunMovesTheAchievementsItReached) {
     AchievementHardMode& hard = findService<Achievements>()->getHardModeAchievement();
     EXPECT_EQ(Prefs::loadUnlockHardModeProgres(), best) << "a score of " << best << " in one run";
     EXPECT_EQ(Prefs::loadShowUnlockHardMode(), best >= hard.targetScore);
+
+    // Back to the title reloads the scene: the same gateway serves the next run, which its rules hear.
+    game->scene().findRoot("ResultsPopup")->getComponent<NormalStatsController>()->backToMenu();
+    game->step(2 * 60);
+    gc = findService<GameController>();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(findService<SocialManager>(), social);
+    startRun(GameModel::GameMode::Normal);
+    EXPECT_EQ(social->achievementsHelper()->GetCurrentValueByType(T::PLAY_ADVENTURE_X_TIMES), 2);
 }
 
 TEST_F(AchievementsInPlayTest, AHelmetThatBreaksCountsOnce) {
