@@ -72,6 +72,10 @@ void AchievementsFactory::load(const std::string& file) {
             }
             m.incremental = inc->get<bool>();
         }
+        if (find(m.getAchievementId())) {
+            contentError(path, where + ".id", "an id of its own: '" + m.getAchievementId() + "' is taken; this one is left out");
+            continue;
+        }
         if (!AddAchievement(m)) Content::countError();
     }
 }
