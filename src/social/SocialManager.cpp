@@ -64,6 +64,15 @@ void SocialManager::UpdateAchievements(const std::string& achievementType, bool 
 
 void SocialManager::UpdateAchievements(AchievementEventType achievementType, bool updateValue, int32_t valueToAdd) {
     if (!helper_) return;
+    // A diamond may move a counter and three achievements: one flush for all of it, not one per key.
+    struct Batch {
+        bool autosave = Prefs::autosave;
+        Batch() { Prefs::autosave = false; }
+        ~Batch() {
+            Prefs::autosave = autosave;
+            Prefs::Autosave();
+        }
+    } batch;
     int32_t value = valueToAdd;
     if (updateValue) {
         helper_->IncreaseAchievementValue(achievementType, valueToAdd);
