@@ -110,6 +110,9 @@ void GameController::awake() {
     gameOver_.reportRun = [this] { reportRun(); };
     gameOver_.restartGame = [this](GameModel::GameMode mode) { restartGame(mode); };
     bookkeeping_.attach(handle(), devBuild);
+    achievements_.load();
+    scene.services().add<Achievements>(achievements_, handle());
+    achievements_.attach(*this, handle());
     // A revived run is a run again: its record is yet to be written.
     events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });
 }
@@ -248,6 +251,12 @@ void GameController::move(bool right) {
     } else if (!input->isBufferFull() && state_.gameStarted) {
         input->addToBuffer(right ? 1 : 0);
     }
+}
+
+void GameController::helmetHit() {
+    pickups_.onDestroyHelmet();
+    // The square has already taken the strength off: at none left the helmet breaks.
+    if (SkillsModel::shieldDurability <= 0) events_.helmetBroken.emit();
 }
 
 void GameController::nextLine() {

@@ -8,6 +8,7 @@
 // each restart reloads it.
 
 #include "track/PaletteDirector.h"
+#include "achievements/Achievements.h"
 #include "pickups/PickupEffects.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -108,7 +109,7 @@ public:
     void moveRight() override;
     void inputModeChanged() override { instructions_.update(); }
     void pickUp(Pickups kind, GameObject& item) override;
-    void helmetHit() override { pickups_.onDestroyHelmet(); }
+    void helmetHit() override;
     // The square reached the next line (a move or a boost): generation, colours, score, checks.
     void nextLine() override;
     // Remembers the square's brick as where a continue revives it, when the brick is harmless.
@@ -167,6 +168,8 @@ private:
     PopupRegistry popups_;
     RunEvents events_;
     RunBookkeeping bookkeeping_{events_};
+    // The mode unlocks, hearing this run's lines and ends.
+    Achievements achievements_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
     bool restarting_ = false;

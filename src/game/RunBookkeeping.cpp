@@ -9,6 +9,7 @@
 #include "platform/services/App.h"
 #include "run/GameModel.h"
 #include "scoring/GameStats.h"
+#include "social/SocialManager.h"
 #include "square/SquareController.h"
 
 #include <cmath>
@@ -31,6 +32,11 @@ void RunBookkeeping::attach(ObjectHandle owner, bool devBuild) {
     e.boostUsed.subscribe(owner, [&e] {
         e.achievementProgress.emit("USE_BOOST_X_TIMES", true, 1);
         e.missionProgress.emit("USE_BOOST_X_TIMES", 1);
+    });
+    e.helmetBroken.subscribe(owner, [&e] { e.achievementProgress.emit("HELMET_DESTROYED_X_TIMES", true, 1); });
+    // The platform achievements hear the run through the game services' gateway, which outlives the scene.
+    e.achievementProgress.subscribe(owner, [](const std::string& type, bool add, int32_t value) {
+        if (auto* social = findService<SocialManager>()) social->UpdateAchievements(type, add, value);
     });
     e.playCounted.subscribe(owner, [&e](RunEvents::PlayCount count) {
         switch (count) {

@@ -39,7 +39,8 @@ public:
     explicit RunBookkeeping(RunEvents& events) : events_(events) {}
 
     // When the game scene wakes: tells analytics whether this is a development build, and carries the
-    // run's spending to it for as long as owner (the run's object) lives.
+    // run's spending to it, and the achievements' progress to the game services (SocialManager), for as
+    // long as owner (the run's object) lives.
     void attach(ObjectHandle owner, bool devBuild);
     // After the first line advance of a run in GameModel::gameMode; square: the player's, with its
     // helmet on when the run starts with one (may be null).

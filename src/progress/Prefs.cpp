@@ -250,6 +250,24 @@ int32_t Prefs::loadAchievementProgress(int32_t achievementType) {
 void Prefs::saveAchievementProgress(int32_t achievementType, int32_t value) {
     saveInt(ACHIEVEMENT_CATEGORY_PREFIX + std::to_string(achievementType), value);
 }
+int32_t Prefs::loadAchievementConfirmedSteps(const std::string& achievementId) {
+    return loadInt(ACHIEVEMENT_PREFIX + achievementId + "_confirmed", 0);
+}
+void Prefs::saveAchievementConfirmedSteps(const std::string& achievementId, int32_t steps) {
+    saveInt(ACHIEVEMENT_PREFIX + achievementId + "_confirmed", steps, Mirror::Local);
+}
+int32_t Prefs::loadAchievementSteps(const std::string& achievementId) {
+    return loadInt(ACHIEVEMENT_PREFIX + achievementId + "_steps", 0);
+}
+void Prefs::saveAchievementSteps(const std::string& achievementId, int32_t steps) {
+    saveInt(ACHIEVEMENT_PREFIX + achievementId + "_steps", steps, Mirror::Local);
+}
+bool Prefs::loadAchievementUnlocked(const std::string& achievementId) {
+    return loadBool(ACHIEVEMENT_PREFIX + achievementId + "_unlocked", false);
+}
+void Prefs::saveAchievementUnlocked(const std::string& achievementId, bool unlocked) {
+    saveBool(ACHIEVEMENT_PREFIX + achievementId + "_unlocked", unlocked, Mirror::Local);
+}
 int32_t Prefs::loadMissionProgress(const std::string& missionId) { return loadInt(missionId, 0); }
 void Prefs::saveMissionProgress(const std::string& missionId, int32_t progress) { saveInt(missionId, progress); }
 std::string Prefs::loadCollectedMissions() { return loadString(COLLECTED_MISSIONS, ""); }

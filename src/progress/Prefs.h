@@ -85,6 +85,8 @@ public:
     static constexpr const char* HIGHSCORE_PREFIX = "highscore_";                         // + game mode number
     static constexpr const char* TIME_RECORDS = "time_records";
     static constexpr const char* ACHIEVEMENT_CATEGORY_PREFIX = "AchievementCategory_";    // + event type number
+    // The local record of one platform achievement: "achievement_" + its id + one of the suffixes below.
+    static constexpr const char* ACHIEVEMENT_PREFIX = "achievement_";                    // local
     static constexpr const char* DIAMONDS = "diamonds";
     static constexpr const char* USER_XP = "userXp";
     static constexpr const char* GIVE_LEVEL_REWARD = "give_level_reward";
@@ -238,6 +240,15 @@ public:
     // Key "AchievementCategory_" + the event type's number.
     static int32_t loadAchievementProgress(int32_t achievementType);
     static void saveAchievementProgress(int32_t achievementType, int32_t value);
+    // Local to this machine, never in the cloud copy: what the game services confirmed of an achievement
+    // ("achievement_<id>_confirmed": steps, or the target once a completion was confirmed), and the local
+    // profile's own record of it ("achievement_<id>_steps", "achievement_<id>_unlocked").
+    static int32_t loadAchievementConfirmedSteps(const std::string& achievementId);
+    static void saveAchievementConfirmedSteps(const std::string& achievementId, int32_t steps);
+    static int32_t loadAchievementSteps(const std::string& achievementId);
+    static void saveAchievementSteps(const std::string& achievementId, int32_t steps);
+    static bool loadAchievementUnlocked(const std::string& achievementId);
+    static void saveAchievementUnlocked(const std::string& achievementId, bool unlocked);
     // The key is missionId itself; the catalogue keeps ids clear of the fixed keys.
     static int32_t loadMissionProgress(const std::string& missionId);
     static void saveMissionProgress(const std::string& missionId, int32_t progress);

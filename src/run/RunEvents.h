@@ -42,6 +42,8 @@ struct RunEvents {
     Signal<int32_t> diamondsCollected;
     // A bomb went off (from the backpack, or at once with no room for it).
     Signal<> bombUsed;
+    // The square's helmet took its last hit and broke.
+    Signal<> helmetBroken;
     // A boost was launched (free or bought).
     Signal<> boostUsed;
     // Diamonds left the wallet during the run: on what, and how many.

@@ -14,6 +14,7 @@
 #include "input/InputController.h"
 #include "screens/GameMenuController.h"
 #include "screens/PopupRegistry.h"
+#include "screens/AchievementsPopup.h"
 
 #include <string>
 
@@ -44,6 +45,8 @@ void TitleController::load(FieldReader& r) {
     r.readObject("modes", modes);
     r.readObject("controls", controls);
     r.readObject("skills", skills);
+    r.readObject("achievements", achievements);
+    r.readComponent("achievementsPopup", achievementsPopup);
 }
 
 void TitleController::awake() {
@@ -59,6 +62,8 @@ void TitleController::awake() {
                 AudioManager::oneShot("click");
                 if (auto* menu = findService<GameMenuController>()) menu->showSkills();
             };
+    if (GameObject* o = achievements.get())
+        if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { openAchievements(); };
     gameObject().setActive(shown_);
 }
 
@@ -88,6 +93,13 @@ void TitleController::switchControls() {
     refreshTexts();
 }
 
+void TitleController::openAchievements() {
+    AchievementsPopup* popup = achievementsPopup.get();
+    if (!shown_ || !popup || popup->isShown()) return;
+    AudioManager::oneShot("click");
+    popup->show();
+}
+
 void TitleController::refreshTexts() {
     for (int k = 0; k < MODE_COUNT; k++)
         if (GameObject* o = modeButton(modes, k))
@@ -114,12 +126,17 @@ void TitleController::update() {
     // first; the focus those keys would show on their own is taken back.
     const bool focused = focusShownBefore_;
     focusShownBefore_ = focusOnTitle();
-    // The keys belong to a pop-up over the title (the quit question).
+    // The keys belong to a pop-up over the title (the quit question, the achievements screen).
     if (auto* popups = findService<PopupRegistry>(); popups && popups->currentPopup()) return;
+    if (AchievementsPopup* popup = achievementsPopup.get(); popup && popup->isShown()) return;
     const bool enter = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
     if (!focused && focusShownBefore_ && (enter || Input::keyDown(Key::Tab))) {
         UiSystem::setFocus(nullptr, false);
         focusShownBefore_ = false;
+    }
+    if (Input::keyDown(Key::Num4)) {
+        openAchievements();
+        return;
     }
     const Key keys[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int k = 0; k < MODE_COUNT; k++)

@@ -136,19 +136,21 @@ TEST_F(RunEventsTest, TheWalletTheBackpackAndTheBoostAreHeard) {
 
 TEST_F(RunEventsTest, ASubscriptionEndsWithItsObjectAndWithTheScene) {
     RunEvents& events = findService<RunContext>()->events();
+    // The scene's own listeners (the mode unlocks) are there before the test's.
+    const size_t own = events.lineReached.size();
     std::vector<std::string> kept, dropped;
     GameObject* keeper = game->scene().createObject("Keeper");
     GameObject* leaver = game->scene().createObject("Leaver");
     ObjectHandle keeperHandle = keeper->handle();
     listen(events, keeperHandle, kept);
     listen(events, leaver->handle(), dropped);
-    ASSERT_EQ(events.lineReached.size(), 2u);
+    ASSERT_EQ(events.lineReached.size(), own + 2);
 
     startRun();
     climb(2);
     game->scene().destroy(leaver);
     game->step(1);
-    EXPECT_EQ(events.lineReached.size(), 1u);
+    EXPECT_EQ(events.lineReached.size(), own + 1);
     climb(2);
     std::vector<std::string> firstTwo{"started " + GameModel::getGameModeName(GameModel::GameMode::Normal)};
     for (auto& e : climbed(1, 2)) firstTwo.push_back(e);
@@ -168,7 +170,7 @@ TEST_F(RunEventsTest, ASubscriptionEndsWithItsObjectAndWithTheScene) {
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->getCurrentLine(), -1) << "back on the title";
     EXPECT_FALSE(keeperHandle.isValid());
-    EXPECT_EQ(gc->events().lineReached.size(), 0u);
+    EXPECT_EQ(gc->events().lineReached.size(), own) << "only the new scene's own listeners";
     const size_t heard = kept.size();
     startRun();
     climb(2);
