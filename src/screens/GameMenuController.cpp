@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
 #include "run/RunContext.h"
+#include "screens/BackViewBehaviour.h"
 #include "screens/TitleController.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ ZV_REGISTER_COMPONENT(GameMenuController)
 
 void GameMenuController::load(FieldReader& r) {
     r.readComponent("mainMenuController", mainMenuController);
+    r.readObject("customizeCharacterController", customizeCharacterController);
     r.read("androidStoreLink", androidStoreLink);
 }
 
@@ -32,6 +34,14 @@ void GameMenuController::showMainMenu() {
 
 void GameMenuController::hideMainMenu() {
     if (TitleController* title = mainMenuController.get()) title->hide();
+}
+
+void GameMenuController::showCharacterCustomization() {
+    GameObject* screen = customizeCharacterController.get();
+    auto* view = screen ? screen->getComponent<BackViewBehaviour>() : nullptr;
+    if (!view) return;
+    hideMainMenu();
+    view->open();
 }
 
 void GameMenuController::openStore() {

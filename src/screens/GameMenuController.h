@@ -15,8 +15,8 @@ class TitleController;
 class GameMenuController : public Component {
     ZV_COMPONENT(GameMenuController)
 public:
-    // Fields: mainMenuController (the object with the TitleController), androidStoreLink (the game's
-    // store page).
+    // Fields: mainMenuController (the object with the TitleController), customizeCharacterController (the
+    // customise screen's object), androidStoreLink (the game's store page).
     void load(FieldReader& r) override;
     void awake() override;
 
@@ -26,10 +26,13 @@ public:
     void startGame(GameModel::GameMode gameMode);
     void showMainMenu();
     void hideMainMenu();
+    // The menu gives way to the customise screen, on its character tab.
+    void showCharacterCustomization();
     // Opens the game's store page in the system's browser.
     void openStore();
 
     Ref<TitleController> mainMenuController;
+    ObjectHandle customizeCharacterController;
     std::string androidStoreLink;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/UiText.h"
 #include "run/RunContext.h"
 #include "input/InputController.h"
+#include "screens/GameMenuController.h"
 
 #include <string>
 
@@ -39,6 +40,7 @@ GameObject* modeButton(const ObjectHandle& modes, int index) {
 void TitleController::load(FieldReader& r) {
     r.readObject("modes", modes);
     r.readObject("controls", controls);
+    r.readObject("customise", customise);
 }
 
 void TitleController::awake() {
@@ -47,6 +49,8 @@ void TitleController::awake() {
             if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, k] { choose(k); };
     if (GameObject* o = controls.get())
         if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { switchControls(); };
+    if (GameObject* o = customise.get())
+        if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { openCustomise(); };
     gameObject().setActive(shown_);
 }
 
@@ -75,6 +79,11 @@ void TitleController::switchControls() {
     refreshTexts();
 }
 
+void TitleController::openCustomise() {
+    if (!shown_) return;
+    if (GameMenuController* menu = findService<GameMenuController>()) menu->showCharacterCustomization();
+}
+
 void TitleController::refreshTexts() {
     for (int k = 0; k < MODE_COUNT; k++)
         if (GameObject* o = modeButton(modes, k))
@@ -97,6 +106,10 @@ void TitleController::update() {
         }
     if (Input::keyDown(Key::Enter) || Input::keyDown(Key::Space)) {
         choose(0);
+        return;
+    }
+    if (Input::keyDown(Key::C)) {
+        openCustomise();
         return;
     }
     if (Input::keyDown(Key::Tab)) switchControls();
