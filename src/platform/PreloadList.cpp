@@ -14,12 +14,13 @@ struct KindInfo {
     PreloadList::Kind kind;
     const char* field;
     const char* extension;
+    const char* otherExtension;  // a second kind of file of the same kind, or nullptr
 };
 constexpr KindInfo KINDS[] = {
-    {PreloadList::Kind::Template, "templates", ".json"},
-    {PreloadList::Kind::Picture, "pictures", ".png"},
-    {PreloadList::Kind::Sound, "sounds", ".wav"},
-    {PreloadList::Kind::Font, "fonts", ".ttf"},
+    {PreloadList::Kind::Template, "templates", ".json", nullptr},
+    {PreloadList::Kind::Picture, "pictures", ".png", ".svg"},
+    {PreloadList::Kind::Sound, "sounds", ".wav", nullptr},
+    {PreloadList::Kind::Font, "fonts", ".ttf", nullptr},
 };
 
 const KindInfo& info(PreloadList::Kind kind) {
@@ -31,6 +32,10 @@ const KindInfo& info(PreloadList::Kind kind) {
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isOfKind(const KindInfo& kind, const std::string& path) {
+    return endsWith(path, kind.extension) || (kind.otherExtension && endsWith(path, kind.otherExtension));
 }
 
 }  // namespace
@@ -70,9 +75,9 @@ PreloadList PreloadList::fromScene(const Json& document, const std::string& file
             if (path.empty()) why = "expected a path under assets/";
             else if (path.front() == '/' || path.find("..") != std::string::npos)
                 why = "expected a path inside assets/";
-            else if (path.back() != '/' && !endsWith(path, kind->extension))
+            else if (path.back() != '/' && !isOfKind(*kind, path))
                 why = kind->kind == Kind::Sound      ? "expected a .wav file or a folder"
-                      : kind->kind == Kind::Picture  ? "expected a .png file or a folder"
+                      : kind->kind == Kind::Picture  ? "expected a .png or .svg file or a folder"
                       : kind->kind == Kind::Template ? "expected a .json file or a folder"
                                                      : "expected a .ttf file";
             else if (kind->kind == Kind::Sound && !startsWith(path, "sounds/")) why = "sounds live under sounds/";
@@ -112,7 +117,7 @@ std::vector<PreloadList::Item> PreloadList::expand(std::vector<std::string>& pro
         }
         std::vector<std::string> found;
         for (auto& f : fs::recursive_directory_iterator(full, ec))
-            if (f.is_regular_file(ec) && f.path().extension() == info(e.kind).extension)
+            if (f.is_regular_file(ec) && isOfKind(info(e.kind), f.path().filename().string()))
                 found.push_back(e.path + fs::relative(f.path(), full, ec).generic_string());
         std::sort(found.begin(), found.end());  // the same order on every machine
         for (auto& path : found) add(e.kind, Assets::path(path), path);

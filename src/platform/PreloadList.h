@@ -5,9 +5,9 @@
 //                "sounds": ["sounds/"], "fonts": ["fonts/DejaVuSans-Bold.ttf"] }
 //
 // Each entry is a path under assets/: one file, or a folder (ending in '/') standing for every file of
-// its kind in it and below it, in name order (templates *.json, pictures *.png, sounds *.wav, fonts
-// *.ttf). A scene file without "preload" needs the templates folder, as every scene did before there
-// were lists; an empty one needs nothing. Sounds are named as AudioClipLibrary names them (the path under
+// its kind in it and below it, in name order (templates *.json, pictures *.png and *.svg, sounds *.wav,
+// fonts *.ttf). A scene file without "preload" needs the templates folder, as every scene did before
+// there were lists; an empty one needs nothing. Sounds are named as AudioClipLibrary names them (the path under
 // sounds/ without ".wav"), so they live under sounds/; the one font is Font::ASSET_PATH.
 
 #include "platform/core/Json.h"

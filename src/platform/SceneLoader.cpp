@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/SvgPicture.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Template.h"
 #include "platform/services/App.h"
@@ -63,7 +64,9 @@ std::optional<Json> SceneLoader::readScene(const std::string& sceneName, std::st
 
 // ---------------------------------------------------------------- one item
 
-SceneLoader::Prepared SceneLoader::prepare(const PreloadList::Item& item) {
+float SceneLoader::svgScale() const { return targets_.empty() ? 1.0f : targets_.front()->svgScale(); }
+
+SceneLoader::Prepared SceneLoader::prepare(const PreloadList::Item& item, float svgScale) {
     Prepared p;
     p.item = item;
     std::string file = Assets::path(item.path);
@@ -89,7 +92,10 @@ SceneLoader::Prepared SceneLoader::prepare(const PreloadList::Item& item) {
             p.clip = AudioClip::fromWavBytes(data, std::move(name), p.error);
             break;
         }
-        case PreloadList::Kind::Picture: p.picture.reset(RenderTarget::decodeImage(*bytes, p.error)); break;
+        case PreloadList::Kind::Picture:
+            p.picture.reset(RenderTarget::decodeImage(*bytes, p.error, item.path, svgScale));
+            if (SvgPicture::isSvgPath(item.path)) p.svgScale = svgScale;
+            break;
         case PreloadList::Kind::Font: p.bytes = std::move(*bytes); break;
     }
     return p;
@@ -130,7 +136,7 @@ void SceneLoader::install(Prepared p) {
             for (size_t i = 0; i < targets_.size(); i++) {
                 bool last = i + 1 == targets_.size();
                 SDL_Surface* copy = last ? p.picture.release() : SDL_DuplicateSurface(p.picture.get());
-                targets_[i]->addImage(item.path, copy);
+                targets_[i]->addImage(item.path, copy, p.svgScale);
             }
             return;
         }
@@ -166,7 +172,7 @@ std::shared_ptr<const Json> SceneLoader::loadNow(const std::string& sceneName) {
         known = lists_.emplace(sceneName, std::move(items)).first;
     }
     for (const PreloadList::Item& item : known->second)
-        if (!loaded_.count(item.key())) install(prepare(item));
+        if (!loaded_.count(item.key())) install(prepare(item, svgScale()));
     return document;
 }
 
@@ -184,7 +190,7 @@ std::shared_ptr<const SceneLoad> SceneLoader::loadAsync(const std::string& scene
     switch_.reset();
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({sceneName, loaded_});
+        requests_.push_back({sceneName, loaded_, svgScale()});
     }
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     wake_.notify_one();
@@ -235,7 +241,7 @@ void SceneLoader::work() {
         push({std::move(plan), std::nullopt});
         for (const PreloadList::Item& item : items) {
             if (stopping()) return;
-            push({std::nullopt, prepare(item)});
+            push({std::nullopt, prepare(item, request.svgScale)});
         }
     }
 }

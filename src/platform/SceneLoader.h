@@ -6,7 +6,7 @@
 // pictures, Font), and building it reads nothing but its own file.
 //
 // In the background one worker thread reads and decodes: the scene file, JSON templates, WAV sounds,
-// PNG pictures, the font's bytes. Nothing else happens there (no log line, no table of the game's):
+// PNG pictures and SVG ones (rasterised for the first target's size), the font's bytes. Nothing else happens there (no log line, no table of the game's):
 // deliver(), on the main thread at the start of a frame, takes what is ready, logs what went wrong and
 // hands the rest over; texture uploads and the switch to the scene stay on the main thread.
 //
@@ -79,6 +79,7 @@ private:
         std::shared_ptr<AudioClip> clip;          // a sound
         std::unique_ptr<SDL_Surface, SurfaceFree> picture;
         std::string bytes;                        // the font
+        float svgScale = 0;                       // an SVG picture: the scale it was rasterised at
         std::string error;                        // why it could not be read or decoded
         bool unreadable = false;                  // missing or unreadable, rather than malformed
     };
@@ -98,6 +99,7 @@ private:
     struct Request {
         std::string sceneName;
         std::set<std::string> loaded;  // a copy: the worker leaves these out
+        float svgScale = 1;            // SVG pictures are rasterised for the first target's size then
     };
     struct Running {
         std::shared_ptr<SceneLoad> handle;
@@ -110,8 +112,10 @@ private:
     static std::string sceneFile(const std::string& sceneName);
     // Reads and parses a scene file; nullopt, with the reason, when it cannot be.
     static std::optional<Json> readScene(const std::string& sceneName, std::string& error, uint64_t& bytes);
-    // Any thread: reads and decodes one item.
-    static Prepared prepare(const PreloadList::Item& item);
+    // Any thread: reads and decodes one item (an SVG picture at svgScale).
+    static Prepared prepare(const PreloadList::Item& item, float svgScale);
+    // Main thread: the scale the first target wants SVG pictures at now.
+    float svgScale() const;
     // Main thread: puts a prepared item where the game finds it, or logs why it cannot.
     void install(Prepared prepared);
     void logProblems(const std::vector<std::string>& problems);

@@ -108,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, RunStartTest,
     ::testing::Values(
         StartCase{GameModel::GameMode::Normal, Count::Adventure, 0, false, {}, {}, false,
-                  startData("default", "default", "normal", "swipe", "none")},
+                  startData("Cube", "Classic", "normal", "swipe", "none")},
         // A shield skill puts the helmet on at the start: its look is named.
         StartCase{GameModel::GameMode::Hard, Count::Hero, 1, false, {}, {}, false,
-                  startData("default", "default", "hard", "swipe", "default")},
+                  startData("Cube", "Classic", "hard", "swipe", "Gold")},
         StartCase{GameModel::GameMode::TimeAttack, Count::Race, 0, true, LookNames::RANDOM_ID, 9, false,
                   startData("Random", "Unknown", "time_attack", "tap", "none")},
         StartCase{GameModel::GameMode::Normal, Count::Adventure, 0, false, {}, {}, true, nullptr}));
@@ -209,7 +209,7 @@ TEST(RunBookkeepingProcessTest, AnAutoplayedGameTellsAnalyticsOfEveryRunStart) {
         ASSERT_GE(runs, 2u) << "the autoplayer dies now and then";
         std::vector<Json> starts = eventsNamed(dir.file("data"), "start_game");
         EXPECT_EQ(starts.size(), runs) << "one event a run";
-        for (const Json& s : starts) EXPECT_EQ(s["params"], startData("default", "default", mode, "swipe", "none"));
+        for (const Json& s : starts) EXPECT_EQ(s["params"], startData("Cube", "Classic", mode, "swipe", "none"));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/core/Assets.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/scene/FieldReader.h"
 
 #include "support/HeadlessGame.h"
@@ -101,6 +102,28 @@ TEST_F(SceneLoaderTest, WhatIsInPlaceIsNotLoadedAgain) {
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(AudioClipLibrary::get("loader_test_tone"), clip) << "the same clip, not loaded again";
     EXPECT_EQ(log.count("no such file"), 0) << "problems are said once";
+}
+
+TEST_F(SceneLoaderTest, SvgPicturesAreRasterisedInTheBackgroundForTheTargetsSize) {
+    std::filesystem::create_directories(dir.file("pictures"));
+    std::ofstream(dir.file("pictures/mark.svg"))
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="10"><rect width="30" height="10"/></svg>)";
+    std::ofstream(dir.file("pictures/bad.svg")) << "<svg";
+    std::ofstream(dir.file("scenes/drawn.json"))
+        << R"({ "preload": { "pictures": ["pictures/"] }, "objects": [] })";
+    auto target = RenderTarget::offscreen(1080, 1920);
+    ASSERT_TRUE(target);
+    test::LogCapture log;
+    SceneLoader loader(true, {target.get()});
+    auto load = loader.loadAsync("drawn");
+    finish(loader, *load);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(log.count("pictures/bad.svg: picture cannot be read"), 1);
+    std::filesystem::remove(dir.file("pictures/mark.svg"));  // what is drawn now is what the worker made
+    const Texture* t = target->image("pictures/mark.svg");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, 60) << "twice its own size on an output 1920 high";
+    EXPECT_EQ(t->svgScale, 2.0f);
 }
 
 }  // namespace

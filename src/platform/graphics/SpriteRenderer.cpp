@@ -75,6 +75,8 @@ void SpriteRenderer::draw(DrawList& list) {
         }
         case Shape::Image: {
             const Texture* tex = list.target() && !image.empty() ? list.target()->image(image) : nullptr;
+            // A picture that cannot be read (logged once) leaves a gap rather than a box in its place.
+            if (!tex && list.target() && !image.empty()) break;
             Vec2 q[4];
             corners(q);
             if (!tex) {

@@ -31,7 +31,7 @@ public:
     // object, so that several sprites on one object make one picture.
     Vec2 pivot{0.5f, 0.5f};
     std::vector<Vec2> points;       // Polygon: local points, in order around it
-    std::string image;              // Image: asset path of a PNG
+    std::string image;              // Image: asset path of a PNG or SVG picture; drawn only when it loads
     Material* material = nullptr;   // shared; may be null (then the tint alone)
     bool flipX = false;
 };

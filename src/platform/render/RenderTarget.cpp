@@ -6,6 +6,8 @@
 #include "platform/core/OutputFile.h"
 #include "platform/render/ShownPictures.h"
 #include "platform/render/SpanRaster.h"
+#include "platform/render/SvgPicture.h"
+#include "platform/core/Json.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -15,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -350,43 +353,76 @@ const Texture* RenderTarget::shownPicture(const std::string& name) {
     return slot.texture.get();
 }
 
-const Texture* RenderTarget::image(const std::string& assetPath) {
-    if (assetPath.rfind(ShownPictures::PREFIX, 0) == 0)
-        return shownPicture(assetPath.substr(std::char_traits<char>::length(ShownPictures::PREFIX)));
-    auto it = images_.find(assetPath);
-    if (it != images_.end()) return it->second.get();
-    std::string file = Assets::path(assetPath);
-    SDL_Surface* surf = IMG_Load(file.c_str());
-    if (!surf) {
-        Log::error("{}: picture cannot be read: {}", file, IMG_GetError());
-        images_[assetPath] = nullptr;
-        return nullptr;
+float RenderTarget::svgScale() const { return SvgPicture::scaleFor(outputHeight()); }
+
+std::unique_ptr<Texture> RenderTarget::loadImage(const std::string& assetPath) {
+    const std::string file = Assets::path(assetPath);
+    SDL_Surface* surf = nullptr;
+    const bool svg = SvgPicture::isSvgPath(assetPath);
+    const float scale = svg ? svgScale() : 0;
+    if (svg) {
+        std::optional<std::string> bytes = readTextFile(file);
+        std::string error = bytes ? "" : "no such file";
+        if (bytes) surf = SvgPicture::rasterise(*bytes, scale, error);
+        if (!surf) {
+            Log::error("{}: picture cannot be read: {}", file, error);
+            return nullptr;
+        }
+    } else {
+        surf = IMG_Load(file.c_str());
+        if (!surf) {
+            Log::error("{}: picture cannot be read: {}", file, IMG_GetError());
+            return nullptr;
+        }
     }
     auto t = std::make_unique<Texture>();
     if (!makeTexture(surf, *t)) {
         Log::error("{}: picture cannot be used: {}", file, SDL_GetError());
-        images_[assetPath] = nullptr;
         return nullptr;
     }
+    t->svgScale = scale;
+    return t;
+}
+
+const Texture* RenderTarget::image(const std::string& assetPath) {
+    if (assetPath.rfind(ShownPictures::PREFIX, 0) == 0)
+        return shownPicture(assetPath.substr(std::char_traits<char>::length(ShownPictures::PREFIX)));
+    auto it = images_.find(assetPath);
+    if (it != images_.end()) {
+        Texture* t = it->second.get();
+        if (!t || t->svgScale == 0 || t->svgScale == svgScale()) return t;
+        // The output changed size since it was rasterised: drawn anew for it, or kept as it was.
+        if (std::unique_ptr<Texture> fresh = loadImage(assetPath)) {
+            t->release();
+            it->second = std::move(fresh);
+        } else {
+            t->svgScale = svgScale();  // not tried again until the size changes once more
+        }
+        return it->second.get();
+    }
+    std::unique_ptr<Texture> t = loadImage(assetPath);
     const Texture* raw = t.get();
     images_[assetPath] = std::move(t);
     return raw;
 }
 
-bool RenderTarget::addImage(const std::string& assetPath, SDL_Surface* decoded) {
+bool RenderTarget::addImage(const std::string& assetPath, SDL_Surface* decoded, float svgScale) {
     if (!decoded) return false;
     auto t = std::make_unique<Texture>();
     if (!makeTexture(decoded, *t)) {
         Log::error("{}: picture cannot be used: {}", Assets::path(assetPath), SDL_GetError());
         return false;
     }
+    t->svgScale = svgScale;
     auto& slot = images_[assetPath];
     if (slot) slot->release();
     slot = std::move(t);
     return true;
 }
 
-SDL_Surface* RenderTarget::decodeImage(const std::string& bytes, std::string& error) {
+SDL_Surface* RenderTarget::decodeImage(const std::string& bytes, std::string& error, const std::string& assetPath,
+                                       float svgScale) {
+    if (SvgPicture::isSvgPath(assetPath)) return SvgPicture::rasterise(bytes, svgScale, error);
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "larger than 2 GB";
         return nullptr;

@@ -32,6 +32,7 @@ public:
     bool whiteMask = false;  // software texels that are white but for their alpha (text)
     int width = 0;
     int height = 0;
+    float svgScale = 0;  // the scale an SVG picture was rasterised at (SvgPicture); 0 for other pictures
     void release();
 };
 
@@ -75,15 +76,21 @@ public:
     // --- textures ---
     // White text on transparent, to be tinted by the vertex colour; cached, evicted when unused.
     const Texture* text(const std::string& utf8, int pixelSize);
-    // A PNG from the assets folder; nullptr (logged once) when it cannot be read. A path starting with
+    // A PNG or SVG picture from the assets folder; nullptr (logged once) when it cannot be read. An SVG
+    // is rasterised at svgScale() and again when that changes (a resized window). A path starting with
     // ShownPictures::PREFIX is a picture made while the game runs, nullptr while there is none.
     const Texture* image(const std::string& assetPath);
     // Takes a picture decoded elsewhere (a background load) as what image(assetPath) gives from now on,
-    // replacing any; frees decoded. False, after a log line, when it cannot be used here.
-    bool addImage(const std::string& assetPath, SDL_Surface* decoded);
-    // Decodes a picture file's bytes (PNG); safe off the main thread once SDL_image has started
-    // (IMG_Init on the main thread). nullptr, with the reason in error, when they are not a picture.
-    static SDL_Surface* decodeImage(const std::string& bytes, std::string& error);
+    // replacing any; frees decoded. svgScale: the scale an SVG was rasterised at (0 for a PNG). False,
+    // after a log line, when it cannot be used here.
+    bool addImage(const std::string& assetPath, SDL_Surface* decoded, float svgScale = 0);
+    // Decodes a picture file's bytes: a PNG, or for an SVG file (by assetPath's ending) the picture
+    // rasterised at svgScale. Safe off the main thread once SDL_image has started (IMG_Init on the main
+    // thread). nullptr, with the reason in error, when they are not a picture.
+    static SDL_Surface* decodeImage(const std::string& bytes, std::string& error, const std::string& assetPath = {},
+                                    float svgScale = 1);
+    // The scale SVG pictures are rasterised at for this output's size now.
+    float svgScale() const;
     // Drops cached texts not used for a while; the engine calls it once a frame.
     void endFrame();
 
@@ -137,6 +144,8 @@ private:
     };
     std::unordered_map<std::string, ShownPicture> pictures_;
     const Texture* shownPicture(const std::string& name);
+    // Reads and decodes a picture file for this target; nullptr after a log line.
+    std::unique_ptr<Texture> loadImage(const std::string& assetPath);
     // Scratch for SDL_RenderGeometry, kept to avoid allocation per frame.
     std::vector<float> xy_;
     std::vector<int> colors_;

@@ -35,7 +35,10 @@ void UiImage::paint(UiPainter& painter, const UiFrame& frame) {
     if (r.w <= 0 || r.h <= 0) return;
     const Texture* texture = nullptr;
     if (!image.empty())
-        if (RenderTarget* t = Gui::target()) texture = t->image(image);
+        if (RenderTarget* t = Gui::target()) {
+            texture = t->image(image);
+            if (!texture) return;  // cannot be read (logged once): a gap rather than a box in its place
+        }
     if (texture && preserveAspect && texture->width > 0 && texture->height > 0) {
         float aspect = static_cast<float>(texture->width) / texture->height;
         float w = std::min(r.w, r.h * aspect), h = w / aspect;
