@@ -5,8 +5,10 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "dev/RunOptions.h"
+#include "looks/LooksRandom.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
 
     // The app's own services, before the engine so that they outlive its last scene.
     zv::AnalyticsManager analytics;
+    // The looks' draws, apart from the run's: the same seed plays the same track whatever the looks draw.
+    // A player's game draws differently at every launch; a headless or seeded one the same every time.
+    const bool seeded = config->headless || zv::CommandLine::has("--seed");
+    zv::LooksRandom looksRandom(seeded ? config->seed : std::random_device{}());
+    looksRandom.registerWithApp();
     zv::Engine engine(*config);
     if (!engine.init()) return engine.initFailureStatus();
     zv::RunOptions::setUpScene();

@@ -22,6 +22,8 @@
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
 #include "input/InputController.h"
+#include "looks/CharactersModel.h"
+#include "looks/ShieldVisualModel.h"
 #include "run/DevSwitches.h"
 #include "run/RunObserver.h"
 #include "scoring/GameStats.h"
@@ -146,6 +148,9 @@ void GameController::start() {
         Prefs::saveFirstRun(0);
         Prefs::saveFirstGameLaunchTime(DateTime::now());
     }
+    // A random character or helmet look is drawn again for every run (each run reloads the scene).
+    if (auto* characters = findService<CharactersModel>()) characters->initSelectedItem();
+    if (auto* shields = findService<ShieldVisualModel>()) shields->initSelectedItem();
 
     if (GameModel::isUndefinedGame()) {
         if (ScoreCounterView* c = parts.scoreCounter.get()) c->hide();
@@ -328,7 +333,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     state_.muteInGameSound = false;
     waitAndGiveInput(0.5f);
     instructions_.show();
-    if (SquareController* sq = parts.square.get()) sq->setSquareTemplate(0, true);
+    if (SquareController* sq = parts.square.get()) sq->setSquareTemplate(sq->wornCharacterId(), true);
     if (SkillsModel* sk = parts.skillsModel.get()) sk->setupParameters();
     if (SkillsModel::shieldDurability > 0) pickups_.wearShield();
     if (auto* hand = findService<Hand>()) hand->initBackpack();

@@ -2,11 +2,13 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "input/InputController.h"
+#include "looks/CharactersModel.h"
+#include "looks/ShieldVisualModel.h"
+#include "looks/TrailsModel.h"
 #include "platform/scene/Services.h"
 #include "platform/services/App.h"
 #include "run/GameModel.h"
 #include "scoring/GameStats.h"
-#include "square/LookNames.h"
 #include "square/SquareController.h"
 
 #include <cmath>
@@ -43,16 +45,15 @@ void RunBookkeeping::attach(ObjectHandle owner, bool devBuild) {
 }
 
 OrderedJson RunBookkeeping::startGameData(const SquareController* square) {
-    LookNames looks;
-    looks.load();
     const InputController* input = findService<InputController>();
     const bool helmet = square && square->isWearingShield();
+    auto name = [](auto* catalogue) { return catalogue ? catalogue->getCurrentRawItemName() : std::string("Unknown"); };
     return OrderedJson{
-        {"character", looks.selectedRawName(LookNames::Kind::Character)},
-        {"trail", looks.selectedRawName(LookNames::Kind::Trail)},
+        {"character", name(findService<CharactersModel>())},
+        {"trail", name(findService<TrailsModel>())},
         {"game_mode", GameModel::getGameModeName()},
         {"control_method", input && input->isTapMode() ? "tap" : "swipe"},
-        {"shield", helmet ? looks.selectedRawName(LookNames::Kind::Shield) : std::string("none")},
+        {"shield", helmet ? name(findService<ShieldVisualModel>()) : std::string("none")},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/core/Time.h"
+#include "square/LookPicture.h"
 
 #include <algorithm>
 
@@ -24,6 +25,13 @@ void HelmetController::load(FieldReader& r) {
     r.readComponent("shieldImage", shieldImage);
     r.readComponent("shieldChunk1Image", shieldChunk1Image);
     r.readComponent("shieldChunk2Image", shieldChunk2Image);
+}
+
+void HelmetController::setSprites(const std::string& shield, const std::string& shieldChunk1,
+                                  const std::string& shieldChunk2) {
+    if (SpriteRenderer* s = shieldImage.get()) LookPicture::show(*s, shield);
+    if (SpriteRenderer* s = shieldChunk1Image.get()) LookPicture::show(*s, shieldChunk1);
+    if (SpriteRenderer* s = shieldChunk2Image.get()) LookPicture::show(*s, shieldChunk2);
 }
 
 void HelmetController::hide() {

@@ -4,6 +4,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+#include <string>
+
 namespace zv {
 
 class SpriteRenderer;
@@ -15,6 +17,9 @@ public:
     void load(FieldReader& r) override;
     void update() override;
 
+    // The look's pictures for the intact helmet and its two halves (asset paths; an empty one keeps the
+    // drawn shape).
+    void setSprites(const std::string& shield, const std::string& shieldChunk1, const std::string& shieldChunk2);
     void hide();
     void collideSound();
     // Breaks the helmet: the halves are pushed apart and fade out in one second.

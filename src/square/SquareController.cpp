@@ -10,6 +10,9 @@
 #include "platform/core/Time.h"
 #include "run/RunContext.h"
 #include "lava/Lava.h"
+#include "looks/CharactersModel.h"
+#include "looks/ShieldVisualModel.h"
+#include "looks/TrailsModel.h"
 #include "square/SquareSprite.h"
 
 namespace zv {
@@ -56,6 +59,9 @@ bool SquareController::canMove() const {
 
 void SquareController::setSquareTemplate(int id, bool playBornAnimation) {
     if (id == -2) return;
+    CharactersModel* characters = findService<CharactersModel>();
+    if (id == -1 && characters) id = characters->getRandomItemId();
+    const CharacterData* look = characters ? characters->getItemById(id) : nullptr;
     if (SquareSprite* old = squareSprite.get()) gameObject().scene().destroy(&old->gameObject());
     squareSprite.reset();
     if (!squareSpriteTemplate) return;
@@ -65,9 +71,23 @@ void SquareController::setSquareTemplate(int id, bool playBornAnimation) {
     squareSprite = o->getComponent<SquareSprite>();
     SquareSprite* s = squareSprite.get();
     if (!s) return;
-    if (trailTemplate) s->setTrail(trailTemplate);
+    s->setSprite(look);
+    if (const Template* trail = wornTrailTemplate()) s->setTrail(trail);
     if (playBornAnimation) s->playBornAnimation();
     if (auto* lava = findService<Lava>()) lava->follow(o->handle());
+}
+
+int SquareController::wornCharacterId() const {
+    CharactersModel* characters = findService<CharactersModel>();
+    const CharacterData* look = characters ? characters->getCurrentItem() : nullptr;
+    return look ? look->id : 0;
+}
+
+const Template* SquareController::wornTrailTemplate() const {
+    TrailsModel* trails = findService<TrailsModel>();
+    const TrailData* look = trails ? trails->getCurrentItem() : nullptr;
+    const Template* own = look ? look->getPrefab() : nullptr;
+    return own ? own : trailTemplate;
 }
 
 void SquareController::setTrailTemplate(const Template* t) {
@@ -76,7 +96,8 @@ void SquareController::setTrailTemplate(const Template* t) {
 }
 
 void SquareController::wearShield(const Template* shieldTemplate) {
-    if (SquareSprite* s = squareSprite.get()) s->wearShield(shieldTemplate);
+    ShieldVisualModel* looks = findService<ShieldVisualModel>();
+    if (SquareSprite* s = squareSprite.get()) s->wearShield(shieldTemplate, looks ? looks->getCurrentItem() : nullptr);
 }
 
 void SquareController::hideShield() {
@@ -93,7 +114,8 @@ void SquareController::resetLastPosition() { lastPosition = transform().position
 
 void SquareController::reanimate() {
     transform().setPosition(lastPosition);
-    setSquareTemplate(0, false);
+    // The same character comes back, even when the choice is random.
+    setSquareTemplate(wornCharacterId(), false);
     if (auto* lava = findService<Lava>()) lava->resetPosition();
     isExploded = false;
 }

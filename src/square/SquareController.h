@@ -27,9 +27,15 @@ public:
     bool canMove() const;
     bool isIdle() const { return canMove(); }
 
-    // Builds the body for a life: -2 keeps the current one, -1 picks a random character.
+    // Builds the body for a life wearing character id (CharactersModel): -2 keeps the current one, -1
+    // picks a random unlocked character; it leaves the chosen trail (TrailsModel).
     void setSquareTemplate(int id, bool playBornAnimation);
+    // The character worn now (CharactersModel's current item; 0 without a catalogue).
+    int wornCharacterId() const;
+    // The chosen trail's effect, else the square's own (trailTemplate).
+    const Template* wornTrailTemplate() const;
     void setTrailTemplate(const Template* trailTemplate);
+    // Puts the helmet on, in the chosen helmet look (ShieldVisualModel).
     void wearShield(const Template* shieldTemplate);
     void hideShield();
     bool isWearingShield() const;
@@ -63,7 +69,7 @@ public:
     SquareSprite* sprite() const { return squareSprite.get(); }
 
     const Template* squareSpriteTemplate = nullptr;
-    const Template* trailTemplate = nullptr;  // the trail every life wears (until trails can be chosen)
+    const Template* trailTemplate = nullptr;  // the trail of a look that names no effect of its own
     Ref<SquareSprite> squareSprite;
     Vec3 lastPosition;
     std::optional<Vec3> boostTarget;

@@ -23,7 +23,10 @@
 #include "square/ShieldShimmer.h"
 #include "run/RunContext.h"
 #include "run/DevSwitches.h"
+#include "looks/CharacterData.h"
+#include "looks/ShieldData.h"
 #include "square/HelmetController.h"
+#include "square/LookPicture.h"
 #include "square/TrailController.h"
 
 #include <algorithm>
@@ -40,15 +43,20 @@ void SquareSprite::load(FieldReader& r) {
     r.readComponent("magnetParticles", magnetParticles);
     r.readComponent("cloudEffect", cloudEffect);
     r.readComponent("shieldShimmer", shieldShimmer);
-    std::vector<std::string> dust;
-    r.read("particlesGameObjects", dust);
-    for (auto& path : dust) {
-        Json one = Json::object({{"p", path}});
-        ContentContext ctx = r.context();
-        FieldReader sub(one, ctx, "SquareSprite.particlesGameObjects");
-        particlesGameObjects.emplace_back();
-        sub.readObject("p", particlesGameObjects.back());
-    }
+    auto readObjects = [&r](const char* key, std::vector<ObjectHandle>& out) {
+        std::vector<std::string> paths;
+        r.read(key, paths);
+        // Sized first: each handle is filled in once the instance exists, so none may move meanwhile.
+        out.assign(paths.size(), ObjectHandle{});
+        for (size_t i = 0; i < paths.size(); i++) {
+            Json one = Json::object({{"p", paths[i]}});
+            ContentContext ctx = r.context();
+            FieldReader sub(one, ctx, std::string("SquareSprite.") + key);
+            sub.readObject("p", out[i]);
+        }
+    };
+    readObjects("particlesGameObjects", particlesGameObjects);
+    readObjects("faceGameObjects", faceGameObjects);
     JumpPitchClimb& climb = jumpPitchClimb;
     r.read("maxJumpPitch", climb.maxPitch);
     r.read("minJumpPitch", climb.minPitch);
@@ -113,6 +121,18 @@ void SquareSprite::fall() {
     AudioManager::oneShot("fall_game_over");
 }
 
+void SquareSprite::setSprite(const CharacterData* character) {
+    SpriteRenderer* body = spriteRenderer.get();
+    if (!character || !body) return;
+    if (!character->sprite.empty()) {
+        LookPicture::show(*body, character->sprite);
+        for (auto& h : faceGameObjects)
+            if (GameObject* o = h.get()) o->setActive(false);
+    } else if (character->mainColor) {
+        body->setColor(*character->mainColor);
+    }
+}
+
 void SquareSprite::setTrail(const Template* trailTemplate) {
     if (TrailController* t = trailController.get()) gameObject().scene().destroy(&t->gameObject());
     trailController.reset();
@@ -122,7 +142,7 @@ void SquareSprite::setTrail(const Template* trailTemplate) {
     if (o) trailController = o->getComponent<TrailController>();
 }
 
-void SquareSprite::wearShield(const Template* shieldTemplate) {
+void SquareSprite::wearShield(const Template* shieldTemplate, const ShieldData* look) {
     if (helmetController.get() || !shieldTemplate) return;
     GameObject* mount = helmetContainerGameObject.get();
     if (!mount) return;
@@ -130,6 +150,8 @@ void SquareSprite::wearShield(const Template* shieldTemplate) {
     if (!o) return;
     o->transform().setRotation(mount->transform().rotation());
     helmetController = o->getComponent<HelmetController>();
+    if (HelmetController* h = helmetController.get(); h && look)
+        h->setSprites(look->getSprite(), look->getSpriteChunk1(), look->getSpriteChunk2());
 }
 
 void SquareSprite::hideShield() {

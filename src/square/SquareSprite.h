@@ -18,6 +18,8 @@ class HelmetController;
 class ParticleSystem;
 class Rigidbody2D;
 class ShieldShimmer;
+struct CharacterData;
+struct ShieldData;
 class SpriteRenderer;
 class Template;
 class TrailController;
@@ -36,8 +38,11 @@ public:
     bool canMove() const;
     bool isIdle() const { return canMove(); }
     void fall();
+    // Wears the character's picture (sized to the body) or its colour; nullptr keeps the drawn look.
+    void setSprite(const CharacterData* character);
     void setTrail(const Template* trailTemplate);
-    void wearShield(const Template* shieldTemplate);
+    // Puts the helmet on in look (nullptr: the helmet as drawn); nothing when one is worn.
+    void wearShield(const Template* shieldTemplate, const ShieldData* look);
     void hideShield();
     bool isWearingHelmet() const;
     void destroyHelmet();
@@ -61,6 +66,8 @@ public:
 
     ObjectHandle boostAnimGameObject;
     std::vector<ObjectHandle> particlesGameObjects;
+    // The drawn face, which a character's picture replaces (its own face is in the picture).
+    std::vector<ObjectHandle> faceGameObjects;
     ObjectHandle trailContainerGameObject;
     ObjectHandle helmetContainerGameObject;
     Ref<SpriteRenderer> spriteRenderer;

@@ -14,7 +14,9 @@
 #include "progress/Prefs.h"
 #include "skills/BoostModel.h"
 #include "skills/SkillsModel.h"
-#include "square/LookNames.h"
+#include "looks/CharactersModel.h"
+#include "looks/TrailsModel.h"
+#include "platform/core/Assets.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -88,6 +90,10 @@ TEST_P(RunStartTest, ARunStartTellsAnalyticsItsSetupAndCountsThePlayOfItsMode) {
     if (c.tap) findService<InputController>()->setInputMode(InputController::InputMode::Tap);
     if (c.characterId) Prefs::saveSelectedCharacterId(*c.characterId);
     if (c.trailId) Prefs::saveSelectedTrailId(*c.trailId);
+    // The catalogues read the store as the scene starts; they read these choices as the next scene would.
+    ASSERT_TRUE(findService<CharactersModel>()->loadCatalogueFile(Assets::path("content/looks.json")));
+    ASSERT_TRUE(findService<TrailsModel>()->loadCatalogueFile(Assets::path("content/looks.json")));
+    findService<CharactersModel>()->initSelectedItem();
     analytics->setDevBuild(c.devBuild);
     std::vector<Count> counted;
     gc->events().playCounted.subscribe(game->scene().createObject("Missions")->handle(),
@@ -112,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A shield skill puts the helmet on at the start: its look is named.
         StartCase{GameModel::GameMode::Hard, Count::Hero, 1, false, {}, {}, false,
                   startData("Cube", "Classic", "hard", "swipe", "Gold")},
-        StartCase{GameModel::GameMode::TimeAttack, Count::Race, 0, true, LookNames::RANDOM_ID, 9, false,
-                  startData("Random", "Unknown", "time_attack", "tap", "none")},
+        // A random character is named so; a stored trail the catalogue does not hold is not worn.
+        StartCase{GameModel::GameMode::TimeAttack, Count::Race, 0, true, CharactersModel::RANDOM_ITEM_ID, 9, false,
+                  startData("Random", "Classic", "time_attack", "tap", "none")},
         StartCase{GameModel::GameMode::Normal, Count::Adventure, 0, false, {}, {}, true, nullptr}));
 
 TEST_F(RunBookkeepingTest, TheRunsDiamondSpendingReachesAnalytics) {

@@ -12,7 +12,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "run/ColorPalette.h"
-#include "square/LookNames.h"
+#include "looks/CharactersModel.h"
+#include "platform/store/Settings.h"
 #include "square/TrailController.h"
 
 #include "support/LogCapture.h"
@@ -171,14 +172,17 @@ TEST_F(LooksContentTest, EveryCatalogueIsWhole) {
     }
 }
 
-TEST_F(LooksContentTest, TodaysNameReaderReadsItWithoutAComplaint) {
+TEST_F(LooksContentTest, TheCharactersCatalogueReadsItWithoutAComplaint) {
     test::LogCapture log;
+    Settings::store().openInMemory();
     const int errors = Content::errorCount();
-    LookNames names;
-    names.load();
+    Scene scene;
+    auto* names = scene.createObject("Looks")->addComponent<CharactersModel>();
     EXPECT_EQ(Content::errorCount(), errors);
-    EXPECT_EQ(names.rawName(LookNames::Kind::Character, 1), "Cube");
-    EXPECT_EQ(names.rawName(LookNames::Kind::Character, LookNames::RANDOM_ID), "Random");
+    ASSERT_NE(names->getItemById(1), nullptr);
+    EXPECT_EQ(names->getItemById(1)->getName(), "Cube");
+    names->selectItem(CharactersModel::RANDOM_ITEM_ID);
+    EXPECT_EQ(names->getCurrentRawItemName(), "Random");
 }
 
 TEST_F(LooksContentTest, EveryPictureLoadsAtEverySize) {
