@@ -21,6 +21,8 @@
 #include "platform/services/App.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
@@ -274,6 +276,21 @@ TEST_F(CustomizeScreenTest, TheHelmetTabAnswersOnlyWhileTheHelmetSkillGivesAHelm
     screen->showShieldSelection();
     EXPECT_EQ(screen->state(), CustomizeCharacterController::STATE_SHIELD_SELECTION);
     EXPECT_TRUE(screen->previewShieldImage->gameObject().activeSelf());
+}
+
+TEST_F(CustomizeScreenTest, TheTabOpensWithItsChoiceAtTheMiddleOfTheScreen) {
+    // The last character listed, unlocked and chosen: the last of the unlocked group, in the third column.
+    const int32_t last = characters->getItems().back()->getId();
+    characters->unlockItem(last);
+    characters->saveAndSelectItem(last);
+    screen->showCharacterSelection();
+    game->step(2);
+    VisualItemSelector* tile = screen->characterList->getSelectorById(last);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(screen->characterList->getSelectedItem(), tile);
+    const Gui::Rect r = tile->gameObject().getComponent<UiRect>()->rect();
+    EXPECT_NEAR(r.x + r.w * 0.5f, Gui::CANVAS_WIDTH * 0.5f, 0.5f);
+    EXPECT_GT(screen->characterList->gameObject().getComponent<UiScrollView>()->scrollOffset(), 0);
 }
 
 TEST_F(CustomizeScreenTest, TheKeyboardAndTheGamepadOpenItPickATileAndGoBackToTheTitle) {

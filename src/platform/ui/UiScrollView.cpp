@@ -31,6 +31,7 @@ void UiScrollView::load(FieldReader& r) {
     }
     r.read("inertia", inertia);
     r.read("decelerationRate", decelerationRate);
+    r.readAtLeast("endPadding", endPadding, 0);
     if (decelerationRate < 0 || decelerationRate >= 1) {
         r.error("decelerationRate", "a number from 0 to below 1");
         decelerationRate = 0.135f;
@@ -113,7 +114,7 @@ void UiScrollView::update() {
 
 void UiScrollView::setExtents(float viewHeight, float contentHeight, const Gui::Rect& viewport, float scale) {
     viewHeight_ = viewHeight;
-    contentHeight_ = contentHeight;
+    contentHeight_ = contentHeight + endPadding;
     viewport_ = viewport;
     scale_ = scale;
 }

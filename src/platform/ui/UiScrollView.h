@@ -28,9 +28,10 @@ public:
     float elasticity = 0.1f;      // seconds to spring back
     bool inertia = true;          // keeps moving after a flick
     float decelerationRate = 0.135f;  // of the flick's speed left after a second
+    float endPadding = 0;         // room after the last child, so that it does not end flush with the edge
 
     // Fields: movement ("elastic" or "clamped"), axis ("vertical" or "horizontal"), wheelStep, elasticity,
-    // inertia, decelerationRate.
+    // inertia, decelerationRate, endPadding.
     void load(FieldReader& r) override;
     void update() override;
 
