@@ -103,6 +103,8 @@ void CustomizeCharacterController::awake() {
     gameObject().setActive(false);
 }
 
+void CustomizeCharacterController::onDestroy() { setShown(false); }
+
 void CustomizeCharacterController::update() {
     // A strip built in the frame its tab opened is drawn from the next one: the focus waits for it.
     if (VisualItemSelector* s = focusNext_.get())

@@ -45,6 +45,8 @@ public:
     void load(FieldReader& r) override;
     void awake() override;
     void update() override;
+    // A screen still open when its scene goes is journaled as gone.
+    void onDestroy() override;
 
     // --- the tabs; the first also opens the screen ---
     void showCharacterSelection();
