@@ -143,10 +143,15 @@ void CustomizeCharacterController::setShown(bool shown) {
 }
 
 void CustomizeCharacterController::showCharacterSelection() {
+    const bool opening = !isShown();
     registerView();
     gameObject().setActive(true);
     setShown(true);
     openTab(STATE_CHARACTER_SELECTION);
+    // The keyboard and the gamepad start from the tile that is on (from the next frame: see update); a
+    // tab opened with them keeps their focus.
+    if (opening)
+        if (VisualItemList* list = currentList()) focusNext_ = Ref(list->getSelectedItem());
     // No helmet to wear, no helmet look to choose.
     if (UiButton* b = buttonOf(shieldButton)) b->interactable = shieldDurability() > 0;
 }
@@ -187,8 +192,6 @@ void CustomizeCharacterController::openTab(int state) {
     setActive(shieldsMark, false);
     setActive(trailsMark, false);
     updateCurrentSelectors();
-    // The keyboard and the gamepad start from the tile that is on (from the next frame: see update).
-    focusNext_ = Ref(list->getSelectedItem());
 }
 
 void CustomizeCharacterController::focusOnCurrentItem() {

@@ -23,6 +23,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
@@ -321,6 +322,18 @@ TEST_F(CustomizeScreenTest, TheKeyboardAndTheGamepadOpenItPickATileAndGoBackToTh
         EXPECT_FALSE(ScreenJournal::isShown("customize"));
         EXPECT_TRUE(ScreenJournal::isShown("title"));
     }
+}
+
+TEST_F(CustomizeScreenTest, TheArrowsReachTheTabsAboveTheStrip) {
+    // From the choice (Cube, lower row) up to the random tile, up to the characters tab, right past the
+    // helmet tab (no helmet yet: not pressable) to the trails tab, and Enter opens it.
+    TearDown();
+    inputScript = "20 key c\n22 key Up\n24 key Up\n26 key Right\n28 key Return\n";
+    SetUp();
+    ASSERT_TRUE(game && game->ok());
+    game->step(30);
+    EXPECT_EQ(screen->state(), CustomizeCharacterController::STATE_TRAIL_SELECTION);
+    EXPECT_EQ(UiSystem::focused(), screen->trailsTab->getComponent<UiButton>());
 }
 
 TEST_F(CustomizeScreenTest, TheModePopUpNamesTheModeUnlockedAndGoesWithOkOrBack) {
