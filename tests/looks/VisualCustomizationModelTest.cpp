@@ -10,11 +10,13 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/Settings.h"
 #include "progress/Prefs.h"
+#include "support/HeadlessGame.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -95,6 +97,24 @@ TEST_F(VisualCustomizationModelTest, ARandomChoiceWearsOneOfTheUnlockedItemsAndI
     EXPECT_EQ(Prefs::loadSelectedCharacterId(0), 4);
     m->saveAndSelectItem(CharactersModel::RANDOM_ITEM_ID);
     EXPECT_EQ(characters()->getSelectedItemId(), CharactersModel::RANDOM_ITEM_ID);
+}
+
+TEST_F(VisualCustomizationModelTest, EachNewSceneDrawsARandomChoiceAfreshFromTheProgramsOwnSource) {
+    // Every run reloads the scene and so builds the catalogue again: the draws must not start over.
+    LooksRandom program(3);
+    program.registerWithApp();
+    Prefs::saveUnlockedCharacters({1, 4, 6});
+    Prefs::saveSelectedCharacterId(CharactersModel::RANDOM_ITEM_ID);
+    std::set<int32_t> worn;
+    for (int run = 0; run < 20; run++) {
+        Scene next;
+        CharactersModel* m = next.createObject("Looks")->addComponent<CharactersModel>();
+        m->loadCatalogue(catalogue(), "test-looks.json");
+        m->initSelectedItem();
+        ASSERT_NE(m->getCurrentItem(), nullptr);
+        worn.insert(m->getCurrentItem()->id);
+    }
+    EXPECT_EQ(worn, (std::set<int32_t>{1, 4, 6}));
 }
 
 TEST_F(VisualCustomizationModelTest, TheRandomLockedItemIsANormalItemNotYetUnlockedAndNoneWhenAllAre) {
@@ -243,6 +263,28 @@ TEST_F(VisualCustomizationModelTest, EachKindReadsItsOwnFieldsAndMalformedConten
         if (!ids.empty()) EXPECT_NE(m->getCurrentItem(), nullptr) << b.what;
         else EXPECT_EQ(m->getCurrentItem(), nullptr) << b.what;
         EXPECT_EQ(m->getItemById(0) ? m->getItemById(0)->cost : 0, 0) << b.what;
+    }
+}
+
+TEST_F(VisualCustomizationModelTest, AnUnreadableCatalogueFileLeavesAnEmptyCatalogueThatStillAnswers) {
+    test::TempDir dir;
+    const struct {
+        const char* what;
+        const char* text;  // nullptr: no file
+    } files[] = {{"no file", nullptr}, {"not JSON", "{\"characters\": "}, {"no section", "{\"trails\": {}}"},
+                 {"a section that is no object", "{\"characters\": [1, 2]}"}};
+    for (const auto& f : files) {
+        const std::string path = dir.file(std::string(f.what) + ".json");
+        if (f.text) std::ofstream(path) << f.text;
+        const int errorsBefore = Content::errorCount();
+        CharactersModel* m = characters();
+        EXPECT_FALSE(m->loadCatalogueFile(path)) << f.what;
+        EXPECT_GT(Content::errorCount(), errorsBefore) << f.what;
+        EXPECT_EQ(m->countItems(), 0) << f.what;
+        EXPECT_EQ(m->getCurrentItem(), nullptr) << f.what;
+        EXPECT_EQ(m->getRandomItemId(), m->defaultItemId) << f.what;
+        EXPECT_EQ(m->getRandomLockedItemId(), std::nullopt) << f.what;
+        EXPECT_EQ(m->getCurrentRawItemName(), "Unknown") << f.what;
     }
 }
 
