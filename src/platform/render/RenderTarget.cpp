@@ -391,14 +391,15 @@ const Texture* RenderTarget::image(const std::string& assetPath) {
     if (it != images_.end()) {
         Texture* t = it->second.get();
         if (!t || t->svgScale == 0 || t->svgScale == svgScale()) return t;
-        // The output changed size since it was rasterised: drawn anew for it, or kept as it was.
+        // The output changed size since it was rasterised: drawn anew for it (in the same Texture, which
+        // this frame's draw lists may hold already), or kept as it was.
         if (std::unique_ptr<Texture> fresh = loadImage(assetPath)) {
             t->release();
-            it->second = std::move(fresh);
+            *t = *fresh;  // takes over its SDL texture or texels: Texture frees nothing when it goes
         } else {
             t->svgScale = svgScale();  // not tried again until the size changes once more
         }
-        return it->second.get();
+        return t;
     }
     std::unique_ptr<Texture> t = loadImage(assetPath);
     const Texture* raw = t.get();

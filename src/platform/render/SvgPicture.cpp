@@ -112,14 +112,15 @@ bool SvgPicture::ownSize(std::string_view svg, float& width, float& height) {
     // One side given: the other follows the viewBox's shape, as an editor would draw it.
     if (w && !h && hasBox) h = *w * boxH / boxW;
     if (h && !w && hasBox) w = *h * boxW / boxH;
-    if (w && h) {
-        width = *w;
-        height = *h;
-        return true;
+    if (!(w && h)) {
+        if (!hasBox) return false;
+        w = boxW;
+        h = boxH;
     }
-    if (!hasBox) return false;
-    width = boxW;
-    height = boxH;
+    // A side worked out from a huge one may be past a float's range.
+    if (!std::isfinite(*w) || !std::isfinite(*h) || !(*w > 0) || !(*h > 0)) return false;
+    width = *w;
+    height = *h;
     return true;
 }
 
@@ -132,13 +133,15 @@ SDL_Surface* SvgPicture::rasterise(const std::string& svg, float scale, std::str
         error = "larger than 2 GB";
         return nullptr;
     }
-    float w = DEFAULT_SIDE, h = DEFAULT_SIDE;
-    ownSize(svg, w, h);
-    // The box the picture is fitted in, keeping its shape; each side at least one pixel.
-    const float longest = std::max(w, h) * scale;
-    const float fit = longest > MAX_SIDE ? MAX_SIDE / longest : 1.0f;
-    const int boxW = std::clamp(static_cast<int>(std::ceil(w * scale * fit)), 1, MAX_SIDE);
-    const int boxH = std::clamp(static_cast<int>(std::ceil(h * scale * fit)), 1, MAX_SIDE);
+    float ownW = DEFAULT_SIDE, ownH = DEFAULT_SIDE;
+    ownSize(svg, ownW, ownH);
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    // The box the picture is fitted in, keeping its shape; each side at least one pixel. In doubles: a
+    // claimed size near a float's largest, scaled, is still a number.
+    const double w = static_cast<double>(ownW) * scale, h = static_cast<double>(ownH) * scale;
+    const double fit = std::max(w, h) > MAX_SIDE ? MAX_SIDE / std::max(w, h) : 1.0;
+    const int boxW = static_cast<int>(std::clamp(std::ceil(w * fit), 1.0, static_cast<double>(MAX_SIDE)));
+    const int boxH = static_cast<int>(std::clamp(std::ceil(h * fit), 1.0, static_cast<double>(MAX_SIDE)));
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) {
         error = SDL_GetError();

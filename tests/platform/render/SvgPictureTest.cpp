@@ -159,6 +159,7 @@ TEST(SvgPictureSizeTest, ItsOwnSizeComesFromTheRootElement) {
         {R"(<svg width="54" viewBox="0 0 270 105">)", true, 54, 21},
         {R"(<svg width="10mm" height="5mm" viewBox="0 0 40 20">)", true, 40, 20},
         {R"(<svg width="-4" height="nan">)", false, 0, 0},
+        {R"(<svg width="3e38" viewBox="0 0 1 100">)", false, 0, 0},  // its height beyond a float
         {R"(<svgx width="4" height="4">)", false, 0, 0},
         {"", false, 0, 0},
     };
