@@ -28,7 +28,6 @@
 #include "screens/GameMenuController.h"
 #include "skills/SkillsModel.h"
 
-
 namespace zv {
 
 ZV_REGISTER_COMPONENT(CustomizeCharacterController)
@@ -37,6 +36,14 @@ namespace {
 // The preview shows pictures at their natural size times this.
 constexpr float PREVIEW_ENLARGE = 1.4f;
 
+void setActive(const ObjectHandle& h, bool active) {
+    if (GameObject* o = h.get()) o->setActive(active);
+}
+
+UiButton* buttonOf(const ObjectHandle& h) {
+    GameObject* o = h.get();
+    return o ? o->getComponent<UiButton>() : nullptr;
+}
 }  // namespace
 
 Vec2 CustomizeCharacterController::naturalSize(const std::string& picture) {
@@ -53,18 +60,6 @@ Vec2 CustomizeCharacterController::naturalSize(const std::string& picture) {
     sizes_.emplace(picture, size);
     return size;
 }
-
-namespace {
-
-void setActive(const ObjectHandle& h, bool active) {
-    if (GameObject* o = h.get()) o->setActive(active);
-}
-
-UiButton* buttonOf(const ObjectHandle& h) {
-    GameObject* o = h.get();
-    return o ? o->getComponent<UiButton>() : nullptr;
-}
-}  // namespace
 
 void CustomizeCharacterController::load(FieldReader& r) {
     r.readComponent("characterList", characterList);
