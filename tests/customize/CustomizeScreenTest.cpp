@@ -6,6 +6,7 @@
 #include "support/GameSceneFixture.h"
 
 #include "analytics/AnalyticsManager.h"
+#include "audio/AudioManager.h"
 #include "audio/SoundObserver.h"
 #include "customize/CharacterList.h"
 #include "customize/CustomizeCharacterButton.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/ScreenJournal.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
 #include "platform/ui/UiButton.h"
@@ -341,6 +343,11 @@ TEST_F(CustomizeScreenTest, TheModePopUpNamesTheModeUnlockedAndGoesWithOkOrBack)
     ASSERT_NE(o, nullptr);
     auto* popup = o->getComponent<ModeUnlockController>();
     ASSERT_NE(popup, nullptr);
+    game->step(10);  // the menu's music has started
+    auto* audio = findService<AudioManager>();
+    ASSERT_TRUE(audio && audio->currentMusic && audio->currentMusic->source.get());
+    AudioSource* music = audio->currentMusic->source.get();
+    ASSERT_TRUE(music->isPlaying());
     struct Case {
         GameModel::GameMode mode;
         const char* key;
@@ -356,11 +363,13 @@ TEST_F(CustomizeScreenTest, TheModePopUpNamesTheModeUnlockedAndGoesWithOkOrBack)
         EXPECT_EQ(popup->text->text(), Localisation::get(c.key));
         EXPECT_NE(popup->text->text(), c.key) << "the text is in the table";
         EXPECT_EQ(heard.count("woosh"), wooshes + 1);
+        EXPECT_FALSE(music->isPlaying()) << "the music waits";
         EXPECT_EQ(gc->popups().currentPopup(), popup) << "it answers the back key";
         popup->onBackButtonHandler();
         EXPECT_FALSE(popup->isShown());
         EXPECT_FALSE(popup->unlockModeShow());
         EXPECT_FALSE(ScreenJournal::isShown("mode_unlock"));
+        EXPECT_TRUE(music->isPlaying()) << "and goes on";
     }
     popup->show(GameModel::GameMode::Normal);
     EXPECT_FALSE(popup->isShown()) << "no news for a mode that is always open";
