@@ -34,6 +34,7 @@ std::optional<Key> keyFor(SDL_Keycode k) {
         case SDLK_9: return Key::Num9;
         case SDLK_0: return Key::Num0;
         case SDLK_F11: return Key::F11;
+        case SDLK_c: return Key::C;
         default: return std::nullopt;
     }
 }
@@ -62,6 +63,8 @@ void padButton(SDL_GameControllerButton button, bool down) {
         case SDL_CONTROLLER_BUTTON_A: down ? Input::keyPress(Key::Enter) : Input::keyRelease(Key::Enter); break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: down ? Input::keyPress(Key::Up) : Input::keyRelease(Key::Up); break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: down ? Input::keyPress(Key::Down) : Input::keyRelease(Key::Down); break;
+        // The pad has no letters: Y answers where the keyboard's C does.
+        case SDL_CONTROLLER_BUTTON_Y: down ? Input::keyPress(Key::C) : Input::keyRelease(Key::C); break;
         default: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/services/App.h"
 #include "run/RunContext.h"
 #include "screens/SkillsController.h"
+#include "screens/BackViewBehaviour.h"
 #include "screens/TitleController.h"
 
 namespace zv {
@@ -17,6 +18,7 @@ ZV_REGISTER_COMPONENT(GameMenuController)
 void GameMenuController::load(FieldReader& r) {
     r.readComponent("mainMenuController", mainMenuController);
     r.readComponent("skillsController", skillsController);
+    r.readObject("customizeCharacterController", customizeCharacterController);
     r.read("androidStoreLink", androidStoreLink);
 }
 
@@ -41,6 +43,14 @@ void GameMenuController::showSkills() {
     if (!skills) return;
     hideMainMenu();
     skills->showSkills();
+}
+
+void GameMenuController::showCharacterCustomization() {
+    GameObject* screen = customizeCharacterController.get();
+    auto* view = screen ? screen->getComponent<BackViewBehaviour>() : nullptr;
+    if (!view) return;
+    hideMainMenu();
+    view->open();
 }
 
 void GameMenuController::openStore() {

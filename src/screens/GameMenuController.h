@@ -17,7 +17,8 @@ class GameMenuController : public Component {
     ZV_COMPONENT(GameMenuController)
 public:
     // Fields: mainMenuController (the object with the TitleController), skillsController (the skills
-    // screen's object), androidStoreLink (the game's store page).
+    // screen's object), customizeCharacterController (the customise screen's object), androidStoreLink
+    // (the game's store page).
     void load(FieldReader& r) override;
     void awake() override;
 
@@ -29,11 +30,14 @@ public:
     void hideMainMenu();
     // The title gives way to the skills screen.
     void showSkills();
+    // The menu gives way to the customise screen, on its character tab.
+    void showCharacterCustomization();
     // Opens the game's store page in the system's browser.
     void openStore();
 
     Ref<TitleController> mainMenuController;
     Ref<SkillsController> skillsController;
+    ObjectHandle customizeCharacterController;
     std::string androidStoreLink;
 };
 

@@ -47,6 +47,7 @@ void TitleController::load(FieldReader& r) {
     r.readObject("skills", skills);
     r.readObject("achievements", achievements);
     r.readComponent("achievementsPopup", achievementsPopup);
+    r.readObject("customise", customise);
 }
 
 void TitleController::awake() {
@@ -64,6 +65,8 @@ void TitleController::awake() {
             };
     if (GameObject* o = achievements.get())
         if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { openAchievements(); };
+    if (GameObject* o = customise.get())
+        if (auto* b = o->getComponent<UiButton>()) b->onClick = [this] { openCustomise(); };
     gameObject().setActive(shown_);
 }
 
@@ -98,6 +101,11 @@ void TitleController::openAchievements() {
     if (!shown_ || !popup || popup->isShown()) return;
     AudioManager::oneShot("click");
     popup->show();
+}
+
+void TitleController::openCustomise() {
+    if (!shown_) return;
+    if (GameMenuController* menu = findService<GameMenuController>()) menu->showCharacterCustomization();
 }
 
 void TitleController::refreshTexts() {
@@ -146,6 +154,10 @@ void TitleController::update() {
         }
     if (enter && !focused) {
         choose(0);
+        return;
+    }
+    if (Input::keyDown(Key::C)) {
+        openCustomise();
         return;
     }
     if (Input::keyDown(Key::Tab)) switchControls();

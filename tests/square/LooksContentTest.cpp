@@ -12,6 +12,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "run/ColorPalette.h"
+#include "looks/CharactersModel.h"
+#include "platform/store/Settings.h"
 #include "square/TrailController.h"
 
 #include "support/LogCapture.h"
@@ -168,6 +170,19 @@ TEST_F(LooksContentTest, EveryCatalogueIsWhole) {
         EXPECT_NE(std::find(free.begin(), free.end(), Json(def)), free.end()) << "the default is free";
         for (const Json& f : free) EXPECT_TRUE(f.is_number_integer() && ids.count(f.get<int>())) << f;
     }
+}
+
+TEST_F(LooksContentTest, TheCharactersCatalogueReadsItWithoutAComplaint) {
+    test::LogCapture log;
+    Settings::store().openInMemory();
+    const int errors = Content::errorCount();
+    Scene scene;
+    auto* names = scene.createObject("Looks")->addComponent<CharactersModel>();
+    EXPECT_EQ(Content::errorCount(), errors);
+    ASSERT_NE(names->getItemById(1), nullptr);
+    EXPECT_EQ(names->getItemById(1)->getName(), "Cube");
+    names->selectItem(CharactersModel::RANDOM_ITEM_ID);
+    EXPECT_EQ(names->getCurrentRawItemName(), "Random");
 }
 
 TEST_F(LooksContentTest, EveryPictureLoadsAtEverySize) {

@@ -45,6 +45,7 @@ UiCanvas::~UiCanvas() {
 void UiCanvas::load(FieldReader& r) {
     r.read("sortingOrder", sortingOrder);
     r.read("screen", screen);
+    r.read("spatialFocus", spatialFocus);
 }
 
 void UiCanvas::warnIfOutside(const Component& c) {
@@ -138,17 +139,21 @@ bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer,
     UiFrame childFrame = frame;
     Context childCtx = ctx;
     if (scroll) {
-        childFrame = frame.translated({0, -scroll->scrollOffset()});
+        childFrame = frame.translated(scroll->contentShift());
         childCtx.clip = intersect(ctx.clip, onCanvas);
     }
-    float contentBottom = frame.local.y;
+    const bool across = scroll && scroll->horizontal();
+    const float contentStart = across ? frame.local.x : frame.local.y;
+    float contentEnd = contentStart;
     for (GameObject* child : o.children()) {
         if (child->isRemoved() || !child->activeSelf()) continue;
         Gui::Rect childRect;
         if (visit(*child, childFrame, childCtx, false, childRect) && childRect.h >= 0)
-            contentBottom = std::max(contentBottom, childRect.y + childRect.h);
+            contentEnd = std::max(contentEnd, across ? childRect.x + childRect.w : childRect.y + childRect.h);
     }
-    if (scroll) scroll->setExtents(frame.local.h, contentBottom - frame.local.y, onCanvas, std::abs(frame.scale.y));
+    if (scroll)
+        scroll->setExtents(across ? frame.local.w : frame.local.h, contentEnd - contentStart, onCanvas,
+                           std::abs(across ? frame.scale.x : frame.scale.y));
 
     if (button && UiSystem::showsFocus(*button)) {
         // Around the button, above its children, in the shape of its image.

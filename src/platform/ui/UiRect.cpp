@@ -97,7 +97,7 @@ UiFrame UiRect::contentFrameOf(const GameObject& object) {
     else if (GameObject* p = object.parent()) f = contentFrameOf(*p);
     else f = canvasFrame();
     if (UiScrollView* s = object.getComponent<UiScrollView>(); s && s->enabled())
-        f = f.translated({0, -s->scrollOffset()});
+        f = f.translated(s->contentShift());
     return f;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiRect.h"
 
 namespace zv {
 
@@ -20,6 +22,7 @@ float unrubber(float shown, float view) {
 
 void UiScrollView::load(FieldReader& r) {
     r.readEnum("movement", movement, {{"elastic", Movement::Elastic}, {"clamped", Movement::Clamped}});
+    r.readEnum("axis", axis, {{"vertical", Axis::Vertical}, {"horizontal", Axis::Horizontal}});
     r.read("wheelStep", wheelStep);
     r.read("elasticity", elasticity);
     if (elasticity <= 0) {
@@ -28,6 +31,7 @@ void UiScrollView::load(FieldReader& r) {
     }
     r.read("inertia", inertia);
     r.read("decelerationRate", decelerationRate);
+    r.readAtLeast("endPadding", endPadding, 0);
     if (decelerationRate < 0 || decelerationRate >= 1) {
         r.error("decelerationRate", "a number from 0 to below 1");
         decelerationRate = 0.135f;
@@ -63,9 +67,9 @@ void UiScrollView::beginDrag() {
     velocity_ = springVelocity_ = 0;
 }
 
-void UiScrollView::dragBy(float dy) {
+void UiScrollView::dragBy(float d) {
     if (!dragging_) return;
-    float delta = -dy / (scale_ != 0 ? scale_ : 1.0f);
+    float delta = -d / (scale_ != 0 ? scale_ : 1.0f);
     dragRaw_ += delta;
     offset_ = stretched(dragRaw_);
     float dt = Time::deltaTime();
@@ -110,18 +114,39 @@ void UiScrollView::update() {
 
 void UiScrollView::setExtents(float viewHeight, float contentHeight, const Gui::Rect& viewport, float scale) {
     viewHeight_ = viewHeight;
-    contentHeight_ = contentHeight;
+    contentHeight_ = contentHeight + endPadding;
     viewport_ = viewport;
     scale_ = scale;
 }
 
 void UiScrollView::reveal(const Gui::Rect& r) {
-    if (viewport_.h <= 0 || scale_ == 0) return;
-    float top = r.y, bottom = r.y + r.h, vTop = viewport_.y, vBottom = viewport_.y + viewport_.h;
+    const float length = horizontal() ? viewport_.w : viewport_.h;
+    if (length <= 0 || scale_ == 0) return;
+    const float start = horizontal() ? r.x : r.y, size = horizontal() ? r.w : r.h;
+    const float vStart = horizontal() ? viewport_.x : viewport_.y, vEnd = vStart + length;
     float o = offset_;
-    if (top < vTop || r.h > viewport_.h) o -= (vTop - top) / scale_;
-    else if (bottom > vBottom) o += (bottom - vBottom) / scale_;
+    if (start < vStart || size > length) o -= (vStart - start) / scale_;
+    else if (start + size > vEnd) o += (start + size - vEnd) / scale_;
     setScrollOffset(o);
 }
+
+void UiScrollView::measure() {
+    const UiRect* rect = gameObject().getComponent<UiRect>();
+    if (!rect) return;
+    const UiFrame f = rect->frame();
+    const float origin = horizontal() ? f.local.x : f.local.y;
+    float end = origin;
+    for (const GameObject* child : gameObject().children()) {
+        if (child->isRemoved() || !child->activeSelf()) continue;
+        if (const UiRect* c = child->getComponent<UiRect>()) {
+            const Gui::Rect r = c->layoutIn(f).local;
+            end = std::max(end, horizontal() ? r.x + r.w : r.y + r.h);
+        }
+    }
+    setExtents(horizontal() ? f.local.w : f.local.h, end - origin, f.rect(),
+               std::abs(horizontal() ? f.scale.x : f.scale.y));
+}
+
+void UiScrollView::centerOn(float along) { setScrollOffset(along - viewHeight_ * 0.5f); }
 
 }  // namespace zv

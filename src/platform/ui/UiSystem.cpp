@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/core/Time.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/RichText.h"
@@ -21,6 +22,7 @@ struct CanvasRecord {
     int sequence = 0;  // draw order among canvases of the same order
     size_t begin = 0, end = 0;
     Gui::Rect area;
+    bool spatial = false;  // UiCanvas::spatialFocus
 };
 
 struct DrawnElement {
@@ -66,6 +68,7 @@ struct State {
     bool focusVisible = false;
     bool keysCaptured = false;
     std::vector<Candidate> candidates;
+    bool spatialCandidates = false;  // they come from a canvas with spatialFocus
 
     std::vector<Ref<UiButton>> clicks, delivering;
 };
@@ -130,13 +133,13 @@ void pointer(Vec2 p) {
     }
     if (s.gesture && (Input::pointerHeld() || Input::pointerUp())) {
         if (UiScrollView* sv = s.pressScroll.get()) {
-            if (!s.dragging && std::abs(p.y - s.pressStart.y) > DRAG_THRESHOLD) {
+            if (!s.dragging && std::abs(sv->along(p) - sv->along(s.pressStart)) > DRAG_THRESHOLD) {
                 // The drag belongs to the scroll view from here on: the button under it is not clicked.
                 s.dragging = true;
                 s.pressButton.reset();
                 sv->beginDrag();
             } else if (s.dragging) {
-                sv->dragBy(p.y - s.lastPointer.y);
+                sv->dragBy(sv->along(p) - sv->along(s.lastPointer));
             }
         }
         s.lastPointer = p;
@@ -167,8 +170,10 @@ void wheel(Vec2 p) {
 void gatherCandidates() {
     State& s = state();
     s.candidates.clear();
+    s.spatialCandidates = false;
     for (size_t ci : s.topDown) {
         const CanvasRecord& c = s.current.canvases[ci];
+        s.spatialCandidates = c.spatial;
         bool blocked = false;
         for (size_t i = c.end; i-- > c.begin;) {
             const UiHit& h = s.current.hits[i];
@@ -197,11 +202,33 @@ void gatherCandidates() {
     }
 }
 
+Vec2 centre(const Gui::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+// The candidate nearest to from in the direction dir (a unit axis), or from itself when none lies that
+// way. Nearness counts the distance across the direction twice, so the neighbour in the same row (or
+// column) wins over a closer one diagonally.
+int nearestToward(const std::vector<Candidate>& v, int from, Vec2 dir) {
+    const Vec2 c = centre(v[static_cast<size_t>(from)].rect);
+    int best = from;
+    float bestScore = 0;
+    for (int i = 0; i < static_cast<int>(v.size()); i++) {
+        if (i == from) continue;
+        const Vec2 d = centre(v[static_cast<size_t>(i)].rect) - c;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 0.5f) continue;
+        const float score = ahead + 2 * std::abs(d.x * dir.y - d.y * dir.x);
+        if (best == from || score < bestScore) best = i, bestScore = score;
+    }
+    return best;
+}
+
 void keys() {
     State& s = state();
     // Left and right (keys, A/D, the d-pad) move along a row of buttons as up and down do along a column.
-    bool next = Input::keyDown(Key::Down) || Input::keyDown(Key::Tab) || Input::moveRightPressed();
-    bool previous = Input::keyDown(Key::Up) || Input::moveLeftPressed();
+    const bool down = Input::keyDown(Key::Down), up = Input::keyDown(Key::Up), tab = Input::keyDown(Key::Tab);
+    const bool right = Input::moveRightPressed(), left = Input::moveLeftPressed();
+    bool next = down || tab || right;
+    bool previous = up || left;
     bool submit = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
     s.keysCaptured = false;
     if (!next && !previous && !submit && !s.focusVisible) return;
@@ -216,7 +243,9 @@ void keys() {
     }
     s.keysCaptured = next || previous || submit;
     int target = current;
-    if (next) target = current < 0 ? 0 : (current + 1) % n;
+    if (s.spatialCandidates && current >= 0 && !tab && (next || previous))
+        target = nearestToward(s.candidates, current, down ? Vec2{0, 1} : up ? Vec2{0, -1} : right ? Vec2{1, 0} : Vec2{-1, 0});
+    else if (next) target = current < 0 ? 0 : (current + 1) % n;
     else if (previous) target = current < 0 ? n - 1 : (current + n - 1) % n;
     else if (current < 0) target = 0;  // the focused button went away (a pop-up opened): its first one
     if (submit && s.focusVisible && current >= 0 && target == current) s.clicks.push_back(s.candidates[current].button);
@@ -293,7 +322,7 @@ void beginCanvas(const UiCanvas& canvas, int sortingOrder, const Gui::Rect& area
         }
     s.building.frame = Time::frameCount();
     size_t at = s.building.hits.size();
-    s.building.canvases.push_back({&canvas, sortingOrder, s.canvasSequence++, at, at, area});
+    s.building.canvases.push_back({&canvas, sortingOrder, s.canvasSequence++, at, at, area, canvas.spatialFocus});
 }
 
 void addHit(const UiHit& hit) { state().building.hits.push_back(hit); }

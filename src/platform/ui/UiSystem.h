@@ -12,8 +12,9 @@
 //
 // Keyboard and gamepad: Down, Right or Tab moves the focus to the next button, Up or Left to the
 // previous one, in reading order, among the interactable, navigable buttons of the topmost canvas that
-// has any (and above any full-screen raycast target). Enter or Space (gamepad A) clicks the focused button. The
-// focus outline shows from the first navigation key until the pointer is used again.
+// has any (and above any full-screen raycast target); on a canvas with spatialFocus the arrows go to the
+// nearest button in their direction instead (Tab still reads on). Enter or Space (gamepad A) clicks the
+// focused button. The focus outline shows from the first navigation key until the pointer is used again.
 
 #include "platform/render/Gui.h"
 #include "platform/scene/Handle.h"

@@ -1,10 +1,12 @@
 // A vertical list in a viewport: wheel scrolling clamped to the content, clipping of drawing and of
 // the pointer, dragging (which takes the press from the button under it), springing back, and the
-// focus scrolling a button into view.
+// focus scrolling a button into view. A horizontal strip of two rows of tiles: the same along x, with
+// the arrows moving the focus tile to tile, and centring on a tile.
 
 #include "UiTestScene.h"
 
 #include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiSystem.h"
 
 #include <array>
@@ -108,6 +110,90 @@ TEST_F(UiScrollViewTest, FocusScrollsTheFocusedButtonIntoView) {
     EXPECT_FLOAT_EQ(scroll->scrollOffset(), 6 * 150 - 500);
     key(Key::Enter);
     EXPECT_EQ(clicks[5], 1);
+}
+
+// Twelve tiles in two rows, six columns of 200 in a 500-wide viewport (as the customise screen's strips).
+class UiStripTest : public UiTestScene {
+public:
+    void SetUp() override {
+        UiTestScene::SetUp();
+        GameObject* root = canvas();
+        root->getComponent<UiCanvas>()->spatialFocus = true;
+        GameObject* view = box(root, {100, 200, 500, 400}, "Strip");
+        scroll = view->addComponent<UiScrollView>();
+        scroll->axis = UiScrollView::Axis::Horizontal;
+        scroll->inertia = false;
+        for (int i = 0; i < 12; i++)
+            tiles[i] = button(view, {(i / 2) * 200.0f, (i % 2) * 200.0f, 180, 180}, &clicks[i], "Tile");
+        below = button(root, {250, 700, 200, 100}, &belowClicks, "Below");
+        frame();
+    }
+    int focusedTile() const {
+        for (int i = 0; i < 12; i++)
+            if (UiSystem::focused() == tiles[i]) return i;
+        return UiSystem::focused() == below ? 100 : -1;
+    }
+    UiScrollView* scroll = nullptr;
+    std::array<UiButton*, 12> tiles{};
+    std::array<int, 12> clicks{};
+    UiButton* below = nullptr;
+    int belowClicks = 0;
+};
+
+TEST_F(UiStripTest, TheWheelAndADragAlongTheStripScrollItAndADragIsNoClick) {
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 6 * 200 - 20 - 500) << "the content ends at the last tile's right edge";
+    frame([] {
+        Input::pointerMove({300, 300});
+        Input::addWheel(-2);
+    });
+    EXPECT_FLOAT_EQ(scroll->scrollOffset(), 240);
+    scroll->setScrollOffset(0);
+    press({500, 300});
+    for (float x = 480; x >= 300; x -= 20) move({x, 300});
+    EXPECT_FLOAT_EQ(scroll->scrollOffset(), 180) << "follows the pointer from the first move past the threshold";
+    release({300, 300});
+    EXPECT_EQ(clicks, (std::array<int, 12>{}));
+    // Up and down do not drag a horizontal strip: a press that wanders down stays a tap.
+    press({150, 300});
+    move({150, 340});
+    release({150, 340});
+    EXPECT_EQ(std::accumulate(clicks.begin(), clicks.end(), 0), 1);
+}
+
+TEST_F(UiStripTest, ArrowsMoveTileToTileAndTheFocusedTileIsScrolledIntoView) {
+    key(Key::Tab);
+    ASSERT_EQ(focusedTile(), 0);
+    struct Step {
+        Key key;
+        int focused;
+    };
+    // Right along the top row, Down to the tile below, Left back, Down again to the button under the
+    // strip, Up to the row above it; a key with nothing that way keeps the focus.
+    const Step steps[] = {{Key::Right, 2}, {Key::Right, 4}, {Key::Right, 6}, {Key::Down, 7},  {Key::Left, 5},
+                          {Key::Up, 4},    {Key::Up, 4},    {Key::Down, 5},  {Key::Down, 100}, {Key::Up, 5}};
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(focusedTile(), s.focused) << "after key " << static_cast<int>(s.key);
+    }
+    for (int i = 0; i < 5; i++) key(Key::Right);
+    ASSERT_EQ(focusedTile(), 11);
+    Gui::Rect tile = tiles[11]->gameObject().getComponent<UiRect>()->rect();
+    EXPECT_GE(tile.x, 100 - 0.01f);
+    EXPECT_LE(tile.x + tile.w, 600 + 0.01f) << "scrolled into view";
+    key(Key::Enter);
+    EXPECT_EQ(clicks[11], 1);
+}
+
+TEST_F(UiStripTest, CentringOnATileWorksInTheFrameTheStripWasBuilt) {
+    // New tiles and a centring before any drawing has measured them.
+    GameObject* view = &scroll->gameObject();
+    for (int i = 12; i < 20; i++) button(view, {(i / 2) * 200.0f, (i % 2) * 200.0f, 180, 180}, &belowClicks);
+    scroll->measure();
+    EXPECT_FLOAT_EQ(scroll->maxOffset(), 10 * 200 - 20 - 500);
+    scroll->centerOn(5 * 200 + 90);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset(), 1090 - 250);
+    scroll->centerOn(90);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset(), 0) << "as far as the start allows";
 }
 
 }  // namespace
