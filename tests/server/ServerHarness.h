@@ -125,3 +125,20 @@ std::string makePng(unsigned w, unsigned h, bool withText = true);
 std::pair<unsigned, unsigned> pngSize(const std::string& png);
 
 }  // namespace zv::server::test
+
+namespace zv::server::test {
+
+// The API suite's fixture: one running server per test, over the parameter's database.
+class ApiTest : public testing::TestWithParam<TestDatabase> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available()) GTEST_SKIP() << GetParam().engine << " is not available here";
+        server_ = std::make_unique<RunningServer>(GetParam());
+    }
+    RunningServer& server() { return *server_; }
+    TestClient& http() { return server_->client(); }
+
+    std::unique_ptr<RunningServer> server_;
+};
+
+}  // namespace zv::server::test
