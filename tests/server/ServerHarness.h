@@ -42,6 +42,7 @@ struct TestDatabase {
     std::function<bool()> available = [] { return true; };
 };
 TestDatabase sqliteTestDatabase();
+inline void PrintTo(const TestDatabase& db, std::ostream* out) { *out << db.engine; }
 std::string testDatabaseName(const testing::TestParamInfo<TestDatabase>& info);
 
 class ManualClock : public Clock {
