@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev libopenal-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libssl-dev libpng-dev
   xvfb sox python3 valgrind
   libpqxx-dev postgresql wrk
 )
