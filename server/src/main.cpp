@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<Storage> storage;
     try {
-        storage = StorageFactory::open(options->db);
+        storage = StorageFactory::open(options->db, options->dbPool);
     } catch (const StorageError& e) {
         log->warn(std::string("cannot open the database: ") + e.what());
         return 1;
