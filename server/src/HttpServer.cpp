@@ -39,6 +39,8 @@ HttpServer::HttpServer(Api& api, ServerLog* log, bool trustProxy)
     http_->Patch(".*", handler);
     http_->Delete(".*", handler);
     http_->set_payload_max_length(RequestLimits::MAX_BODY_BYTES);
+    // An answer goes out whole at once: Nagle's wait would hold its last segment for the client's ACK.
+    http_->set_tcp_nodelay(true);
     // What httplib answers by itself (a body past the limit, a method it does not route) is JSON too.
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

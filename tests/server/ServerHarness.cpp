@@ -29,6 +29,7 @@ ApiSettings unlimitedSettings() {
 
 TestClient::TestClient(int port) : http_(std::make_unique<httplib::Client>("127.0.0.1", port)) {
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);
 }
 
 TestClient::~TestClient() = default;

@@ -42,6 +42,7 @@ struct TestDatabase {
     std::function<bool()> available = [] { return true; };
 };
 TestDatabase sqliteTestDatabase();
+inline void PrintTo(const TestDatabase& db, std::ostream* out) { *out << db.engine; }
 std::string testDatabaseName(const testing::TestParamInfo<TestDatabase>& info);
 
 class ManualClock : public Clock {
@@ -123,5 +124,22 @@ private:
 std::string makePng(unsigned w, unsigned h, bool withText = true);
 // The size of a PNG; {0, 0} when it cannot be read.
 std::pair<unsigned, unsigned> pngSize(const std::string& png);
+
+}  // namespace zv::server::test
+
+namespace zv::server::test {
+
+// The API suite's fixture: one running server per test, over the parameter's database.
+class ApiTest : public testing::TestWithParam<TestDatabase> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available()) GTEST_SKIP() << GetParam().engine << " is not available here";
+        server_ = std::make_unique<RunningServer>(GetParam());
+    }
+    RunningServer& server() { return *server_; }
+    TestClient& http() { return server_->client(); }
+
+    std::unique_ptr<RunningServer> server_;
+};
 
 }  // namespace zv::server::test
