@@ -199,10 +199,18 @@ std::vector<ScoreEntry> rankedFromOne(const pqxx::result& r) {
 
 }  // namespace
 
-PgStorage::PgStorage(const std::string& url, int poolSize) {
+namespace {
+PgPool::Options poolOfSize(int size) {
     PgPool::Options options;
-    options.size = static_cast<std::size_t>(std::max(1, poolSize));
-    pool_ = std::make_unique<PgPool>(url, options, prepareAll);
+    options.size = static_cast<std::size_t>(std::max(1, size));
+    return options;
+}
+}  // namespace
+
+PgStorage::PgStorage(const std::string& url, int poolSize) : PgStorage(url, poolOfSize(poolSize)) {}
+
+PgStorage::PgStorage(const std::string& url, const PgPool::Options& options)
+    : pool_(std::make_unique<PgPool>(url, options, prepareAll)) {
     migrate();
 }
 
@@ -408,10 +416,9 @@ Result<std::vector<ScoreEntry>> PgStorage::friendScores(const std::string& token
 }
 
 std::string PgStorage::topScoresPlan(const BoardOrder& board, int limit) {
+    // The planner's choice depends on the table's statistics: on a board of a few rows it rightly reads
+    // the one page and sorts it; from a few hundred rows on it walks the ranking index and stops at the limit.
     return transaction([&](pqxx::work& w) {
-        // On a board of a few rows the planner rightly reads the one page and sorts it; what the plan
-        // must show is that the ranking index serves the order, as it does once a board is large.
-        w.exec("SET LOCAL enable_seqscan = off");
         std::string out;
         for (const auto& row : w.exec_prepared("explain_top_scores", board.name, int64_t{limit}))
             out += row[0].as<std::string>() + "\n";

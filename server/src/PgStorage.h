@@ -24,6 +24,8 @@ public:
     // Connects, applies the missing migrations and keeps `poolSize` connections for the requests;
     // throws StorageError when the database cannot be reached or holds a newer schema than this program.
     PgStorage(const std::string& url, int poolSize);
+    // The same with every setting of the pool (tests shorten its waits).
+    PgStorage(const std::string& url, const PgPool::Options& options);
     ~PgStorage() override;
     PgStorage(const PgStorage&) = delete;
     PgStorage& operator=(const PgStorage&) = delete;
