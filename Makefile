@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test test-shuffle test-asan bench clean
+.PHONY: setup build play test test-shuffle test-asan bench clean server play-online
 
 setup:
 	@bash scripts/setup.sh
@@ -49,6 +49,24 @@ fuzz: setup
 	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS) -- --no-print-directory
 	@fuzz/run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 # --- end performance and reliability ---
+
+# --- online service ---
+# server: zorvane-server on loopback, its database and log in the user's data folder.
+# play-online: that server in the background and the game pointed at it; the server stops with the game.
+SERVER_DATA ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/zorvane-server
+SERVER_LISTEN ?= 127.0.0.1:8270
+SERVER_ARGS = --db sqlite:$(SERVER_DATA)/server.sqlite3 --listen $(SERVER_LISTEN) --log $(SERVER_DATA)/server.log
+
+server: build
+	@mkdir -p "$(SERVER_DATA)"
+	./build/zorvane-server $(SERVER_ARGS)
+
+play-online: build
+	@mkdir -p "$(SERVER_DATA)"
+	@./build/zorvane-server $(SERVER_ARGS) & server=$$!; \
+	trap 'kill $$server 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
+	./build/zorvane --server http://$(SERVER_LISTEN)
+# --- end online service ---
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz

@@ -56,7 +56,7 @@ ApiResponse SavedGameRoutes::write(Call& call) {
     if (r.outcome == Outcome::Conflict)
         return ApiResponse::json(409, Json{{"error", "conflict"},
                                            {"message", "another device wrote first"},
-                                           {"stored", metaJson(r.value)}});
+                                           {"stored", r.value.version > 0 ? metaJson(r.value) : Json(nullptr)}});
     if (!r.ok()) return Call::failure(r.outcome);
     return ApiResponse::json(200, metaJson(r.value));
 }

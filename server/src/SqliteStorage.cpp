@@ -82,10 +82,6 @@ int64_t sortKey(const BoardOrder& board, int64_t value) {
     return board.lowerIsBetter ? value : -value;
 }
 
-// The columns every listed player carries, from players p.
-constexpr const char* PLAYER_COLUMNS =
-    "p.id, COALESCE(p.name, ''), p.character_id, EXISTS (SELECT 1 FROM pictures WHERE player_id = p.id)";
-
 constexpr const char* SELECT_CALLER = "SELECT id FROM players WHERE token_hash = ?";
 constexpr const char* SELECT_ACCOUNT =
     "SELECT p.id, COALESCE(p.name, ''), p.friend_code, p.character_id, "

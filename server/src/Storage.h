@@ -8,7 +8,9 @@
 // a player id from a request as the owner of what it writes: it writes only the caller's rows.
 // Values reach a storage already checked (sizes, ranges, forms); the engines bind every value as a
 // parameter of a prepared statement and never build SQL text from one.
-// A failure of the database itself throws StorageError; the API answers it with 503.
+// A failure of the database itself throws StorageError; the API answers it with 503. An engine whose
+// database server does not answer (yet, or any more) may still be made: ping() is then false, and it
+// answers again once the server is back.
 // An engine may be called from several threads at once.
 
 #include "StorageRecords.h"

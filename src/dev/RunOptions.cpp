@@ -24,6 +24,7 @@ namespace {
 bool autoplay = false;
 bool autoplayContinue = false;
 float skill = 1.0f;
+std::string serverUrl;
 }  // namespace
 
 void declareFlags() {
@@ -39,6 +40,7 @@ void declareFlags() {
     declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
     declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
     declare({"--pictures-dir", "DIR", "where shared pictures go (default: the user's pictures folder)"});
+    declare({"--server", "URL", "the online service (zorvane-server), e.g. http://127.0.0.1:8270 (kept for the online client)"});
 }
 
 bool apply() {
@@ -78,8 +80,11 @@ bool apply() {
         return false;
     }
     PicturesFolder::setOverride(pictures);
+    serverUrl = CommandLine::get("--server").value_or("");
     return true;
 }
+
+const std::string& server() { return serverUrl; }
 
 std::string startScene() {
     if (auto s = CommandLine::get("--scene")) return *s;

@@ -14,6 +14,8 @@ bool apply();
 // once (--mode, or --autoplay, which plays Normal without one), so that a script's frame numbers count
 // from the run's scene as they always did; else empty: the engine's own first scene, the loading screen.
 std::string startScene();
+// The online service's address that --server gave (empty without it), kept for the online client.
+const std::string& server();
 // Creates what must live across every scene load (the autoplayer); called once the engine is up.
 void setUpScene();
 // Closes what the flags opened for writing (--dump-track, --sound-log) once the run is over; false, after a log line

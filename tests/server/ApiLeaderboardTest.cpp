@@ -5,6 +5,9 @@
 
 #include "ScoreRules.h"
 
+#include <atomic>
+#include <thread>
+
 namespace zv::server::test {
 namespace {
 
@@ -158,6 +161,40 @@ TEST_P(ApiTest, ValuesNoRunCanReachAreRefused) {
     // Nothing refused reached a board.
     Answer top = http().get("/v1/leaderboards/time_attack_50/top", p.token);
     EXPECT_EQ(values(top), (std::vector<int64_t>{fastest50}));
+}
+
+}  // namespace
+}  // namespace zv::server::test
+
+namespace zv::server::test {
+namespace {
+
+TEST_P(ApiTest, PlayersPostingAtOnceEachKeepTheirBestAndNoRequestFails) {
+    constexpr int PLAYERS = 8, POSTS = 25;
+    std::vector<RunningServer::Player> players;
+    for (int i = 0; i < PLAYERS; i++) players.push_back(server().newPlayer("Racer" + std::to_string(i)));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < PLAYERS; i++)
+        threads.emplace_back([&, i] {
+            TestClient client(server().port());
+            for (int k = 1; k <= POSTS; k++) {
+                // Values go up and down: the best is the middle one, 100 * i + 13.
+                int64_t value = 100 * i + (k <= 13 ? k : 26 - k);
+                Answer a = client.call("POST", "/v1/leaderboards/Hero/scores", players[i].token,
+                                       Json{{"value", value}, {"runMs", LONG_RUN_MS}});
+                if (a.status != 200) failures++;
+                Answer top = client.get("/v1/leaderboards/Hero/top?count=100", players[i].token);
+                if (top.status != 200) failures++;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures, 0);
+    Answer top = http().get("/v1/leaderboards/Hero/top?count=100", players[0].token);
+    std::vector<int64_t> best;
+    for (int i = PLAYERS - 1; i >= 0; i--) best.push_back(100 * i + 13);
+    EXPECT_EQ(values(top), best);
+    EXPECT_EQ(ranks(top), (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ TEST_P(ApiTest, ASavedGameWriteNamesTheVersionItReplacesAndLosesToAnotherDevices
     auto p = server().newPlayer();
     const std::string path = "/v1/me/saves/zv_save";
     EXPECT_EQ(http().get(path, p.token).status, 404);
+    Answer nothingThere = http().call("PUT", path, p.token, save("stale", 1, "x", 4));
+    EXPECT_EQ(nothingThere.status, 409);
+    EXPECT_TRUE(nothingThere.json["stored"].is_null());
 
     std::string record = R"({"diamonds":"120","highscore_1":"42"})";
     Answer first = http().call("PUT", path, p.token, save("Level 3 saved 2026-12-24 12:00", 125'000, record, 0));
