@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Api api(*storage, clock, log.get(), options->api);
     HttpServer http(api, log.get(), options->trustProxy);
+    http.setWorkerThreads(options->threads);
     if (!http.bind(options->host, options->port)) {
         log->warn("cannot listen on " + options->host + ":" + std::to_string(options->port));
         return 1;
