@@ -53,6 +53,7 @@ fuzz: setup
 # --- online service ---
 # server: zorvane-server on loopback, its database and log in the user's data folder.
 # play-online: that server in the background and the game pointed at it; the server stops with the game.
+# GAME_ARGS adds the game's own flags (make play-online GAME_ARGS="--mode hard").
 SERVER_DATA ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/zorvane-server
 SERVER_LISTEN ?= 127.0.0.1:8270
 SERVER_ARGS = --db sqlite:$(SERVER_DATA)/server.sqlite3 --listen $(SERVER_LISTEN) --log $(SERVER_DATA)/server.log
@@ -65,7 +66,7 @@ play-online: build
 	@mkdir -p "$(SERVER_DATA)"
 	@./build/zorvane-server $(SERVER_ARGS) & server=$$!; \
 	trap 'kill $$server 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
-	./build/zorvane --server http://$(SERVER_LISTEN)
+	./build/zorvane --server http://$(SERVER_LISTEN) $(GAME_ARGS)
 # --- end online service ---
 
 # --- online service on PostgreSQL, load and faults ---

@@ -14,7 +14,8 @@ struct ApiResponse {
     int retryAfterSeconds = 0;  // with 429: when to come back (the Retry-After header)
 
     static ApiResponse json(int status, const Json& value) {
-        return {status, "application/json", value.dump(), 0};
+        // Every text stored was checked as UTF-8; should one slip through, it is replaced, not thrown.
+        return {status, "application/json", value.dump(-1, ' ', false, Json::error_handler_t::replace), 0};
     }
     // {"error": code, "message": message}: code is stable for programs, message is for people.
     static ApiResponse error(int status, const std::string& code, const std::string& message) {

@@ -16,7 +16,7 @@ enum class SqlDialect { Sqlite, Postgresql };
 struct Migration {
     int version;       // 1, 2, ... in order
     const char* name;  // what it does, in a few words
-    const char* sql;   // statements separated by ';', with placeholders
+    const char* sql;   // statements separated by ';' (so none holds one inside), with placeholders
 
     // The statements for one engine, placeholders filled in, one statement per element.
     std::vector<std::string> statements(SqlDialect dialect) const;

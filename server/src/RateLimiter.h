@@ -12,8 +12,8 @@ namespace zv::server {
 
 class RateLimiter {
 public:
-    // perSecond 0 lets everything through.
-    RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
+    // perSecond 0 lets everything through; a bucket holds one request at least.
+    RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst < 1 ? 1 : burst) {}
 
     // Takes one request from key's bucket at nowMs (a monotonic time); false when it is empty, with
     // *retryAfterSeconds (when given) the whole seconds until one is there again.

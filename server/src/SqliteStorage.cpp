@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace zv::server {
@@ -546,16 +547,14 @@ Result<std::vector<ScoreEntry>> SqliteStorage::friendScores(const std::string& t
 
 std::string SqliteStorage::topScoresPlan(const BoardOrder& board, int limit) {
     Lease lease(*this);
-    sqlite3_stmt* s = nullptr;
+    sqlite3_stmt* raw = nullptr;
     std::string sql = std::string("EXPLAIN QUERY PLAN ") + TOP_SCORES;
-    if (sqlite3_prepare_v2(db(), sql.c_str(), -1, &s, nullptr) != SQLITE_OK) fail("explain");
+    if (sqlite3_prepare_v2(db(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) fail("explain");
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(raw, sqlite3_finalize);
+    Statement plan(db(), raw);
+    plan.with(board.name, int64_t{limit});
     std::string out;
-    {
-        Statement plan(db(), s);
-        plan.with(board.name, int64_t{limit});
-        while (plan.step()) out += plan.text(3) + "\n";
-    }
-    sqlite3_finalize(s);
+    while (plan.step()) out += plan.text(3) + "\n";
     return out;
 }
 

@@ -137,6 +137,23 @@ TEST_P(ApiTest, ATokenBucketPerTokenAndPerAddressAnswers429PastItsRate) {
     EXPECT_EQ(limited.client().get("/v1/health").status, 200);
 }
 
+TEST_P(ApiTest, TheClientsAddressIsTheProxysHeaderOnlyBehindAProxy) {
+    ApiSettings oneAccountEach = unlimitedSettings();
+    oneAccountEach.addressRate = 1;
+    oneAccountEach.addressBurst = 1;
+    auto accountFrom = [](RunningServer& s, const std::string& address) {
+        return s.client().send("POST", "/v1/accounts", "", "", "application/json", {{"X-Real-IP", address}}).status;
+    };
+    RunningServer behindProxy(GetParam(), oneAccountEach, true);
+    EXPECT_EQ(accountFrom(behindProxy, "198.51.100.7"), 201);
+    EXPECT_EQ(accountFrom(behindProxy, "198.51.100.7"), 429);
+    EXPECT_EQ(accountFrom(behindProxy, "203.0.113.9"), 201);
+    // Reached directly, a client cannot pick its address.
+    RunningServer direct(GetParam(), oneAccountEach, false);
+    EXPECT_EQ(accountFrom(direct, "198.51.100.7"), 201);
+    EXPECT_EQ(accountFrom(direct, "203.0.113.9"), 429);
+}
+
 TEST_P(ApiTest, TheLogHoldsNoTokenSecretOrPersonalField) {
     std::vector<std::string> secrets;
     {

@@ -77,11 +77,11 @@ Answer TestClient::send(const std::string& method, const std::string& path, cons
 
 // --- server ---
 
-RunningServer::RunningServer(const TestDatabase& db, const ApiSettings& settings) {
+RunningServer::RunningServer(const TestDatabase& db, const ApiSettings& settings, bool trustProxy) {
     log_ = std::make_unique<ServerLog>(logFile(), false);
     storage_ = StorageFactory::open(db.freshUrl(dir_));
     api_ = std::make_unique<Api>(*storage_, clock_, log_.get(), settings);
-    http_ = std::make_unique<HttpServer>(*api_, log_.get(), false);
+    http_ = std::make_unique<HttpServer>(*api_, log_.get(), trustProxy);
     if (!http_->bind("127.0.0.1", 0)) throw std::runtime_error("cannot bind a port on loopback");
     // The socket listens from bind on: a client may connect before the loop runs.
     thread_ = std::thread([this] {

@@ -88,7 +88,8 @@ private:
 
 class RunningServer {
 public:
-    explicit RunningServer(const TestDatabase& db, const ApiSettings& settings = unlimitedSettings());
+    explicit RunningServer(const TestDatabase& db, const ApiSettings& settings = unlimitedSettings(),
+                           bool trustProxy = false);
     ~RunningServer();
 
     int port() const { return http_->port(); }
