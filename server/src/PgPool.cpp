@@ -66,6 +66,13 @@ PgPool::Lease PgPool::lease() {
     return Lease(this, index, slot.connection.get());
 }
 
+void PgPool::openAll() {
+    std::vector<Lease> held;
+    held.reserve(slots_.size());
+    // Leases made while others are held: each takes a slot of its own, so every slot connects.
+    for (std::size_t i = 0; i < slots_.size(); i++) held.push_back(lease());
+}
+
 void PgPool::giveBack(std::size_t index, bool broken) {
     std::unique_ptr<pqxx::connection> dead;
     std::vector<std::unique_ptr<pqxx::connection>> idle;

@@ -51,6 +51,8 @@ public:
 
     // A connection for one request; throws PgUnavailable. The lease gives it back when it ends.
     Lease lease();
+    // Opens every connection now, so that the first requests do not wait for them; throws PgUnavailable.
+    void openAll();
 
     // The URL with the pool's connect timeout added (what the connections use).
     const std::string& connectionString() const { return connectionString_; }

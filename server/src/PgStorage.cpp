@@ -212,6 +212,7 @@ PgStorage::PgStorage(const std::string& url, int poolSize) : PgStorage(url, pool
 PgStorage::PgStorage(const std::string& url, const PgPool::Options& options)
     : pool_(std::make_unique<PgPool>(url, options, prepareAll)) {
     migrate();
+    pool_->openAll();
 }
 
 PgStorage::~PgStorage() = default;
