@@ -69,5 +69,18 @@ play-online: build
 	./build/zorvane --server http://$(SERVER_LISTEN) $(GAME_ARGS)
 # --- end online service ---
 
+# --- online service on PostgreSQL, load and faults ---
+# test-pg: the server's suite and its fault runs on a throw-away PostgreSQL cluster (scripts/test-pg).
+# load: the server on each engine under wrk, 64 connections for LOAD_SECONDS (scripts/server-load).
+LOAD_SECONDS ?= 30
+.PHONY: test-pg load
+
+test-pg: build
+	@JOBS=$(JOBS) scripts/test-pg
+
+load: build
+	@scripts/server-load --seconds $(LOAD_SECONDS)
+# --- end online service on PostgreSQL, load and faults ---
+
 clean:
 	rm -rf build build-debug build-asan build-fuzz

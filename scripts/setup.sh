@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev libpng-dev
   xvfb sox python3 valgrind
+  libpqxx-dev postgresql wrk
 )
 
 missing=()

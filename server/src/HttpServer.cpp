@@ -8,8 +8,12 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 namespace zv::server {
 namespace {
+
+constexpr size_t KEEP_ALIVE_REQUESTS = 10000;
 
 void write(const ApiResponse& answer, httplib::Response& res) {
     res.status = answer.status;
@@ -41,6 +45,17 @@ HttpServer::HttpServer(Api& api, ServerLog* log, bool trustProxy)
     http_->set_payload_max_length(RequestLimits::MAX_BODY_BYTES);
     // An answer goes out whole at once: Nagle's wait would hold its last segment for the client's ACK.
     http_->set_tcp_nodelay(true);
+    // httplib closes a kept-alive connection after 5 requests by default, and its listen backlog is 5:
+    // under load every client then reconnects often, and the connects past the backlog wait a second for
+    // their SYN to be sent again. A connection is kept for many requests instead.
+    http_->set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
+    // The listening socket, to lengthen httplib's backlog of 5 (a build-time setting of the library)
+    // once it is bound: 64 clients connecting at once overflowed it, and the dropped connects came a
+    // second late.
+    http_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     // What httplib answers by itself (a body past the limit, a method it does not route) is JSON too.
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
@@ -60,11 +75,17 @@ HttpServer::~HttpServer() = default;
 bool HttpServer::bind(const std::string& host, int port) {
     if (port == 0) {
         port_ = http_->bind_to_any_port(host);
-        return port_ > 0;
+    } else if (http_->bind_to_port(host, port)) {
+        port_ = port;
     }
-    if (!http_->bind_to_port(host, port)) return false;
-    port_ = port;
+    if (port_ <= 0) return false;
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     return true;
+}
+
+void HttpServer::setWorkerThreads(int threads) {
+    size_t n = static_cast<size_t>(threads < 1 ? 1 : threads);
+    http_->new_task_queue = [n] { return new httplib::ThreadPool(n); };
 }
 
 bool HttpServer::serve() { return http_->listen_after_bind(); }

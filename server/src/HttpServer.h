@@ -30,12 +30,16 @@ public:
     void stop();
     // True once serve() is accepting connections.
     bool running() const;
+    // The threads that serve connections, before serve(). httplib gives a connection one thread for as
+    // long as it stays open, so fewer threads than open connections makes the others wait their turn.
+    void setWorkerThreads(int threads);
 
 private:
     Api& api_;
     ServerLog* log_;
     bool trustProxy_;
     int port_ = 0;
+    int listenSocket_ = -1;
     std::unique_ptr<httplib::Server> http_;
 };
 

@@ -17,9 +17,12 @@ std::optional<double> rate(const std::string& text) {
 }  // namespace
 
 std::string ServerOptions::usage() {
-    return "usage: zorvane-server --db URL [--listen HOST:PORT] [--log FILE] [--trust-proxy]\n"
+    return "usage: zorvane-server --db URL [--db-pool N] [--threads N] [--listen HOST:PORT] [--log FILE]\n"
+           "                      [--trust-proxy]\n"
            "                      [--token-rate N] [--token-burst N] [--address-rate N] [--address-burst N]\n"
            "  --db URL            sqlite:PATH (a file, made when missing) or postgresql://USER@HOST/DB\n"
+           "  --db-pool N         connections kept to a PostgreSQL database (default 8, 1 to 512)\n"
+           "  --threads N         threads serving connections, each one open connection (default 64)\n"
            "  --listen HOST:PORT  where to serve plain HTTP (default 127.0.0.1:8270; port 0: any free one)\n"
            "  --log FILE          also write the log to FILE (appending)\n"
            "  --trust-proxy       take the client's address from X-Real-IP (only behind a reverse proxy)\n"
@@ -51,6 +54,18 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             if (StorageFactory::engineOf(value).empty())
                 return fail("--db expects sqlite:PATH or postgresql://...");
             o.db = value;
+        } else if (flag == "--db-pool") {
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 512)
+                return fail("--db-pool expects a number from 1 to 512");
+            o.dbPool = n;
+        } else if (flag == "--threads") {
+            int n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 4096)
+                return fail("--threads expects a number from 1 to 4096");
+            o.threads = n;
         } else if (flag == "--listen") {
             size_t colon = value.rfind(':');
             int port = -1;

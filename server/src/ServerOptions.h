@@ -11,6 +11,8 @@ namespace zv::server {
 
 struct ServerOptions {
     std::string db;                      // a database URL (StorageFactory)
+    int dbPool = 8;                      // connections a PostgreSQL engine keeps
+    int threads = 64;                    // threads serving connections, one per open connection
     std::string host = "127.0.0.1";
     int port = 8270;                     // 0: any free port (printed at start)
     std::string logFile;                 // empty: stderr only

@@ -129,62 +129,143 @@ constexpr const char* FRIEND_ROWS_IN =
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw StorageError("sqlite: cannot open " + path + ": " + why);
+// The connection a thread's current call uses, with the storage it belongs to: several storages may
+// live in one process (the tests), and a call of one never runs inside a call of another.
+namespace {
+thread_local const SqliteStorage* currentOwner = nullptr;
+thread_local void* currentConnection = nullptr;
+}  // namespace
+
+// Makes c the calling thread's connection for as long as it lives.
+class SqliteStorage::Using {
+public:
+    Using(const SqliteStorage* owner, Connection* c)
+        : owner_(currentOwner), connection_(currentConnection) {
+        currentOwner = owner;
+        currentConnection = c;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    ~Using() {
+        currentOwner = owner_;
+        currentConnection = connection_;
+    }
+    Using(const Using&) = delete;
+    Using& operator=(const Using&) = delete;
+
+private:
+    const SqliteStorage* owner_;
+    void* connection_;
+};
+
+// A connection taken from the storage for one call and given back when the call ends.
+class SqliteStorage::Lease {
+public:
+    explicit Lease(SqliteStorage& s) : storage_(s), connection_(s.acquire()), using_(&s, connection_.get()) {}
+    ~Lease() { storage_.release(std::move(connection_)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+private:
+    SqliteStorage& storage_;
+    std::unique_ptr<Connection> connection_;
+    Using using_;
+};
+
+SqliteStorage::Connection::~Connection() {
+    for (auto& [sql, s] : statements) sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+std::unique_ptr<SqliteStorage::Connection> SqliteStorage::open() {
+    auto c = std::make_unique<Connection>();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
+        std::string why = c->db ? sqlite3_errmsg(c->db) : "out of memory";
+        throw StorageError("sqlite: cannot open " + path_ + ": " + why);
+    }
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, 5000);
+    Using use(this, c.get());
+    if (!memory_) exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
+    exec("PRAGMA foreign_keys = ON");
+    return c;
+}
+
+std::unique_ptr<SqliteStorage::Connection> SqliteStorage::acquire() {
+    std::unique_lock lock(poolMutex_);
+    if (memory_) poolFreed_.wait(lock, [&] { return !idle_.empty(); });
+    if (!idle_.empty()) {
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+    }
+    opened_++;
+    lock.unlock();
     try {
-        if (path != ":memory:") exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA synchronous = NORMAL");
-        exec("PRAGMA foreign_keys = ON");
-        migrate();
+        return open();
     } catch (...) {
-        for (auto& [sql, s] : statements_) sqlite3_finalize(s);
-        sqlite3_close(db_);
-        db_ = nullptr;
+        std::lock_guard again(poolMutex_);
+        opened_--;
         throw;
     }
 }
 
-SqliteStorage::~SqliteStorage() {
-    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
-    sqlite3_close(db_);
+void SqliteStorage::release(std::unique_ptr<Connection> c) {
+    if (!c) return;
+    {
+        std::lock_guard lock(poolMutex_);
+        idle_.push_back(std::move(c));
+    }
+    poolFreed_.notify_one();
 }
 
+SqliteStorage::Connection& SqliteStorage::conn() {
+    if (currentOwner != this || !currentConnection) throw StorageError("sqlite: no connection for this call");
+    return *static_cast<Connection*>(currentConnection);
+}
+
+SqliteStorage::SqliteStorage(const std::string& path) : path_(path), memory_(path == ":memory:") {
+    auto first = open();
+    {
+        Using use(this, first.get());
+        migrate();
+    }
+    opened_ = 1;
+    idle_.push_back(std::move(first));
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
 void SqliteStorage::fail(const char* what) {
-    throw StorageError(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db_));
+    throw StorageError(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db()));
 }
 
 void SqliteStorage::exec(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail("exec");
+    if (sqlite3_exec(db(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail("exec");
 }
 
 SqliteStorage::Statement SqliteStorage::prepare(const char* sql) {
-    auto it = statements_.find(sql);
-    if (it == statements_.end()) {
+    auto it = conn().statements.find(sql);
+    if (it == conn().statements.end()) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) fail("prepare");
-        it = statements_.emplace(sql, s).first;
+        if (sqlite3_prepare_v3(db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) fail("prepare");
+        it = conn().statements.emplace(sql, s).first;
     }
-    return Statement(db_, it->second);
+    return Statement(db(), it->second);
 }
 
 template <typename F>
 auto SqliteStorage::transaction(bool write, F&& body) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
+    std::unique_lock writer(writeMutex_, std::defer_lock);
+    if (write) writer.lock();
     exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
     try {
         auto result = body();
         exec("COMMIT");
         return result;
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }
@@ -211,7 +292,7 @@ void SqliteStorage::migrate() {
                 .run();
             exec("COMMIT");
         } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
     }
@@ -219,7 +300,7 @@ void SqliteStorage::migrate() {
 
 bool SqliteStorage::ping() {
     try {
-        std::lock_guard lock(mutex_);
+        Lease lease(*this);
         Statement s = prepare("SELECT 1");
         return s.step() && s.integer(0) == 1;
     } catch (const StorageError&) {
@@ -281,7 +362,7 @@ Result<Account> SqliteStorage::createAccount(const std::string& tokenHash, const
                         .run();
         if (!made) return {Outcome::Taken, {}};
         Statement s = prepare(SELECT_ACCOUNT);
-        s.with(int64_t{sqlite3_last_insert_rowid(db_)});
+        s.with(int64_t{sqlite3_last_insert_rowid(db())});
         if (!s.step()) fail("account just made");
         return {Outcome::Ok, readAccount(s)};
     });
@@ -465,12 +546,12 @@ Result<std::vector<ScoreEntry>> SqliteStorage::friendScores(const std::string& t
 }
 
 std::string SqliteStorage::topScoresPlan(const BoardOrder& board, int limit) {
-    std::lock_guard lock(mutex_);
+    Lease lease(*this);
     sqlite3_stmt* raw = nullptr;
     std::string sql = std::string("EXPLAIN QUERY PLAN ") + TOP_SCORES;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) fail("explain");
+    if (sqlite3_prepare_v2(db(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) fail("explain");
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(raw, sqlite3_finalize);
-    Statement plan(db_, raw);
+    Statement plan(db(), raw);
     plan.with(board.name, int64_t{limit});
     std::string out;
     while (plan.step()) out += plan.text(3) + "\n";
@@ -654,7 +735,7 @@ Outcome SqliteStorage::acceptFriend(const std::string& tokenHash, PlayerId from,
         prepare("UPDATE friends SET accepted = 1 WHERE player_id = ? AND friend_id = ? AND accepted = 0")
             .with(from, *me)
             .run();
-        if (sqlite3_changes(db_) == 0) return Outcome::NotFound;
+        if (sqlite3_changes(db()) == 0) return Outcome::NotFound;
         prepare("INSERT INTO friends (player_id, friend_id, accepted, created_ms) VALUES (?, ?, 1, ?) "
                 "ON CONFLICT (player_id, friend_id) DO UPDATE SET accepted = 1")
             .with(*me, from, nowMs)
@@ -670,7 +751,7 @@ Outcome SqliteStorage::removeFriend(const std::string& tokenHash, PlayerId other
         prepare("DELETE FROM friends WHERE (player_id = ? AND friend_id = ?) OR (player_id = ? AND friend_id = ?)")
             .with(*me, other, other, *me)
             .run();
-        return sqlite3_changes(db_) == 0 ? Outcome::NotFound : Outcome::Ok;
+        return sqlite3_changes(db()) == 0 ? Outcome::NotFound : Outcome::Ok;
     });
 }
 

@@ -1,14 +1,22 @@
 #pragma once
 // The embedded storage engine: one SQLite file in write-ahead mode (or ":memory:" for the fuzzer and
-// quick tests), the schema brought up to date when it opens. One connection, taken by one request at a
-// time: SQLite writes one transaction at a time anyway, and the statements are prepared once and kept.
+// quick tests), the schema brought up to date when it opens.
+// A connection per worker thread at a time (each with its statements prepared once and kept): in WAL
+// mode readers do not wait for each other nor for the writer, so board reads run in parallel. Writers
+// take turns on a lock of this process rather than on SQLite's busy retries, whose sleeps would show in
+// the latency. synchronous=NORMAL: a commit is safe from a crash of the server (the kill test shows it);
+// only a power loss may take the last commits back, never the database's consistency. ":memory:" is
+// one database per connection, so it keeps a single one.
 
 #include "Storage.h"
 
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,9 +81,28 @@ private:
     void migrate();
     [[noreturn]] void fail(const char* what);
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    std::map<const char*, sqlite3_stmt*> statements_;
+    struct Connection {
+        sqlite3* db = nullptr;
+        std::map<const char*, sqlite3_stmt*> statements;
+        ~Connection();
+    };
+    class Lease;
+    class Using;
+    // A connection of this storage for the calling thread's call, opened when none is idle.
+    std::unique_ptr<Connection> acquire();
+    void release(std::unique_ptr<Connection> c);
+    std::unique_ptr<Connection> open();
+    // The connection the calling thread's current call uses (inside transaction() or migrate()).
+    Connection& conn();
+    sqlite3* db() { return conn().db; }
+
+    std::string path_;
+    bool memory_ = false;
+    std::mutex poolMutex_;
+    std::condition_variable poolFreed_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+    size_t opened_ = 0;
+    std::mutex writeMutex_;
 };
 
 }  // namespace zv::server

@@ -1,5 +1,6 @@
 #include "StorageFactory.h"
 
+#include "PgStorage.h"
 #include "SqliteStorage.h"
 
 namespace zv::server {
@@ -10,10 +11,10 @@ std::string StorageFactory::engineOf(const std::string& url) {
     return {};
 }
 
-std::unique_ptr<Storage> StorageFactory::open(const std::string& url) {
+std::unique_ptr<Storage> StorageFactory::open(const std::string& url, int poolSize) {
     std::string engine = engineOf(url);
     if (engine == "sqlite") return std::make_unique<SqliteStorage>(url.substr(7));
-    if (engine == "postgresql") throw StorageError("this build of the server has no PostgreSQL engine");
+    if (engine == "postgresql") return std::make_unique<PgStorage>(url, poolSize);
     throw StorageError("a database URL starts with sqlite: or postgresql://");
 }
 

@@ -12,8 +12,8 @@ namespace zv::server {
 class StorageFactory {
 public:
     // Throws StorageError for a URL of no known engine, or when the database cannot be opened or
-    // brought up to date.
-    static std::unique_ptr<Storage> open(const std::string& url);
+    // brought up to date. poolSize: the connections a PostgreSQL engine keeps (SQLite has one).
+    static std::unique_ptr<Storage> open(const std::string& url, int poolSize = 8);
     // "sqlite", "postgresql", or empty for a URL of no known engine.
     static std::string engineOf(const std::string& url);
 };

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<Storage> storage;
     try {
-        storage = StorageFactory::open(options->db);
+        storage = StorageFactory::open(options->db, options->dbPool);
     } catch (const StorageError& e) {
         log->warn(std::string("cannot open the database: ") + e.what());
         return 1;
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Api api(*storage, clock, log.get(), options->api);
     HttpServer http(api, log.get(), options->trustProxy);
+    http.setWorkerThreads(options->threads);
     if (!http.bind(options->host, options->port)) {
         log->warn("cannot listen on " + options->host + ":" + std::to_string(options->port));
         return 1;
