@@ -31,6 +31,7 @@
 #include "progress/Prefs.h"
 #include "screens/TitleController.h"
 #include "skills/SkillsModel.h"
+#include "support/HeardSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,7 @@
 namespace zv {
 namespace {
 
-struct Heard : SoundObserver {
-    std::vector<std::string> names;
-    void soundPlayed(const std::string& name, float, float) override { names.push_back(name); }
-    int count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
-};
+using Heard = test::HeardSounds;
 
 // The first character of the shipped catalogue that is bought with diamonds: its id and price.
 std::pair<int32_t, int32_t> firstCharacterForSale() {

@@ -7,6 +7,7 @@
 #include "game/ContinueGameController.h"
 #include "platform/services/App.h"
 #include "platform/services/RewardedVideo.h"
+#include "support/HeardSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@
 namespace zv {
 namespace {
 
-struct Heard : SoundObserver {
-    std::vector<std::string> names;
-    void soundPlayed(const std::string& name, float, float) override { names.push_back(name); }
-    int count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
-};
+using Heard = test::HeardSounds;
 
 class ContinueSoundsTest : public test::GameSceneFixture {
 public:

@@ -11,6 +11,7 @@
 #include "progress/DiamondsModel.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -74,7 +75,7 @@ TEST(StoredRowsRun, ARunKeepsWhatItReadsAndLeavesWhatItCannotRead) {
         }
         Settings::store().openInMemory();
 
-        const std::string game = std::string(ZORVANE_BINARY) + " --headless --autoplay --frames 3000 --data-dir " + data;
+        const std::string game = fmt::format("{} --headless --autoplay --frames 3000 --data-dir {}", ZORVANE_BINARY, data);
         ASSERT_EQ(std::system((game + " >/dev/null 2>&1").c_str()), 0);
 
         if (*c.unreadableKey == 0) {

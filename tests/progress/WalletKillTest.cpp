@@ -6,6 +6,7 @@
 #include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@ bool anyMovedAside(const std::string& dir) {
 TEST(WalletKillTest, AKilledRunKeepsTheLastFlushedBalanceOrMore) {
     test::TempDir dir;
     std::string data = dir.file("data");
-    std::string game = std::string(ZORVANE_BINARY) + " --headless --autoplay --mode normal --data-dir " + data;
+    std::string game = fmt::format("{} --headless --autoplay --mode normal --data-dir {}", ZORVANE_BINARY, data);
     ASSERT_EQ(std::system((game + " --frames 4000 >/dev/null 2>&1").c_str()), 0);
     int32_t balance = storedDiamonds(data);
     ASSERT_GT(balance, 0) << "the autoplayer collects diamonds";

@@ -19,6 +19,7 @@
 #include "run/GameModel.h"
 #include "screens/SkillButtonController.h"
 #include "skills/SkillsModel.h"
+#include "support/HeardSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,7 @@
 namespace zv {
 namespace {
 
-struct Heard : SoundObserver {
-    std::vector<std::string> names;
-    void soundPlayed(const std::string& name, float, float) override { names.push_back(name); }
-    bool has(const std::string& name) const { return std::count(names.begin(), names.end(), name) > 0; }
-};
+using Heard = test::HeardSounds;
 
 class SkillsScreenTest : public ::testing::Test {
 protected:

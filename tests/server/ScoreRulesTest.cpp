@@ -29,7 +29,7 @@ TEST(ScoreRulesTest, TheBoundsAreNoStricterThanTheGamesContentAndConstants) {
     EXPECT_EQ(ScoreRules::TIME_ATTACK_SECOND_BOARD_LINE, RunBookkeeping::TIME_ATTACK_SECOND_BOARD_LINE);
 }
 
-class ScoreRulesPlayTest : public test::GameSceneFixture {
+class ScoreRulesPlayTest : public zv::test::GameSceneFixture {
 protected:
     void SetUp() override {
         DevSwitches::god = true;  // hazards do not end the climb
