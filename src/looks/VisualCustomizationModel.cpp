@@ -260,6 +260,8 @@ void VisualCustomizationModel<Item>::saveAndSelectItem(int32_t id) {
 
 template <typename Item>
 void VisualCustomizationModel<Item>::initSelectedItem() {
+    // A run start is a first use: a new player's free items are stored from the first run on.
+    getUnlockedItemsId();
     selectItem(getSelectedItemId());
 }
 

@@ -146,5 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The first items have no pictures and no effect of their own: the square as it always looked.
         Worn{1, 1, 1, 1, "", Color::fromHex("#FFD166"), true, "Trail", "", startData("Cube", "Ribbon", "Plain")}));
 
+// A new player's first run unlocks and stores the free characters (the shipped catalogue's 1, 2, 3).
+class FirstRunLooksTest : public test::GameSceneFixture {
+public:
+    FirstRunLooksTest() { newPlayer = true; }
+};
+
+TEST_F(FirstRunLooksTest, TheFirstRunStoresTheFreeCharacters) {
+    startRun();
+    EXPECT_EQ(Prefs::loadUnlockedCharacters(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(Prefs::loadUnlockedCharactersAsString(), "AQEAAAACAAAAAwAAAA==");
+}
+
 }  // namespace
 }  // namespace zv
