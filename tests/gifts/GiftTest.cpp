@@ -110,6 +110,7 @@ TEST(GiftTest, TheFirstGiftGivesTheFirstRewardAndTheNextComesAfterTheInterval) {
     auto stored = storedInts(dir);
     EXPECT_EQ(stored["diamonds"], std::to_string(content.firstReward.amount));
     EXPECT_EQ(stored["first_reward_received"], "1");
+    EXPECT_EQ(stored["AchievementCategory_5"], "1") << "OPEN_DAILY_REWARD_X_TIMES counts the opening";
     EXPECT_EQ(stored["next_gift_timestamp_utc"], "1");
     EXPECT_EQ(stored.count("gift_booked_reward"), 0u) << "granted and cleared";
     EXPECT_NEAR(static_cast<double>(storedNextGift(dir) - isoTicks(opened[0]["time"])), static_cast<double>(interval),
@@ -319,6 +320,37 @@ TEST_F(GiftSceneTest, ADoubledRewardIsGrantedTwiceItsAmountOnce) {
     EXPECT_FALSE(popup->isShown());
     EXPECT_EQ(boosts->getBoostCount() - before, 4);
     EXPECT_TRUE(Prefs::loadGiftBookedReward().empty());
+}
+
+TEST_F(GiftSceneTest, TheVideoGiftGivesItsRewardForAWatchedVideoAndOffersNoDouble) {
+    struct Case {
+        const char* what;
+        const char* answer;
+        bool granted;
+    };
+    const Case cases[] = {{"watched", "video watch", true}, {"closed early", "video close", false}};
+    for (const Case& c : cases) {
+        start("150 tap gift\n152 " + std::string(c.answer) + "\n", 140);
+        // A free gift already taken, so the button may offer the video.
+        Prefs::saveNextGiftTimestamp(DateTime::nowUtc() + 60 * SECOND);
+        Prefs::saveNextGiftTimestampIsUtc(true);
+        model->nextGiftTime = 0;
+        ASSERT_TRUE(model->isVideoGiftAvailable());
+        controller->showGift(GiftType::Video);
+        const int32_t before = Prefs::loadDiamonds();
+        game->step(20);
+        GiftRewardController* popup = controller->giftRewardController.get();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->isShown(), c.granted) << c.what;
+        if (c.granted) {
+            EXPECT_EQ(popup->text.get()->text(), model->videoGiftReward.amountCaption());
+            EXPECT_FALSE(popup->doubleButton.get()->activeSelf()) << "a video gift is never doubled";
+            popup->hide();
+        }
+        EXPECT_EQ(Prefs::loadDiamonds() - before, c.granted ? model->videoGiftReward.amount : 0) << c.what;
+        EXPECT_EQ(Prefs::loadAchievementProgress(5), 0) << "only the free gift counts for the achievement";
+        game.reset();
+    }
 }
 
 }  // namespace
