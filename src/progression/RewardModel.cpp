@@ -5,9 +5,11 @@
 namespace zv {
 namespace {
 
-constexpr std::array<const char*, 9> NAMES = {"DIAMONDS",         "XP",           "RANDOM_CHARACTER",
-                                              "RANDOM_TRAIL",     "RANDOM_HELMET", "SPECIFIC_CHARACTER",
-                                              "SPECIFIC_TRAIL",   "SPECIFIC_HELMET", "SET"};
+// Indexed by the type's value.
+constexpr std::array<const char*, 9> NAMES = {
+    "DIAMONDS",           "XP",             "RANDOM_CHARACTER", "RANDOM_TRAIL", "RANDOM_HELMET",
+    "SPECIFIC_CHARACTER", "SPECIFIC_TRAIL", "SPECIFIC_HELMET",  "SET",
+};
 
 }  // namespace
 
