@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "dev/RunOptions.h"
 #include "looks/LooksRandom.h"
+#include "progression/LevelManager.h"
+#include "progression/MissionManager.h"
 
 #include <cstdio>
 #include <random>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
 
     // The app's own services, before the engine so that they outlive its last scene.
     zv::AnalyticsManager analytics;
+    // The first scene attaches it to its run; it reads its catalogue and progress on that first use.
+    zv::MissionManager missions;
     // The looks' draws, apart from the run's: the same seed plays the same track whatever the looks draw.
     // A player's game draws differently at every launch; a headless or seeded one the same every time.
     const bool seeded = config->headless || zv::CommandLine::has("--seed");
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
     looksRandom.registerWithApp();
     zv::Engine engine(*config);
     if (!engine.init()) return engine.initFailureStatus();
+    // It reads its table and the stored XP at once, so after the engine has opened the store.
+    zv::LevelManager levels;
     zv::RunOptions::setUpScene();
     int status = engine.run();
     if (!zv::RunOptions::finishOutputs() && status == 0) status = engine.outputFailureStatus();

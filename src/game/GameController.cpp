@@ -8,6 +8,7 @@
 #include "hud/Hand.h"
 #include "hud/ScoreCounterView.h"
 #include "pickups/DiamondRushModel.h"
+#include "progression/MissionManager.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -113,6 +114,7 @@ void GameController::awake() {
     achievements_.load();
     scene.services().add<Achievements>(achievements_, handle());
     achievements_.attach(*this, handle());
+    if (auto* missions = App::services().find<MissionManager>()) missions->attach(events_, handle());
     // A revived run is a run again: its record is yet to be written.
     events_.revived.subscribe(handle(), [this] { runRecorded_ = false; });
 }
@@ -245,6 +247,7 @@ void GameController::move(bool right) {
     if (sq->canMove()) {
         if (right) sq->moveRight();
         else sq->moveLeft();
+        if (pickups_.zoomTimeLeft() > 0) events_.zoomedJump.emit();
         state_.stepSlot(right);
         nextLine();
         if (!state_.gameOverState && track_.isHarmlessBrick(state_.currentLine, state_.currentX)) updateSafePosition();
@@ -255,6 +258,7 @@ void GameController::move(bool right) {
 
 void GameController::helmetHit() {
     pickups_.onDestroyHelmet();
+    events_.helmetHit.emit();
     // The square has already taken the strength off: at none left the helmet breaks.
     if (SkillsModel::shieldDurability <= 0) events_.helmetBroken.emit();
 }

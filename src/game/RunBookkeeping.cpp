@@ -34,6 +34,18 @@ void RunBookkeeping::attach(ObjectHandle owner, bool devBuild) {
         e.missionProgress.emit("USE_BOOST_X_TIMES", 1);
     });
     e.helmetBroken.subscribe(owner, [&e] { e.achievementProgress.emit("HELMET_DESTROYED_X_TIMES", true, 1); });
+    e.zoomedJump.subscribe(owner, [&e] { e.missionProgress.emit("MAKE_X_JUMPS_WHILE_POISONED", 1); });
+    e.helmetHit.subscribe(owner, [&e] { e.missionProgress.emit("HELMET_DESTROYED_X_TIMES", 1); });
+    e.nearMiss.subscribe(owner, [&e](const std::string& tag) {
+        static const std::pair<const char*, const char*> BY_TAG[] = {
+            {"floater", "NARROWLY_AVOID_FLOATER_X_TIMES_IN_TOTAL"},
+            {"cannonball", "NARROWLY_AVOID_CANON_X_TIMES_IN_TOTAL"},
+            {"dragon", "NARROWLY_AVOID_DRAGON_X_TIMES_IN_TOTAL"},
+            {"crusher", "NARROWLY_AVOID_CRUSHER_X_TIMES_IN_TOTAL"},
+        };
+        for (const auto& [hazard, type] : BY_TAG)
+            if (tag == hazard) e.missionProgress.emit(type, 1);
+    });
     // The platform achievements hear the run through the game services' gateway, which outlives the scene.
     e.achievementProgress.subscribe(owner, [](const std::string& type, bool add, int32_t value) {
         if (auto* social = findService<SocialManager>()) social->UpdateAchievements(type, add, value);

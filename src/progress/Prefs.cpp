@@ -24,13 +24,25 @@ void mirror(const std::string& key, const T& value) {
 
 bool Prefs::autosave = true;
 
-bool Prefs::Save() { return store().flush(); }
+namespace {
+// Open Prefs::Transaction objects; while any lives, nothing is flushed.
+int openTransactions = 0;
+}  // namespace
 
-bool Prefs::Autosave() { return autosave ? store().flush() : true; }
+bool Prefs::Save() { return openTransactions > 0 || store().flush(); }
+
+bool Prefs::Autosave() { return openTransactions > 0 || !autosave || store().flush(); }
 
 void Prefs::DeleteAll() { store().deleteAll(); }
 
+Prefs::Transaction::Transaction() { openTransactions++; }
+
+Prefs::Transaction::~Transaction() {
+    if (--openTransactions == 0) store().flush();
+}
+
 void Prefs::flush(Flush flush) {
+    if (openTransactions > 0) return;
     if (flush == Flush::Always || autosave) store().flush();
 }
 

@@ -41,6 +41,16 @@ public:
     // Removes every key; written by the next flush. Used only before restoring a cloud save.
     static void DeleteAll();
 
+    // Holds every flush (the list saves' too) while it lives, then writes all changes made meanwhile in
+    // one store transaction: for changes that must land together or not at all (a reward and its debt).
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     // ---- Keys ----
 
     static constexpr const char* SELECTED_CHARACTER = "selected_character";

@@ -44,6 +44,10 @@ struct RunEvents {
     Signal<> bombUsed;
     // The square's helmet took its last hit and broke.
     Signal<> helmetBroken;
+    // The square jumped while the zoom pickup's effect was on.
+    Signal<> zoomedJump;
+    // A hit cost the square's helmet one point of its strength (the last one too).
+    Signal<> helmetHit;
     // A boost was launched (free or bought).
     Signal<> boostUsed;
     // Diamonds left the wallet during the run: on what, and how many.
