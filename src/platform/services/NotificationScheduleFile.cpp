@@ -90,7 +90,8 @@ void NotificationScheduleFile::read() {
 }
 
 void NotificationScheduleFile::write() {
-    nlohmann::json doc = nlohmann::json::array();
+    // In the order a reader looks for them: which, when, what.
+    nlohmann::ordered_json doc = nlohmann::ordered_json::array();
     for (const Entry& e : entries_)
         doc.push_back({{"id", e.id},
                        {"fire_at", DateTime::toIsoUtc(e.fireAtUtc)},
