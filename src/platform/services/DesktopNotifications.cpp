@@ -26,6 +26,7 @@ void DesktopNotifications::cancelAll() {
 
 void DesktopNotifications::update() {
     notifier_.process();
+    timers_.update();
     if (pending_.empty()) return;
     const int64_t now = DateTime::nowUtc();
     for (auto it = pending_.begin(); it != pending_.end();) {

@@ -46,6 +46,7 @@ std::vector<std::string> UserTimers::stopArgv(const std::vector<int32_t>& ids) {
 bool UserTimers::schedule(const std::vector<std::pair<NotificationParams, int64_t>>& params) {
     finish();
     if (params.empty()) return true;
+    mayHaveTimers_ = true;
     std::vector<int32_t> ids;
     for (const auto& p : params) ids.push_back(p.first.id);
     // A timer of the same name still waiting (from an earlier hand-off) would refuse the new one.
@@ -64,8 +65,14 @@ bool UserTimers::schedule(const std::vector<std::pair<NotificationParams, int64_
 }
 
 void UserTimers::stopAllAsync() {
+    if (!mayHaveTimers_) return;
     finish();
     stopPid_ = ProgramRun::start(stopArgv({}));
+    mayHaveTimers_ = false;
+}
+
+void UserTimers::update() {
+    if (stopPid_ > 0 && ProgramRun::poll(stopPid_, nullptr)) stopPid_ = -1;
 }
 
 void UserTimers::finish() {

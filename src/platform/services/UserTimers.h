@@ -27,14 +27,19 @@ public:
     // Hands every one of params over, each after its own delay; false (one log line, the rest dropped)
     // when the user's service manager does not answer. Blocks until the service manager has answered.
     bool schedule(const std::vector<std::pair<NotificationParams, int64_t>>& params);
-    // Stops every timer of the game without waiting for the answer; finish() waits for it.
+    // Stops every timer of the game without waiting for the answer; finish() waits for it. Only the
+    // first call after start-up or a hand-off starts a program: otherwise no timer of ours can exist.
     void stopAllAsync();
+    // Once a frame: collects a finished stop.
+    void update();
     // Waits for a stop started before (nothing when none is under way).
     void finish();
     ~UserTimers();
 
 private:
     int stopPid_ = -1;
+    // An earlier run, or a hand-off, may have left timers.
+    bool mayHaveTimers_ = true;
 };
 
 }  // namespace zv

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace zv {
 namespace {
 
@@ -82,6 +86,40 @@ TEST(UserTimersTest, NoUserServiceManagerDropsTheRemindersWithOneLine) {
     EXPECT_EQ(log.count("notifications:"), 1) << testing::PrintToString(log.texts());
     EXPECT_TRUE(log.has("2 dropped"));
     EXPECT_TRUE(timers.schedule({})) << "nothing to hand over is no failure";
+}
+
+TEST(UserTimersTest, RunsTheProgramsAndStopsTimersOnlyWhereSomeMayBe) {
+    // Stand-ins for the two programs that write down how they were called.
+    test::TempDir bin;
+    const std::string calls = bin.file("calls.txt");
+    for (const char* name : {"systemctl", "systemd-run"}) {
+        std::ofstream(bin.file(name)) << "#!/bin/sh\nprintf '%s|' \"$(basename \"$0\")\" \"$@\" >> '" << calls
+                                      << "'\necho >> '" << calls << "'\n";
+        std::filesystem::permissions(bin.file(name), std::filesystem::perms::owner_all);
+    }
+    test::ScopedEnv path("PATH", (bin.path() + ":/usr/bin:/bin").c_str());
+    NotificationParams gift;
+    gift.id = 1;
+    gift.title = "Zorvane";
+    gift.message = "a gift; $(id)";
+    {
+        UserTimers timers;
+        timers.stopAllAsync();  // start-up: an earlier run may have left some
+        timers.stopAllAsync();  // nothing since: no program
+        EXPECT_TRUE(timers.schedule({{gift, 5}}));
+        timers.stopAllAsync();  // back after a hand-off
+    }
+    std::ifstream in(calls);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string stopAll = "systemctl|--user|--quiet|stop|--|zorvane-reminder-*.timer|";
+    ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], stopAll);
+    EXPECT_EQ(lines[1], "systemctl|--user|--quiet|stop|--|zorvane-reminder-1.timer|");
+    std::string run;
+    for (const std::string& a : UserTimers::scheduleArgv(gift, 5)) run += a + "|";
+    EXPECT_EQ(lines[2], run) << "every argument arrives as it was given";
+    EXPECT_EQ(lines[3], stopAll);
 }
 
 }  // namespace
