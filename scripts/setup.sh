@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev libpng-dev
+  libsystemd-dev
   xvfb sox python3 valgrind
   libpqxx-dev postgresql wrk
 )

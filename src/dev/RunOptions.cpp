@@ -40,6 +40,7 @@ void declareFlags() {
     declare({"--music-volume", "N", "music volume, 0 to 100 (kept)"});
     declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
     declare({"--pictures-dir", "DIR", "where shared pictures go (default: the user's pictures folder)"});
+    declare({"--notifications-file", "", "reminders go to <data-dir>/notifications.json instead of the desktop"});
     declare({"--server", "URL", "the online service (zorvane-server), e.g. http://127.0.0.1:8270 (kept for the online client)"});
 }
 
