@@ -6,6 +6,7 @@
 #include "customize/CharacterList.h"
 #include "customize/ModeUnlockController.h"
 #include "customize/ShieldList.h"
+#include "gifts/GiftController.h"
 #include "input/InputController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Localisation.h"
@@ -114,6 +115,18 @@ void MainMenuController::awake() {
     onClick(achievements, [this] { openAchievements(); });
     onClick(customise, [this] { onCharacterCustomizationClick(); });
     gameObject().setActive(shown_);
+}
+
+void MainMenuController::start() {
+    // After every awake: the gift button answers through the menu, so it waits for the menu as the
+    // menu's other buttons do.
+    onClick(gift, [this] { onGiftOpenClick(); });
+}
+
+void MainMenuController::onGiftOpenClick() {
+    if (!inputReceiver_ || !shown_) return;
+    GameObject* o = gift.get();
+    if (GiftController* giftController = o ? o->getComponent<GiftController>() : nullptr) giftController->openGift();
 }
 
 Vec2 MainMenuController::getSpritePivot(Vec2 centre, Vec2 extents) {

@@ -42,10 +42,11 @@ public:
     // (a UiImage with a fill), the same four for timeAttack, hardModeUnlockProgressFormat and
     // timeAttackUnlockProgressFormat (localisation keys), colorPositive, colorNegative, modeUnlockController,
     // currentCharacterImage and currentShieldImage (UiImages), characterScale (canvas units per unit of a
-    // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise, gift (a place
-    // kept for the gift button).
+    // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise,
+    // gift (the gift button, with its GiftController).
     void load(FieldReader& r) override;
     void awake() override;
+    void start() override;
     void update() override;
 
     // Brings the menu in and carries out the owed mode unlocks.
@@ -67,6 +68,8 @@ public:
     void onSkillsClick();
     void onCharacterCustomizationClick();
     void onUnlockModeSkipClick();
+    // Opens the gift on offer (the free gift, or the video gift) through the gift button's controller.
+    void onGiftOpenClick();
 
     // Animation events.
     void blockInput() { inputReceiver_ = false; }

@@ -35,6 +35,7 @@ std::optional<Key> keyFor(SDL_Keycode k) {
         case SDLK_0: return Key::Num0;
         case SDLK_F11: return Key::F11;
         case SDLK_c: return Key::C;
+        case SDLK_g: return Key::G;
         default: return std::nullopt;
     }
 }
@@ -65,6 +66,7 @@ void padButton(SDL_GameControllerButton button, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: down ? Input::keyPress(Key::Down) : Input::keyRelease(Key::Down); break;
         // The pad has no letters: Y answers where the keyboard's C does.
         case SDL_CONTROLLER_BUTTON_Y: down ? Input::keyPress(Key::C) : Input::keyRelease(Key::C); break;
+        case SDL_CONTROLLER_BUTTON_X: down ? Input::keyPress(Key::G) : Input::keyRelease(Key::G); break;
         default: break;
     }
 }

@@ -181,6 +181,19 @@ int64_t Prefs::loadNextGiftTimestamp() { return loadLong(NEXT_GIFT_TIMESTAMP, Da
 void Prefs::saveNextGiftTimestamp(int64_t ticks) { saveLong(NEXT_GIFT_TIMESTAMP, ticks); }
 bool Prefs::loadFirstRewardReceived() { return loadBool(FIRST_REWARD_RECEIVED, false); }
 void Prefs::saveFirstRewardReceived(bool value) { saveBool(FIRST_REWARD_RECEIVED, value); }
+bool Prefs::hasNextGiftTimestamp() {
+    static const std::string low = std::string(NEXT_GIFT_TIMESTAMP).append(LOW_BITS_SUFFIX);
+    static const std::string high = std::string(NEXT_GIFT_TIMESTAMP).append(HIGH_BITS_SUFFIX);
+    return store().hasKey(low) || store().hasKey(high);
+}
+bool Prefs::loadNextGiftTimestampIsUtc() { return loadBool(NEXT_GIFT_TIMESTAMP_UTC, false); }
+void Prefs::saveNextGiftTimestampIsUtc(bool utc) { saveBool(NEXT_GIFT_TIMESTAMP_UTC, utc); }
+std::string Prefs::loadGiftBookedReward() { return loadString(GIFT_BOOKED_REWARD, ""); }
+void Prefs::saveGiftBookedReward(const std::string& json) {
+    if (json.empty()) store().deleteKey(GIFT_BOOKED_REWARD);
+    else store().setString(GIFT_BOOKED_REWARD, json);
+    flush(Flush::WithAutosave);
+}
 
 bool Prefs::loadUnlockHardMode() { return loadBool(UNLOCK_HARD_MODE, false); }
 void Prefs::saveUnlockHardMode(bool value) { saveBool(UNLOCK_HARD_MODE, value); }

@@ -55,6 +55,8 @@ public:
     static constexpr const char* TWITTER_GIFT_RECEIVED = "twitter_gift_received";
     static constexpr const char* NEXT_GIFT_TIMESTAMP = "next_gift_timestamp";
     static constexpr const char* FIRST_REWARD_RECEIVED = "first_reward_received";
+    static constexpr const char* NEXT_GIFT_TIMESTAMP_UTC = "next_gift_timestamp_utc";
+    static constexpr const char* GIFT_BOOKED_REWARD = "gift_booked_reward";  // local
     static constexpr const char* UNLOCK_HARD_MODE = "unlock_hard_mode";
     static constexpr const char* UNLOCK_HARD_MODE_PROGRESS = "unlock_hard_mode_progress";
     static constexpr const char* UNLOCK_HARD_MODE_SHOW = "unlock_hard_mode_show";
@@ -167,6 +169,15 @@ public:
     static void saveNextGiftTimestamp(int64_t ticks);
     static bool loadFirstRewardReceived();
     static void saveFirstRewardReceived(bool value);
+    // Whether "next_gift_timestamp" was ever stored; older versions stored it in local time, and only
+    // a store that also holds "next_gift_timestamp_utc" = 1 holds UTC ticks there.
+    static bool hasNextGiftTimestamp();
+    static bool loadNextGiftTimestampIsUtc();
+    static void saveNextGiftTimestampIsUtc(bool utc);
+    // The gift reward won but not granted yet, as JSON text; empty when none. Local: a cloud copy
+    // restored elsewhere must not grant it a second time.
+    static std::string loadGiftBookedReward();
+    static void saveGiftBookedReward(const std::string& json);
 
     static bool loadUnlockHardMode();
     static void saveUnlockHardMode(bool value);

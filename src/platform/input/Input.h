@@ -16,6 +16,7 @@ enum class Key : uint8_t {
     Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9, Num0,
     F11,
     C,  // also a gamepad's Y
+    G,  // also a gamepad's X
     Count
 };
 

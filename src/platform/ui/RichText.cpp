@@ -1,6 +1,7 @@
 #include "platform/ui/RichText.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace zv {
 
@@ -25,12 +26,31 @@ bool colorTag(std::string_view tag, Color& out) {
     return c.has_value();
 }
 
-void append(std::vector<RichText::Run>& runs, std::string_view text, bool tinted, Color color) {
+// "size=N", N a positive number (the value optionally in double quotes).
+bool sizeTag(std::string_view tag, float& out) {
+    constexpr std::string_view name = "size=";
+    if (tag.size() <= name.size() || !equalsIgnoringCase(tag.substr(0, name.size()), name)) return false;
+    std::string_view v = tag.substr(name.size());
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.empty() || v.size() > 8) return false;
+    bool dot = false;
+    for (char c : v) {
+        if (c == '.' && !dot) dot = true;
+        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    const float f = std::strtof(std::string(v).c_str(), nullptr);
+    if (!(f > 0)) return false;
+    out = f;
+    return true;
+}
+
+void append(std::vector<RichText::Run>& runs, std::string_view text, bool tinted, Color color, float size) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().tinted == tinted && (!tinted || runs.back().color == color))
+    if (!runs.empty() && runs.back().tinted == tinted && (!tinted || runs.back().color == color) &&
+        runs.back().size == size)
         runs.back().text += text;
     else
-        runs.push_back({std::string(text), tinted, color, 0});
+        runs.push_back({std::string(text), tinted, color, size, 0});
 }
 
 }  // namespace
@@ -38,9 +58,11 @@ void append(std::vector<RichText::Run>& runs, std::string_view text, bool tinted
 std::vector<RichText::Run> RichText::parse(std::string_view text) {
     std::vector<Run> runs;
     std::vector<Color> open;
+    std::vector<float> sizes;
     size_t start = 0, i = 0;  // [start, i): plain text not yet added
     auto flush = [&](size_t end) {
-        append(runs, text.substr(start, end - start), !open.empty(), open.empty() ? Color{} : open.back());
+        append(runs, text.substr(start, end - start), !open.empty(), open.empty() ? Color{} : open.back(),
+               sizes.empty() ? 0.0f : sizes.back());
     };
     while (i < text.size()) {
         if (text[i] == '<') {
@@ -57,6 +79,16 @@ std::vector<RichText::Run> RichText::parse(std::string_view text) {
                     start = i = close + 1;
                     continue;
                 }
+                float size = 0;
+                const bool sizeOpens = sizeTag(tag, size);
+                const bool sizeCloses = !sizeOpens && !sizes.empty() && equalsIgnoringCase(tag, "/size");
+                if (sizeOpens || sizeCloses) {
+                    flush(i);
+                    if (sizeOpens) sizes.push_back(size);
+                    else sizes.pop_back();
+                    start = i = close + 1;
+                    continue;
+                }
             }
         }
         i++;
@@ -67,23 +99,29 @@ std::vector<RichText::Run> RichText::parse(std::string_view text) {
 
 std::vector<RichText::Run> RichText::plain(std::string_view text) {
     std::vector<Run> runs;
-    append(runs, text, false, Color{});
+    append(runs, text, false, Color{}, 0);
     return runs;
 }
 
 std::vector<RichText::Line> RichText::layout(const std::vector<Run>& runs, float maxWidth, const Measure& measure) {
+    return layout(runs, maxWidth, SizedMeasure([&measure](const std::string& s, float) { return measure(s); }));
+}
+
+std::vector<RichText::Line> RichText::layout(const std::vector<Run>& runs, float maxWidth, const SizedMeasure& measure) {
     struct Piece {
         std::string_view text;
         const Run* run;
     };
     std::vector<Line> lines(1);
     std::vector<Piece> spaces, word;
-    auto put = [](std::vector<Run>& runs, const Piece& p) { append(runs, p.text, p.run->tinted, p.run->color); };
+    auto put = [](std::vector<Run>& runs, const Piece& p) {
+        append(runs, p.text, p.run->tinted, p.run->color, p.run->size);
+    };
     // A line is as wide as its runs measured whole, as the width below says: pieces measured one by one
     // add up to a little less than the line they make (kerning), and the line would overflow its box.
     auto widthOf = [&](const std::vector<Run>& runs) {
         float w = 0;
-        for (const Run& r : runs) w += measure(r.text);
+        for (const Run& r : runs) w += measure(r.text, r.size);
         return w;
     };
     auto finishWord = [&] {
@@ -128,7 +166,7 @@ std::vector<RichText::Line> RichText::layout(const std::vector<Run>& runs, float
     finishWord();
     for (Line& line : lines) {
         line.width = 0;
-        for (Run& r : line.runs) line.width += r.width = measure(r.text);
+        for (Run& r : line.runs) line.width += r.width = measure(r.text, r.size);
     }
     return lines;
 }

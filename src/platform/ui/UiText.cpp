@@ -73,7 +73,11 @@ const std::string& UiText::text() {
 const std::vector<RichText::Line>& UiText::layout(float atSize, float maxWidth) {
     resolve();
     if (!laidOut_ || laidSize_ != atSize || laidWidth_ != maxWidth || laidRich_ != richText) {
-        auto measure = [atSize](const std::string& s) { return Gui::textWidth(s, atSize); };
+        // A size tag's size is in the authored size's units and shrinks with the text when it is fitted.
+        const float authored = size > 0 ? size : atSize;
+        auto measure = [atSize, authored](const std::string& s, float runSize) {
+            return Gui::textWidth(s, runSize > 0 ? runSize * atSize / authored : atSize);
+        };
         lines_ = RichText::layout(richText ? RichText::parse(text_) : RichText::plain(text_), maxWidth, measure);
         laidOut_ = true;
         laidSize_ = atSize;
@@ -128,8 +132,12 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
         const RichText::Line& line = ls[li];
         textures_.clear();
         float width = 0;
+        auto runPixels = [&](const RichText::Run& run) {
+            if (run.size <= 0 || size <= 0) return px;
+            return std::max(1, static_cast<int>(std::lround(run.size * drawn / size * sy * canvasScale)));
+        };
         for (const RichText::Run& run : line.runs) {
-            const Texture* t = target->text(run.text, px);
+            const Texture* t = target->text(run.text, runPixels(run));
             textures_.push_back(t);
             if (t) width += t->width * stretch;
         }
@@ -143,7 +151,9 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
             const RichText::Run& run = line.runs[k];
             Color c = run.tinted ? run.color.withAlpha(run.color.a * color.a) : color;
             float w = t->width * stretch, h = t->height / canvasScale;
-            Gui::Rect q{x, centre - h * 0.5f, w, h};
+            // A smaller run sits on the line's foot, not in its middle.
+            const float lift = run.size > 0 ? (drawn * sy - h) * 0.35f : 0.0f;
+            Gui::Rect q{x, centre - h * 0.5f + std::max(0.0f, lift), w, h};
             if (shadow) {
                 Gui::Rect s{q.x + shadowOffset, q.y + shadowOffset, w, h};
                 painter.fill(UiShape::Rect, s, 0, Color{0, 0, 0, 0.45f * c.a}, t);

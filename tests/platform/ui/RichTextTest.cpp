@@ -1,4 +1,5 @@
-// Colour tags: nesting, and every malformed form shown as written. Wrapping with a fixed-width measure.
+// Colour and size tags: nesting, and every malformed form shown as written. Wrapping with a fixed-width
+// measure, sized runs measured at their own size.
 
 #include "platform/ui/RichText.h"
 
@@ -94,6 +95,45 @@ TEST(RichTextTest, WrapsBetweenWordsAcrossRunsAndAtLineBreaks) {
     auto lines = RichText::layout(RichText::parse("x <color=#FF0000>re</color>d"), 0, measure);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(describe(lines[0].runs), (std::vector<std::string>{"x ", "re@FF0000", "d"})) << "colours survive layout";
+}
+
+// Runs written compactly with their size: "text" at the text's own size, "text:N" at size N.
+std::vector<std::string> sizes(const std::vector<RichText::Run>& runs) {
+    std::vector<std::string> out;
+    for (auto& r : runs) out.push_back(r.size > 0 ? r.text + ":" + std::to_string(static_cast<int>(r.size)) : r.text);
+    return out;
+}
+
+TEST(RichTextTest, SizeTagsNestWithColoursAndMalformedOnesShowAsWritten) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"5<size=20>min</size> 3<size=20>sec</size>", {"5", "min:20", " 3", "sec:20"}},
+        {"<SIZE=\"30\">a<size=10>b</size>c</Size>d", {"a:30", "b:10", "c:30", "d"}},
+        {"<size=20>open to the end", {"open to the end:20"}},
+        {"</size>stray", {"</size>stray"}},
+        {"<size=0>zero</size>", {"<size=0>zero</size>"}},
+        {"<size=-4>neg</size>", {"<size=-4>neg</size>"}},
+        {"<size=big>word</size>", {"<size=big>word</size>"}},
+        {"<size=>none</size>", {"<size=>none</size>"}},
+        {"<color=#FF0000>r<size=20>s</size></color>", {"r", "s:20"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sizes(RichText::parse(c.text)), c.runs) << c.text;
+    // A size and a colour both hold on the inner run.
+    auto runs = RichText::parse("<color=#FF0000>r<size=20>s</size></color>");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[1].tinted);
+    EXPECT_EQ(describe(runs), (std::vector<std::string>{"r@FF0000", "s@FF0000"}));
+
+    // Sized runs are measured at their size: 1 unit a character per unit of size, the text's own 40.
+    auto measure = [](const std::string& s, float size) { return (size > 0 ? size : 40.0f) * s.size(); };
+    auto lines = RichText::layout(RichText::parse("5<size=20>min</size> 3<size=20>sec</size>"), 0, measure);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FLOAT_EQ(lines[0].width, 40 + 60 + 80 + 60);
+    auto wrapped = RichText::layout(RichText::parse("aa <size=10>bbbb</size>"), 170, measure);
+    EXPECT_EQ(wrapped.size(), 1u) << "the small word fits where it would not at the text's own size";
 }
 
 }  // namespace
