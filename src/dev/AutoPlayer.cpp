@@ -6,7 +6,7 @@
 #include "game/GameController.h"
 #include "input/InputController.h"
 #include "square/SquareController.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 
 namespace zv {
 

@@ -33,7 +33,7 @@
 #include "screens/BackViewBehaviour.h"
 #include "screens/PauseGamePopup.h"
 #include "screens/Popup.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
 
@@ -159,7 +159,7 @@ void GameController::start() {
 
     if (GameModel::isUndefinedGame()) {
         if (ScoreCounterView* c = parts.scoreCounter.get()) c->hide();
-        if (TitleController* title = parts.menuController.get()) title->show();
+        if (MainMenuController* title = parts.menuController.get()) title->show();
         if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(GameModel::GameMode::Undefined, 0.1f);
         // The menu counts as visited once a new player's first runs are behind them (they restart
         // without the results, the last of them back to here): before that, the first-runs rule holds.
@@ -177,7 +177,7 @@ void GameController::fastForwardMenu() {
         Vec3 p = sq->transform().position();
         cam->transform().setPosition(Vec3{p.x, p.y + 5.0f, cam->transform().position().z});
     }
-    if (TitleController* title = parts.menuController.get()) title->hide();
+    if (MainMenuController* title = parts.menuController.get()) title->hide();
 }
 
 void GameController::handleBackKey() {
@@ -268,7 +268,7 @@ void GameController::nextLine() {
     Settings::store().quietMoment();
     RunState& s = state_;
     if (s.currentLine >= 0 && !s.gameStarted) {
-        if (TitleController* title = parts.menuController.get()) title->hide();
+        if (MainMenuController* title = parts.menuController.get()) title->hide();
         // The first move: the instructions have done their job.
         instructions_.hide();
         s.gameStarted = true;
@@ -342,7 +342,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
         cameraController->target = parts.squareGameObject;
         cameraController->clamp = true;
     }
-    if (TitleController* title = parts.menuController.get()) title->hide();
+    if (MainMenuController* title = parts.menuController.get()) title->hide();
     state_.muteInGameSound = false;
     waitAndGiveInput(0.5f);
     instructions_.show();

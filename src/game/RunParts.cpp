@@ -11,7 +11,7 @@
 #include "screens/NormalStatsController.h"
 #include "screens/PauseGamePopup.h"
 #include "screens/QuestionPopup.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 #include "skills/SkillsModel.h"
 #include "square/SquareController.h"
 

@@ -20,11 +20,11 @@ class ScoreModel;
 class SkillsModel;
 class SquareController;
 class TimeModel;
-class TitleController;
+class MainMenuController;
 
 struct RunParts {
     Ref<SquareController> square;
-    Ref<TitleController> menuController;
+    Ref<MainMenuController> menuController;
     Ref<ScoreModel> scoreModel;
     Ref<TimeModel> timeModel;
     Ref<ScoreCounterView> scoreCounter;

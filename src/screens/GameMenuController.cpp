@@ -9,7 +9,7 @@
 #include "run/RunContext.h"
 #include "screens/SkillsController.h"
 #include "screens/BackViewBehaviour.h"
-#include "screens/TitleController.h"
+#include "screens/MainMenuScreen.h"
 
 namespace zv {
 
@@ -31,11 +31,11 @@ void GameMenuController::startGame(GameModel::GameMode gameMode) {
 }
 
 void GameMenuController::showMainMenu() {
-    if (TitleController* title = mainMenuController.get()) title->show();
+    if (MainMenuScreen* title = mainMenuController.get()) title->show();
 }
 
 void GameMenuController::hideMainMenu() {
-    if (TitleController* title = mainMenuController.get()) title->hide();
+    if (MainMenuScreen* title = mainMenuController.get()) title->hide();
 }
 
 void GameMenuController::showSkills() {

@@ -1,6 +1,6 @@
 #pragma once
-// The screen switcher of the game scene: the menu between runs and the screens it opens. Today the
-// menu is the title; the customise, skills, missions and settings screens join it as they are built.
+// The screen switcher of the game scene: the menu between runs and the screens it opens. The menu is
+// menu/MainMenuController; the customise, skills, missions and settings screens join it as they are built.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -11,12 +11,12 @@
 namespace zv {
 
 class SkillsController;
-class TitleController;
+class MainMenuScreen;
 
 class GameMenuController : public Component {
     ZV_COMPONENT(GameMenuController)
 public:
-    // Fields: mainMenuController (the object with the TitleController), skillsController (the skills
+    // Fields: mainMenuController (the main menu's object), skillsController (the skills
     // screen's object), customizeCharacterController (the customise screen's object), androidStoreLink
     // (the game's store page).
     void load(FieldReader& r) override;
@@ -35,7 +35,7 @@ public:
     // Opens the game's store page in the system's browser.
     void openStore();
 
-    Ref<TitleController> mainMenuController;
+    Ref<MainMenuScreen> mainMenuController;
     Ref<SkillsController> skillsController;
     ObjectHandle customizeCharacterController;
     std::string androidStoreLink;

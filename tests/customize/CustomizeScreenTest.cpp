@@ -29,7 +29,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 #include "skills/SkillsModel.h"
 #include "support/HeardSounds.h"
 
@@ -319,7 +319,7 @@ TEST_F(CustomizeScreenTest, TheKeyboardAndTheGamepadOpenItPickATileAndGoBackToTh
         EXPECT_FALSE(screen->isShown());
         EXPECT_TRUE(gc->parts.menuController->isShown());
         EXPECT_FALSE(ScreenJournal::isShown("customize"));
-        EXPECT_TRUE(ScreenJournal::isShown("title"));
+        EXPECT_TRUE(ScreenJournal::isShown("main_menu"));
     }
 }
 

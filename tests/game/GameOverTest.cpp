@@ -19,7 +19,7 @@
 #include "screens/NormalStatsController.h"
 #include "screens/SharePicturePopup.h"
 #include "screens/TimeStatsController.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ namespace {
 std::vector<std::string> shown() {
     std::vector<std::string> out;
     for (const auto& e : ScreenJournal::entries())
-        if (e.shown && e.name != "title") out.push_back(e.name);
+        if (e.shown && e.name != "main_menu") out.push_back(e.name);
     return out;
 }
 

@@ -14,7 +14,7 @@
 #include "progress/Prefs.h"
 #include "screens/AchievementsPopup.h"
 #include "screens/AchievementRow.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 #include "social/SocialManager.h"
 
 #include <gtest/gtest.h>

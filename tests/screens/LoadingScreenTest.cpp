@@ -21,7 +21,7 @@
 #include "run/GameModel.h"
 #include "screens/LoadingLevel.h"
 #include "screens/LoadingTips.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +119,10 @@ TEST_F(LoadingScreenTest, ShowsTheLoadAndGoesOnToTheGameTitle) {
     // The game opens on its title, with what it needs already in place: building it and its first
     // frames load nothing more. Every sound was loaded once, by the name the game plays it by.
     game->step(60);
-    GameObject* title = game->scene().findRoot("Title");
+    GameObject* title = game->scene().findRoot("MainMenu");
     ASSERT_NE(title, nullptr);
-    ASSERT_NE(title->getComponent<TitleController>(), nullptr);
-    EXPECT_TRUE(title->getComponent<TitleController>()->isShown());
+    ASSERT_NE(title->getComponent<MainMenuController>(), nullptr);
+    EXPECT_TRUE(title->getComponent<MainMenuController>()->isShown());
     size_t wavs = 0;
     for (auto& f : std::filesystem::directory_iterator(Assets::path("sounds")))
         wavs += f.path().extension() == ".wav";

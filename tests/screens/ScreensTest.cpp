@@ -13,7 +13,8 @@
 #include "progress/Prefs.h"
 #include "platform/ui/UiRect.h"
 #include "screens/PauseGamePopup.h"
-#include "screens/TitleController.h"
+#include "achievements/Achievements.h"
+#include "menu/MainMenuController.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@ protected:
             "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
         ASSERT_TRUE(game->ok());
         Prefs::saveVisitedMainMenu(true);  // a returning player: runs end on the results
+        // who has every mode open
+        if (auto* modes = findService<Achievements>()) {
+            modes->getHardModeAchievement().unlock();
+            modes->getTimeAttackAchievement().unlock();
+        }
         playTo(1);
         gc = findService<GameController>();
         ASSERT_NE(gc, nullptr);
@@ -136,7 +142,7 @@ TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {
     EXPECT_EQ(gc->state().currentLine, line) << "the press on resume is not a move";
     playTo(161);
     EXPECT_EQ(gc->state().currentLine, line + 1) << "the next tap is";
-    const std::vector<std::string> expected{"title+", "title-", "pause+", "pause-", "pause+", "pause-"};
+    const std::vector<std::string> expected{"main_menu+", "main_menu-", "pause+", "pause-", "pause+", "pause-"};
     EXPECT_EQ(journal(), expected);
 }
 

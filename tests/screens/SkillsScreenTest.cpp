@@ -112,7 +112,7 @@ TEST_F(SkillsScreenTest, AnUpgradeRaisesTheStoredLevelByOneForItsPriceWhenTheWal
         const std::string button = std::string("upgrade_") + c.skill;
         play({c.diamonds, {{c.skill, c.level}}}, "20 tap skills\n40 tap " + button + "\n", 60);
         EXPECT_TRUE(ScreenJournal::isShown("skills"));
-        EXPECT_FALSE(ScreenJournal::isShown("title"));
+        EXPECT_FALSE(ScreenJournal::isShown("main_menu"));
         EXPECT_EQ(Prefs::loadSkillLevel(c.skill), c.bought ? c.level + 1 : c.level);
         EXPECT_EQ(Prefs::loadDiamonds(), c.bought ? c.diamonds - c.price : c.diamonds);
         std::vector<std::string> expected;
@@ -141,7 +141,7 @@ TEST_F(SkillsScreenTest, BackByKeyPadOrButtonReturnsToTheTitle) {
         SCOPED_TRACE(back);
         play({0, {}}, std::string("20 tap skills\n40 ") + back + "\n", 60);
         EXPECT_FALSE(ScreenJournal::isShown("skills"));
-        EXPECT_TRUE(ScreenJournal::isShown("title"));
+        EXPECT_TRUE(ScreenJournal::isShown("main_menu"));
         TearDown();
     }
 }

@@ -20,7 +20,7 @@
 #include "scoring/TimeModel.h"
 #include "screens/TimeStatsCheckpoint.h"
 #include "screens/TimeStatsController.h"
-#include "screens/TitleController.h"
+#include "menu/MainMenuController.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@ public:
     ~UiCanvas() override;
 
     int sortingOrder = 0;
-    // The screen or pop-up this canvas shows ("pause", "title"), as tests and the report name it.
+    // The screen or pop-up this canvas shows ("pause", "main_menu"), as tests and the report name it.
     std::string screen;
     // The arrow keys (and the d-pad) move the focus to the nearest button in their direction instead of
     // along the reading order: for a grid or a strip of tiles. Tab keeps the reading order.
