@@ -50,13 +50,7 @@ Vec2 CustomizeCharacterController::naturalSize(const std::string& picture) {
     if (picture.empty()) return {};
     if (auto it = sizes_.find(picture); it != sizes_.end()) return it->second;
     Vec2 size{};
-    if (SvgPicture::isSvgPath(picture)) {
-        float w = 0, h = 0;
-        if (SvgPicture::ownSize(readTextFile(Assets::path(picture)).value_or(""), w, h)) {
-            const float toCanvas = Gui::CANVAS_HEIGHT / static_cast<float>(SvgPicture::REFERENCE_HEIGHT);
-            size = {w * toCanvas, h * toCanvas};
-        }
-    }
+    SvgPicture::canvasSize(picture, size.x, size.y);
     sizes_.emplace(picture, size);
     return size;
 }

@@ -64,11 +64,9 @@ void onClick(const ObjectHandle& h, std::function<void()> fn) {
 
 // A picture's own size in canvas units (our pictures are SVGs with a size of their own; 0 for none).
 Vec2 naturalSize(const std::string& picture) {
-    if (picture.empty() || !SvgPicture::isSvgPath(picture)) return {};
-    float w = 0, h = 0;
-    if (!SvgPicture::ownSize(readTextFile(Assets::path(picture)).value_or(""), w, h)) return {};
-    const float toCanvas = Gui::CANVAS_HEIGHT / static_cast<float>(SvgPicture::REFERENCE_HEIGHT);
-    return {w * toCanvas, h * toCanvas};
+    Vec2 size{};
+    SvgPicture::canvasSize(picture, size.x, size.y);
+    return size;
 }
 
 // Rounds halves to even, as the figures on the buttons are written.

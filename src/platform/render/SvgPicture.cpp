@@ -1,5 +1,9 @@
 #include "platform/render/SvgPicture.h"
 
+#include "platform/core/Assets.h"
+#include "platform/core/Json.h"
+#include "platform/render/Gui.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -156,6 +160,16 @@ SDL_Surface* SvgPicture::rasterise(const std::string& svg, float scale, std::str
     SDL_RWclose(rw);
     if (!surface) error = IMG_GetError();
     return surface;
+}
+
+void SvgPicture::canvasSize(const std::string& assetPath, float& width, float& height) {
+    width = height = 0;
+    if (assetPath.empty() || !isSvgPath(assetPath)) return;
+    float w = 0, h = 0;
+    if (!ownSize(readTextFile(Assets::path(assetPath)).value_or(""), w, h)) return;
+    const float toCanvas = Gui::CANVAS_HEIGHT / static_cast<float>(REFERENCE_HEIGHT);
+    width = w * toCanvas;
+    height = h * toCanvas;
 }
 
 }  // namespace zv

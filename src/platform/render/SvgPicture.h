@@ -29,6 +29,10 @@ public:
     static float scaleFor(int outputHeight);
     // The picture's own size in pixels from its root element; false when it gives none that is usable.
     static bool ownSize(std::string_view svg, float& width, float& height);
+    // The own size of the SVG picture at assetPath in interface canvas units (Gui::CANVAS_HEIGHT high
+    // screens), for laying out a picture at its drawn size; 0 x 0 for another kind of file, a missing
+    // or a size-less one.
+    static void canvasSize(const std::string& assetPath, float& width, float& height);
     // Rasterises svg's text at scale; nullptr, with the reason in error, when it is not a picture (a
     // root element without a size is not). Safe on any thread.
     static SDL_Surface* rasterise(const std::string& svg, float scale, std::string& error);
