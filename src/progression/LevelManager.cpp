@@ -17,11 +17,6 @@
 namespace zv {
 namespace {
 
-void contentError(const std::string& file, const std::string& what) {
-    Content::countError();
-    Log::error("{}: {}", file, what);
-}
-
 // Unlocks and wears id in catalogue; the item's name and picture, or none when it has no such item.
 template <typename Model>
 std::optional<RewardObject> giveItem(Model* catalogue, int32_t id) {
@@ -75,23 +70,23 @@ void LevelManager::GenerateLevels() {
 void LevelManager::loadTable(const Json& content, const std::string& file) {
     levels_.clear();
     rewardSets_.clear();
-    if (!content.is_object()) contentError(file, "expected an object with the levels");
+    if (!content.is_object()) Content::error(file, "expected an object with the levels");
     const Json empty = Json::object();
     const Json& c = content.is_object() ? content : empty;
     if (c.contains("levelFactor")) {
         if (c["levelFactor"].is_number() && c["levelFactor"].get<float>() > 0) levelFactor = c["levelFactor"].get<float>();
-        else contentError(file, "levelFactor: expected a number above 0");
+        else Content::error(file, "levelFactor: expected a number above 0");
     }
     if (c.contains("specialReward")) {
         auto r = RewardModel::fromJson(c["specialReward"]);
         // It stands in for an item that cannot be given, so it must not be one itself.
         if (r && r->rewardType == RewardModel::RewardType::DIAMONDS) specialReward = *r;
-        else contentError(file, "specialReward: expected {\"type\": \"DIAMONDS\", \"value\": n}");
+        else Content::error(file, "specialReward: expected {\"type\": \"DIAMONDS\", \"value\": n}");
     }
     if (c.contains("rewardSets") && c["rewardSets"].is_array())
         for (const Json& s : c["rewardSets"]) {
             if (!s.is_object() || !s.contains("setId") || !s["setId"].is_number_integer()) {
-                contentError(file, "rewardSets: expected objects with a setId");
+                Content::error(file, "rewardSets: expected objects with a setId");
                 continue;
             }
             rewardSets_.push_back({s["setId"].get<int32_t>(), s.value("characterId", 0), s.value("helmetId", 0),
@@ -110,14 +105,14 @@ void LevelManager::loadTable(const Json& content, const std::string& file) {
                 if ((n == 1 && level.xp != 0) || (n > 1 && level.xp <= levels_.back().xp)) ok = false;
                 if (l.contains("reward")) {
                     if (auto r = RewardModel::fromJson(l["reward"])) level.rewards = {*r};
-                    else contentError(file, "levels[" + std::to_string(k) + "].reward: not a reward; 1 diamond instead");
+                    else Content::error(file, "levels[" + std::to_string(k) + "].reward: not a reward; 1 diamond instead");
                 }
                 levels_.push_back(level);
             }
         }
-        if (!ok) contentError(file, "levels: expected [{\"xp\": 0, \"reward\": {...}}, ...], level 1 at 0 xp and rising");
+        if (!ok) Content::error(file, "levels: expected [{\"xp\": 0, \"reward\": {...}}, ...], level 1 at 0 xp and rising");
     } else {
-        contentError(file, "levels: expected a list of levels");
+        Content::error(file, "levels: expected a list of levels");
     }
     if (ok) maxLevel = static_cast<int32_t>(levels_.size());
     else GenerateLevels();

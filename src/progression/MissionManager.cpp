@@ -14,15 +14,10 @@
 namespace zv {
 namespace {
 
-void contentError(const std::string& file, const std::string& what) {
-    Content::countError();
-    Log::error("{}: {}", file, what);
-}
-
 std::optional<MissionModel> readMission(const Json& j, const std::string& file, size_t index) {
     const std::string where = "missions[" + std::to_string(index) + "]";
     auto fail = [&](const char* why) {
-        contentError(file, where + ": " + why);
+        Content::error(file, where + ": " + why);
         return std::optional<MissionModel>();
     };
     if (!j.is_object()) return fail("expected an object");
@@ -87,7 +82,7 @@ void MissionManager::loadCatalogue(const Json& content, const std::string& file)
     missions_.clear();
     soundByMissionType_.clear();
     if (!content.is_object() || !content.contains("missions") || !content["missions"].is_array()) {
-        contentError(file, "missions: expected a list of missions");
+        Content::error(file, "missions: expected a list of missions");
     } else {
         const Json& list = content["missions"];
         for (size_t k = 0; k < list.size(); k++)
@@ -95,12 +90,12 @@ void MissionManager::loadCatalogue(const Json& content, const std::string& file)
         if (content.contains("activeMissionCount")) {
             const Json& n = content["activeMissionCount"];
             if (n.is_number_integer() && n.get<int32_t>() >= 1) activeMissionCount = n.get<int32_t>();
-            else contentError(file, "activeMissionCount: expected a whole number of at least 1");
+            else Content::error(file, "activeMissionCount: expected a whole number of at least 1");
         }
         if (content.contains("sounds") && content["sounds"].is_object())
             for (const auto& [name, sound] : content["sounds"].items()) {
                 auto type = missionTypeFromName(name);
-                if (!type || !sound.is_string()) contentError(file, "sounds." + name + ": expected a type's sound name");
+                if (!type || !sound.is_string()) Content::error(file, "sounds." + name + ": expected a type's sound name");
                 else soundByMissionType_.emplace(*type, sound.get<std::string>());
             }
     }

@@ -6,7 +6,7 @@ namespace zv {
 namespace {
 
 // Indexed by the type's value.
-constexpr std::array<const char*, 30> NAMES = {
+constexpr std::array<const char*, 30> MISSION_TYPE_NAMES = {
     "PLAY_ADVENTURE_X_TIMES",
     "HELMET_DESTROYED_X_TIMES",
     "USE_BOOST_X_TIMES",
@@ -42,14 +42,14 @@ constexpr std::array<const char*, 30> NAMES = {
 }  // namespace
 
 std::optional<MissionType> missionTypeFromName(const std::string& name) {
-    for (size_t k = 0; k < NAMES.size(); k++)
-        if (name == NAMES[k]) return static_cast<MissionType>(k);
+    for (size_t k = 0; k < MISSION_TYPE_NAMES.size(); k++)
+        if (name == MISSION_TYPE_NAMES[k]) return static_cast<MissionType>(k);
     return std::nullopt;
 }
 
 const char* missionTypeName(MissionType type) {
     const auto k = static_cast<size_t>(type);
-    return k < NAMES.size() ? NAMES[k] : "UNKNOWN";
+    return k < MISSION_TYPE_NAMES.size() ? MISSION_TYPE_NAMES[k] : "UNKNOWN";
 }
 
 }  // namespace zv

@@ -6,7 +6,7 @@ namespace zv {
 namespace {
 
 // Indexed by the type's value.
-constexpr std::array<const char*, 9> NAMES = {
+constexpr std::array<const char*, 9> REWARD_TYPE_NAMES = {
     "DIAMONDS",           "XP",             "RANDOM_CHARACTER", "RANDOM_TRAIL", "RANDOM_HELMET",
     "SPECIFIC_CHARACTER", "SPECIFIC_TRAIL", "SPECIFIC_HELMET",  "SET",
 };
@@ -21,14 +21,14 @@ std::optional<RewardModel> RewardModel::fromJson(const Json& j) {
         if (!j["value"].is_number_integer()) return std::nullopt;
         value = j["value"].get<int32_t>();
     }
-    for (size_t k = 0; k < NAMES.size(); k++)
-        if (type == NAMES[k]) return RewardModel(static_cast<RewardType>(k), value);
+    for (size_t k = 0; k < REWARD_TYPE_NAMES.size(); k++)
+        if (type == REWARD_TYPE_NAMES[k]) return RewardModel(static_cast<RewardType>(k), value);
     return std::nullopt;
 }
 
 const char* RewardModel::typeName(RewardType type) {
     const auto k = static_cast<size_t>(type);
-    return k < NAMES.size() ? NAMES[k] : "UNKNOWN";
+    return k < REWARD_TYPE_NAMES.size() ? REWARD_TYPE_NAMES[k] : "UNKNOWN";
 }
 
 }  // namespace zv

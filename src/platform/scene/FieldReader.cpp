@@ -30,6 +30,11 @@ void error(const std::string& file, const std::string& where, const std::string&
     Log::error("{}: {}: {}", file, where, what);
 }
 
+void error(const std::string& file, const std::string& what) {
+    countError();
+    Log::error("{}: {}", file, what);
+}
+
 const Json* member(const Json& j, const char* key) {
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;

@@ -100,6 +100,8 @@ void countError();
 std::string describe(const Json* got);
 // Counts and logs one content error: "<file>: <where>: <what>".
 void error(const std::string& file, const std::string& where, const std::string& what);
+// The same for an error of the whole file or of no one place: "<file>: <what>".
+void error(const std::string& file, const std::string& what);
 // The member key of an object, or null when it has none.
 const Json* member(const Json& j, const char* key);
 // Collects one file's content errors; each is logged at once with the field's place in the file.
