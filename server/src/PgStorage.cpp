@@ -1,5 +1,7 @@
 #include "PgStorage.h"
 
+#include "ScoreWindow.h"
+
 #include "Migrations.h"
 
 #include <pqxx/pqxx>
@@ -385,26 +387,10 @@ Result<std::vector<ScoreEntry>> PgStorage::scoresAround(const std::string& token
             return rows;
         };
         std::vector<ScoreEntry> before = fetch("scores_before"), after = fetch("scores_after");
-        // As many above as below where the board allows; what one side lacks the other fills.
-        size_t others = static_cast<size_t>(count - 1);
-        size_t half = others / 2;
-        size_t takeBefore = std::min(before.size(), std::max(half, others - std::min(after.size(), others - half)));
-        size_t takeAfter = std::min(after.size(), others - takeBefore);
-        std::vector<ScoreEntry> out;
-        for (size_t i = takeBefore; i-- > 0;) {
-            out.push_back(before[i]);
-            out.back().rank = rank - 1 - static_cast<int64_t>(i);
-        }
-        pqxx::result mine = w.exec_prepared("own_score_entry", board.name, *me);
-        if (!mine.empty()) {
-            out.push_back(readScore(mine[0]));
-            out.back().rank = rank;
-        }
-        for (size_t i = 0; i < takeAfter; i++) {
-            out.push_back(after[i]);
-            out.back().rank = rank + 1 + static_cast<int64_t>(i);
-        }
-        return {Outcome::Ok, out};
+        pqxx::result ownEntry = w.exec_prepared("own_score_entry", board.name, *me);
+        std::optional<ScoreEntry> mine;
+        if (!ownEntry.empty()) mine = readScore(ownEntry[0]);
+        return {Outcome::Ok, scoreWindow(before, mine, after, rank, count)};
     });
 }
 

@@ -1,5 +1,7 @@
 #include "SqliteStorage.h"
 
+#include "ScoreWindow.h"
+
 #include "Migrations.h"
 
 #include <sqlite3.h>
@@ -495,7 +497,6 @@ Result<std::vector<ScoreEntry>> SqliteStorage::scoresAround(const std::string& t
             r.with(board.name, key, ms, *me);
             rank = r.step() ? r.integer(0) + 1 : 1;
         }
-        // As many above as below where the board allows; what one side lacks the other fills.
         auto fetch = [&](const char* sql) {
             std::vector<ScoreEntry> rows;
             Statement s = prepare(sql);
@@ -504,29 +505,14 @@ Result<std::vector<ScoreEntry>> SqliteStorage::scoresAround(const std::string& t
             return rows;
         };
         std::vector<ScoreEntry> before = fetch(SCORES_BEFORE), after = fetch(SCORES_AFTER);
-        size_t others = static_cast<size_t>(count - 1);
-        size_t half = others / 2;
-        size_t takeBefore = std::min(before.size(), std::max(half, others - std::min(after.size(), others - half)));
-        size_t takeAfter = std::min(after.size(), others - takeBefore);
-        std::vector<ScoreEntry> out;
-        for (size_t i = takeBefore; i-- > 0;) {
-            out.push_back(before[i]);
-            out.back().rank = rank - 1 - static_cast<int64_t>(i);
-        }
         Statement own = prepare("SELECT s.value, p.id, COALESCE(p.name, ''), p.character_id, "
                                 "EXISTS (SELECT 1 FROM pictures WHERE player_id = p.id) "
                                 "FROM scores s JOIN players p ON p.id = s.player_id "
                                 "WHERE s.board = ? AND s.player_id = ?");
         own.with(board.name, *me);
-        if (own.step()) {
-            out.push_back(readScore(own));
-            out.back().rank = rank;
-        }
-        for (size_t i = 0; i < takeAfter; i++) {
-            out.push_back(after[i]);
-            out.back().rank = rank + 1 + static_cast<int64_t>(i);
-        }
-        return {Outcome::Ok, out};
+        std::optional<ScoreEntry> mine;
+        if (own.step()) mine = readScore(own);
+        return {Outcome::Ok, scoreWindow(before, mine, after, rank, count)};
     });
 }
 
