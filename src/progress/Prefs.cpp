@@ -8,6 +8,7 @@
 #include "progress/PrefsEncoding.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zv {
 namespace {
@@ -89,10 +90,10 @@ void Prefs::saveLong(const std::string& key, int64_t value, Mirror m) {
 
 std::string Prefs::loadString(const std::string& key, const std::string& defaultValue) { return store().getString(key, defaultValue); }
 
-void Prefs::saveString(const std::string& key, const std::string& value, Flush f) {
+void Prefs::saveString(const std::string& key, const std::string& value, Flush f, Mirror m) {
     store().setString(key, value);
     flush(f);
-    mirror(key, value);
+    if (m == Mirror::Cloud) mirror(key, value);
 }
 
 std::vector<int32_t> Prefs::loadIntList(const std::string& key) {
@@ -168,6 +169,36 @@ int32_t Prefs::loadMusicVolume() { return std::clamp(loadInt(MUSIC_VOLUME, 100),
 void Prefs::saveMusicVolume(int32_t percent) { saveInt(MUSIC_VOLUME, std::clamp(percent, 0, 100), Mirror::Local); }
 bool Prefs::loadMuteWhenUnfocused() { return loadBool(MUTE_WHEN_UNFOCUSED, true); }
 void Prefs::saveMuteWhenUnfocused(bool mute) { saveBool(MUTE_WHEN_UNFOCUSED, mute, Mirror::Local); }
+
+namespace {
+constexpr std::array<int32_t, 5> WINDOW_SCALES = {50, 75, 100, 150, 200};
+constexpr std::array<int32_t, 2> TEXT_SIZES = {100, 130};
+
+// A stored choice outside its list reads and saves as the fallback.
+template <size_t N>
+int32_t oneOf(int32_t value, const std::array<int32_t, N>& allowed, int32_t fallback) {
+    return std::find(allowed.begin(), allowed.end(), value) != allowed.end() ? value : fallback;
+}
+}  // namespace
+
+bool Prefs::loadFullScreen() { return loadBool(FULL_SCREEN, false); }
+void Prefs::saveFullScreen(bool fullScreen) { saveBool(FULL_SCREEN, fullScreen, Mirror::Local); }
+int32_t Prefs::loadWindowScale() {
+    return oneOf(loadInt(WINDOW_SCALE, 100), WINDOW_SCALES, 100);
+}
+void Prefs::saveWindowScale(int32_t percent) {
+    saveInt(WINDOW_SCALE, oneOf(percent, WINDOW_SCALES, 100), Mirror::Local);
+}
+std::string Prefs::loadLanguage() { return loadString(LANGUAGE, "en"); }
+void Prefs::saveLanguage(const std::string& code) { saveString(LANGUAGE, code, Flush::WithAutosave, Mirror::Local); }
+bool Prefs::loadReducedMotion() { return loadBool(REDUCED_MOTION, false); }
+void Prefs::saveReducedMotion(bool on) { saveBool(REDUCED_MOTION, on, Mirror::Local); }
+bool Prefs::loadOneSwitch() { return loadBool(ONE_SWITCH, false); }
+void Prefs::saveOneSwitch(bool on) { saveBool(ONE_SWITCH, on, Mirror::Local); }
+bool Prefs::loadHighContrast() { return loadBool(HIGH_CONTRAST, false); }
+void Prefs::saveHighContrast(bool on) { saveBool(HIGH_CONTRAST, on, Mirror::Local); }
+int32_t Prefs::loadTextSize() { return oneOf(loadInt(TEXT_SIZE, 100), TEXT_SIZES, 100); }
+void Prefs::saveTextSize(int32_t percent) { saveInt(TEXT_SIZE, oneOf(percent, TEXT_SIZES, 100), Mirror::Local); }
 int32_t Prefs::loadMusicState() { return loadInt(MUSIC_STATE, 1); }
 void Prefs::saveMusicState(int32_t state) { saveInt(MUSIC_STATE, state); }
 

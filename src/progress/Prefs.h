@@ -88,6 +88,14 @@ public:
     static constexpr const char* SOUND_VOLUME = "desktop_sound_volume";          // local
     static constexpr const char* MUSIC_VOLUME = "desktop_music_volume";          // local
     static constexpr const char* MUTE_WHEN_UNFOCUSED = "desktop_mute_unfocused";  // local
+    // Desktop display and accessibility settings, kept on this machine only.
+    static constexpr const char* FULL_SCREEN = "desktop_full_screen";             // local
+    static constexpr const char* WINDOW_SCALE = "desktop_window_scale";           // local, percent
+    static constexpr const char* LANGUAGE = "desktop_language";                   // local
+    static constexpr const char* REDUCED_MOTION = "desktop_reduced_motion";       // local
+    static constexpr const char* ONE_SWITCH = "desktop_one_switch";               // local
+    static constexpr const char* HIGH_CONTRAST = "desktop_high_contrast";         // local
+    static constexpr const char* TEXT_SIZE = "desktop_text_size";                 // local, percent
     static constexpr const char* GAME_WITHOUT_ADS_COUNT = "game_without_ads_count";      // local
     static constexpr const char* NEXT_AD = "next_ad";                                    // local
     static constexpr const char* SKILL_LEVEL_PREFIX = "skill_level_";                    // + skill name
@@ -150,6 +158,23 @@ public:
     // Silence while the window is not focused (true when missing); local.
     static bool loadMuteWhenUnfocused();
     static void saveMuteWhenUnfocused(bool mute);
+    // Display: full screen (false when missing), the window's size in percent of its default
+    // (one of 50, 75, 100, 150, 200; 100 when missing or another value), the language code ("en").
+    static bool loadFullScreen();
+    static void saveFullScreen(bool fullScreen);
+    static int32_t loadWindowScale();
+    static void saveWindowScale(int32_t percent);
+    static std::string loadLanguage();
+    static void saveLanguage(const std::string& code);
+    // Accessibility, all false when missing; text size is 100 or 130 (100 when missing or another value).
+    static bool loadReducedMotion();
+    static void saveReducedMotion(bool on);
+    static bool loadOneSwitch();
+    static void saveOneSwitch(bool on);
+    static bool loadHighContrast();
+    static void saveHighContrast(bool on);
+    static int32_t loadTextSize();
+    static void saveTextSize(int32_t percent);
 
     // Entry i is true once notice i was seen. Missing: defaultSize entries, all false.
     // A stored text that is not Base64, or whose count needs more bytes than it holds, also gives the
@@ -298,7 +323,8 @@ private:
     static int64_t loadLong(const std::string& key, int64_t defaultValue);
     static void saveLong(const std::string& key, int64_t value, Mirror mirror = Mirror::Cloud);
     static std::string loadString(const std::string& key, const std::string& defaultValue);
-    static void saveString(const std::string& key, const std::string& value, Flush flush = Flush::WithAutosave);
+    static void saveString(const std::string& key, const std::string& value, Flush flush = Flush::WithAutosave,
+                           Mirror mirror = Mirror::Cloud);
     static std::vector<int32_t> loadIntList(const std::string& key);
     static void saveIntList(const std::string& key, const std::vector<int32_t>& values);
     static std::vector<bool> loadBoolList(const std::string& key, int32_t defaultSize, bool defaultValue);

@@ -117,6 +117,16 @@ std::vector<Row> localRows() {
         {"rate_us_game_delay_count", [] { return P::loadRateUsGameDelayCount(); }, [] { P::saveRateUsGameDelayCount(2); }, 2, 0},
         {"game_without_ads_count", [] { return P::loadGamesWithoutAds(); }, [] { P::saveGamesWithoutAds(5); }, 5, 0},
         {"next_ad", [] { return P::loadNextAdTime(); }, [] { P::saveNextAdTime(NOW); }, NOW, int64_t{0}},
+        {"desktop_sound_volume", [] { return P::loadSoundVolume(); }, [] { P::saveSoundVolume(40); }, 40, 100},
+        {"desktop_music_volume", [] { return P::loadMusicVolume(); }, [] { P::saveMusicVolume(0); }, 0, 100},
+        {"desktop_mute_unfocused", [] { return P::loadMuteWhenUnfocused(); }, [] { P::saveMuteWhenUnfocused(false); }, false, true},
+        {"desktop_full_screen", [] { return P::loadFullScreen(); }, [] { P::saveFullScreen(true); }, true, false},
+        {"desktop_window_scale", [] { return P::loadWindowScale(); }, [] { P::saveWindowScale(150); }, 150, 100},
+        {"desktop_language", [] { return P::loadLanguage(); }, [] { P::saveLanguage("de"); }, "de", "en"},
+        {"desktop_reduced_motion", [] { return P::loadReducedMotion(); }, [] { P::saveReducedMotion(true); }, true, false},
+        {"desktop_one_switch", [] { return P::loadOneSwitch(); }, [] { P::saveOneSwitch(true); }, true, false},
+        {"desktop_high_contrast", [] { return P::loadHighContrast(); }, [] { P::saveHighContrast(true); }, true, false},
+        {"desktop_text_size", [] { return P::loadTextSize(); }, [] { P::saveTextSize(130); }, 130, 100},
     };
 }
 
@@ -151,6 +161,17 @@ TEST_F(PrefsTest, LocalSavesNeverReachTheCloudCopy) {
         EXPECT_EQ(row.load(), row.saved) << row.key;
     }
     EXPECT_TRUE(mirror().storage().empty());
+}
+
+TEST_F(PrefsTest, AChoiceOutsideItsListReadsAndSavesAsItsDefault) {
+    store().setInt("desktop_window_scale", 133);
+    store().setInt("desktop_text_size", 500);
+    EXPECT_EQ(Prefs::loadWindowScale(), 100);
+    EXPECT_EQ(Prefs::loadTextSize(), 100);
+    Prefs::saveWindowScale(-5);
+    Prefs::saveTextSize(131);
+    EXPECT_EQ(store().getInt("desktop_window_scale", 0), 100);
+    EXPECT_EQ(store().getInt("desktop_text_size", 0), 100);
 }
 
 TEST_F(PrefsTest, ABoolReadsTrueOnlyFromTheStoredInt1) {
