@@ -1,5 +1,5 @@
 // Writing settings through Prefs to the real SQLite file: one save with its flush, and a batch of 50
-// saves with autosave off and one Save(); and the frames of a run that hold a checkpoint of the log.
+// saves with autosave off and one save(); and the frames of a run that hold a checkpoint of the log.
 
 #include "BenchGame.h"
 
@@ -39,7 +39,7 @@ void prefsBatchOf50(benchmark::State& state) {
         ++v;
         for (int k = 0; k < 50; k++) Prefs::saveMissionProgress("bench_mission_" + std::to_string(k), v + k);
         Prefs::autosave = true;
-        if (!Prefs::Save()) state.SkipWithError("the flush failed");
+        if (!Prefs::save()) state.SkipWithError("the flush failed");
     }
     Prefs::autosave = true;
     state.SetLabel("50 saves, one flush");

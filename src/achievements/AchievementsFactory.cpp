@@ -76,11 +76,11 @@ void AchievementsFactory::load(const std::string& file) {
             contentError(path, where + ".id", "an id of its own: '" + m.getAchievementId() + "' is taken; this one is left out");
             continue;
         }
-        if (!AddAchievement(m)) Content::countError();
+        if (!addAchievement(m)) Content::countError();
     }
 }
 
-bool AchievementsFactory::AddAchievement(const AchievementModel& achievement) {
+bool AchievementsFactory::addAchievement(const AchievementModel& achievement) {
     if (achievement.value < 1) {
         Log::error("achievements: '{}' has a target of {}; it needs at least 1", achievement.id, achievement.value);
         return false;

@@ -20,7 +20,7 @@ public:
     // Forgets every model (a list of one's own follows: tests).
     void clear();
     // Adds one model; false (logged) for an id already taken or a target below 1.
-    bool AddAchievement(const AchievementModel& achievement);
+    bool addAchievement(const AchievementModel& achievement);
 
     // Every model, in authored order (stable: pointers to them stay valid).
     const std::deque<AchievementModel>& achievements() const { return achievements_; }

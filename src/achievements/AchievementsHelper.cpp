@@ -12,10 +12,10 @@ namespace zv {
 AchievementsHelper::AchievementsHelper() {
     for (AchievementEventType t : AchievementEventTypes::COUNTED)
         achievementsValueByCategory_[t] = Prefs::loadAchievementProgress(static_cast<int32_t>(t));
-    SaveAchievementProgressToCloud();
+    saveAchievementProgressToCloud();
 }
 
-void AchievementsHelper::IncreaseAchievementValue(AchievementEventType type, int32_t valueToAdd) {
+void AchievementsHelper::increaseAchievementValue(AchievementEventType type, int32_t valueToAdd) {
     auto it = achievementsValueByCategory_.find(type);
     if (it == achievementsValueByCategory_.end()) return;
     // A counter that has counted two billion stays there rather than turning negative.
@@ -24,16 +24,16 @@ void AchievementsHelper::IncreaseAchievementValue(AchievementEventType type, int
     Prefs::saveAchievementProgress(static_cast<int32_t>(type), it->second);
 }
 
-int32_t AchievementsHelper::GetCurrentValueByType(AchievementEventType type) const {
+int32_t AchievementsHelper::getCurrentValueByType(AchievementEventType type) const {
     auto it = achievementsValueByCategory_.find(type);
     return it == achievementsValueByCategory_.end() ? 0 : it->second;
 }
 
-void AchievementsHelper::ResetData() {
+void AchievementsHelper::resetData() {
     for (auto& [type, value] : achievementsValueByCategory_) value = 0;
 }
 
-void AchievementsHelper::SaveAchievementProgressToCloud() {
+void AchievementsHelper::saveAchievementProgressToCloud() {
     auto* progress = App::services().find<GameProgressManager>();
     if (!progress) return;
     for (AchievementEventType t : AchievementEventTypes::COUNTED) {

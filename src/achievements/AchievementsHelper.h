@@ -17,13 +17,13 @@ public:
     AchievementsHelper();
 
     // counter += valueToAdd for a counted type (stored); any other type is ignored.
-    void IncreaseAchievementValue(AchievementEventType type, int32_t valueToAdd);
+    void increaseAchievementValue(AchievementEventType type, int32_t valueToAdd);
     // The counter; 0 for a type not counted.
-    int32_t GetCurrentValueByType(AchievementEventType type) const;
+    int32_t getCurrentValueByType(AchievementEventType type) const;
     // Every counter to 0, in memory only.
-    void ResetData();
+    void resetData();
     // Copies every stored counter into the cloud record.
-    static void SaveAchievementProgressToCloud();
+    static void saveAchievementProgressToCloud();
 
 private:
     std::map<AchievementEventType, int32_t> achievementsValueByCategory_;

@@ -18,7 +18,7 @@ void Fading::load(FieldReader& r) {
     r.read("alpha", alpha);
 }
 
-float Fading::BeginFade(int direction, float speed) {
+float Fading::beginFade(int direction, float speed) {
     fadeDir = direction;
     fadeSpeed = speed;
     return speed;

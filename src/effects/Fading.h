@@ -13,7 +13,7 @@ public:
     void onGUI() override;
 
     // Starts a fade: direction -1 clears the overlay, +1 covers the screen. Returns speed.
-    float BeginFade(int direction, float speed);
+    float beginFade(int direction, float speed);
 
     Color fadeColor = Color::black();  // the overlay's colour (a plain colour needs no texture)
     float fadeSpeed = 0.8f;

@@ -489,7 +489,7 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
     if (state_.gameStarted && !state_.gameOverState) recordRun();
     GameModel::gameMode = gameMode;
     float speed = 3.0f;
-    if (auto* fading = gameObject().getComponent<Fading>()) speed = fading->BeginFade(+1, 3.0f);
+    if (auto* fading = gameObject().getComponent<Fading>()) speed = fading->beginFade(+1, 3.0f);
     invoke(1.0f / speed, [] { App::loadScene("game"); });
 }
 

@@ -48,7 +48,7 @@ void RunBookkeeping::attach(ObjectHandle owner, bool devBuild) {
     });
     // The platform achievements hear the run through the game services' gateway, which outlives the scene.
     e.achievementProgress.subscribe(owner, [](const std::string& type, bool add, int32_t value) {
-        if (auto* social = findService<SocialManager>()) social->UpdateAchievements(type, add, value);
+        if (auto* social = findService<SocialManager>()) social->updateAchievements(type, add, value);
     });
     e.playCounted.subscribe(owner, [&e](RunEvents::PlayCount count) {
         switch (count) {

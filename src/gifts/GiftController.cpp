@@ -50,7 +50,7 @@ struct StoreStep {
     StoreStep() { Prefs::autosave = false; }
     ~StoreStep() {
         Prefs::autosave = autosave;
-        Prefs::Save();
+        Prefs::save();
     }
     StoreStep(const StoreStep&) = delete;
     StoreStep& operator=(const StoreStep&) = delete;
@@ -178,7 +178,7 @@ void GiftController::openFreeGift() {
     GiftModel* model = giftModel.get();
     if (!model || !model->isFreeGiftAvailable()) return;
     if (SocialManager* social = findService<SocialManager>())
-        social->UpdateAchievements(AchievementEventType::OPEN_DAILY_REWARD_X_TIMES, true, 1);
+        social->updateAchievements(AchievementEventType::OPEN_DAILY_REWARD_X_TIMES, true, 1);
     if (AnalyticsManager* a = analytics()) a->handleOpenGift(analyticsName(GiftType::Free));
     AudioManager::oneShot("open_gift");
     GiftReward reward;

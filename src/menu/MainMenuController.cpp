@@ -252,7 +252,7 @@ void MainMenuController::setupTimeAttackButton() {
 void MainMenuController::unlockHardMode() {
     blockInput();
     if (auto* social = findService<SocialManager>())
-        social->UpdateAchievements(AchievementEventType::UNLOCK_HARDCORE, true, 1);
+        social->updateAchievements(AchievementEventType::UNLOCK_HARDCORE, true, 1);
     if (auto* all = findService<Achievements>()) all->getHardModeAchievement().unlock();
     setupTimeAttackButton();  // the other price's colour may have changed
     hardModeButtonSwitch();
@@ -263,7 +263,7 @@ void MainMenuController::unlockHardMode() {
 void MainMenuController::unlockTimeAttack() {
     blockInput();
     if (auto* social = findService<SocialManager>())
-        social->UpdateAchievements(AchievementEventType::UNLOCK_TIME_TRIAL, true, 1);
+        social->updateAchievements(AchievementEventType::UNLOCK_TIME_TRIAL, true, 1);
     if (auto* all = findService<Achievements>()) all->getTimeAttackAchievement().unlock();
     setupHardModeButton();
     timeAttackButtonSwitch();

@@ -30,11 +30,11 @@ namespace {
 int openTransactions = 0;
 }  // namespace
 
-bool Prefs::Save() { return openTransactions > 0 || store().flush(); }
+bool Prefs::save() { return openTransactions > 0 || store().flush(); }
 
-bool Prefs::Autosave() { return openTransactions > 0 || !autosave || store().flush(); }
+bool Prefs::flushIfAutosave() { return openTransactions > 0 || !autosave || store().flush(); }
 
-void Prefs::DeleteAll() { store().deleteAll(); }
+void Prefs::deleteAll() { store().deleteAll(); }
 
 Prefs::Transaction::Transaction() { openTransactions++; }
 

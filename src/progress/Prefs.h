@@ -9,7 +9,7 @@
 // Everything runs on the main thread.
 //
 // Index:
-//   Store control      Save, Autosave, DeleteAll, autosave
+//   Store control      save, flushIfAutosave, deleteAll, autosave
 //   Keys               the key texts
 //   Looks              characters, shields, trails
 //   Sound and input    sound, music, input mode, control question, notifications
@@ -31,15 +31,15 @@ public:
     // ---- Store control ----
 
     // When true each single-value save flushes at once; batch writers switch it off, save, switch it
-    // back on and call Save() once.
+    // back on and call save() once.
     static bool autosave;
 
     // Flushes the store to disk now; false when the write failed (the store keeps the changes and logs).
-    static bool Save();
+    static bool save();
     // Flushes only while autosave is on; returns the flush result, true when nothing was flushed.
-    static bool Autosave();
+    static bool flushIfAutosave();
     // Removes every key; written by the next flush. Used only before restoring a cloud save.
-    static void DeleteAll();
+    static void deleteAll();
 
     // Holds every flush (the list saves' too) while it lives, then writes all changes made meanwhile in
     // one store transaction: for changes that must land together or not at all (a reward and its debt).

@@ -47,7 +47,7 @@ LevelManager::LevelManager(const std::string& file) {
     const std::string path = Assets::path(file);
     if (auto j = loadJsonFile(path)) loadTable(*j, path);
     else {
-        GenerateLevels();
+        generateLevels();
         loadStored();
     }
     registered_ = App::services().add(*this, {}, Services::Lifetime::Session);
@@ -62,7 +62,7 @@ int32_t LevelManager::xpForLevel(int32_t n, float levelFactor) {
     return static_cast<int32_t>(std::floor(f));
 }
 
-void LevelManager::GenerateLevels() {
+void LevelManager::generateLevels() {
     levels_.clear();
     for (int32_t n = 1; n <= maxLevel; n++) levels_.emplace_back(n == 1 ? 0 : xpForLevel(n, levelFactor), n);
 }
@@ -115,7 +115,7 @@ void LevelManager::loadTable(const Json& content, const std::string& file) {
         Content::error(file, "levels: expected a list of levels");
     }
     if (ok) maxLevel = static_cast<int32_t>(levels_.size());
-    else GenerateLevels();
+    else generateLevels();
     loadStored();
 }
 
@@ -136,13 +136,13 @@ void LevelManager::findLevels() {
     nextIndex_ = currentIndex_ + 1 < levels_.size() ? currentIndex_ + 1 : currentIndex_;
 }
 
-bool LevelManager::AddXp(int32_t xp) {
+bool LevelManager::addXp(int32_t xp) {
     const size_t last = currentIndex_;
     currentXp_ = static_cast<int32_t>(std::min<int64_t>(int64_t(currentXp_) + std::max(xp, 0), INT32_MAX));
     Prefs::saveXp(currentXp_);
     findLevels();
     if (currentIndex_ == last) return false;
-    BookLevelReward(currentLevel().levelNo);
+    bookLevelReward(currentLevel().levelNo);
     return true;
 }
 
@@ -156,13 +156,13 @@ const LevelModel* LevelManager::levelById(int32_t levelNo) const {
     return it == levelById_.end() ? nullptr : &levels_[it->second];
 }
 
-const RewardSetModel* LevelManager::GetRewardSetById(int32_t setId) const {
+const RewardSetModel* LevelManager::getRewardSetById(int32_t setId) const {
     for (const RewardSetModel& s : rewardSets_)
         if (s.setId == setId) return &s;
     return nullptr;
 }
 
-void LevelManager::BookLevelReward(int32_t levelNo) {
+void LevelManager::bookLevelReward(int32_t levelNo) {
     giveLevelReward_ = levelNo;
     Prefs::saveGiveLevelReward(levelNo);
 }
@@ -178,7 +178,7 @@ RewardObject LevelManager::grantItem(const RewardModel& reward, const Catalogues
         case T::SPECIFIC_TRAIL: given = giveItem(c.trails, reward.rewardValue); break;
         case T::SPECIFIC_HELMET: given = giveItem(c.shields, reward.rewardValue); break;
         case T::SET:
-            if (const RewardSetModel* set = GetRewardSetById(reward.rewardValue)) {
+            if (const RewardSetModel* set = getRewardSetById(reward.rewardValue)) {
                 auto character = giveItem(c.characters, set->characterId);
                 auto helmet = giveItem(c.shields, set->helmetId);
                 auto trail = giveItem(c.trails, set->trailId);
@@ -208,7 +208,7 @@ std::optional<LevelManager::Granted> LevelManager::grantLevelReward(const Catalo
     if (showSpecialReward) granted.reward = specialReward;
     if (granted.reward.rewardType == RewardModel::RewardType::DIAMONDS && catalogues.diamonds)
         catalogues.diamonds->addDiamonds(granted.reward.rewardValue);
-    UnBookLevelReward();
+    unBookLevelReward();
     return granted;
 }
 

@@ -69,13 +69,13 @@ public:
     // The total XP at which level n is reached on the curve.
     static int32_t xpForLevel(int32_t n, float levelFactor);
     // Fills the table from the curve, each level with the default reward.
-    void GenerateLevels();
+    void generateLevels();
 
     // Adds xp (negative is ignored) and saves it; true when the level rose, which books its reward (only
     // the highest of several levels passed at once).
-    bool AddXp(int32_t xp);
-    void AddFakeXP() { AddXp(fakeXpValue); }
-    int32_t CurrentXp() const { return currentXp_; }
+    bool addXp(int32_t xp);
+    void addFakeXP() { addXp(fakeXpValue); }
+    int32_t currentXp() const { return currentXp_; }
     // Sets the total without re-evaluating the level (the cloud restore's), saved.
     void setCurrentXp(int32_t xp);
 
@@ -83,20 +83,20 @@ public:
     const LevelModel& nextLevel() const { return levels_[nextIndex_]; }
     bool isMaxed() const { return currentIndex_ == nextIndex_; }
     // XP gathered within the current level, and the current level's span (0 at the top).
-    int32_t GetActualXp() const { return currentXp_ - currentLevel().xp; }
-    int32_t GetNextXp() const { return nextLevel().xp - currentLevel().xp; }
+    int32_t getActualXp() const { return currentXp_ - currentLevel().xp; }
+    int32_t getNextXp() const { return nextLevel().xp - currentLevel().xp; }
     const LevelModel* levelById(int32_t levelNo) const;
     const std::vector<LevelModel>& levels() const { return levels_; }
-    const RewardSetModel* GetRewardSetById(int32_t setId) const;
+    const RewardSetModel* getRewardSetById(int32_t setId) const;
 
     int32_t giveLevelReward() const { return giveLevelReward_; }
-    void BookLevelReward(int32_t levelNo);
-    void UnBookLevelReward() { BookLevelReward(0); }
+    void bookLevelReward(int32_t levelNo);
+    void unBookLevelReward() { bookLevelReward(0); }
     // Grants the owed level's first reward into catalogues and clears the debt, both in one store
     // transaction; none when nothing is owed. A random item with nothing left locked gives
     // specialReward (diamonds) instead.
     std::optional<Granted> grantLevelReward(const Catalogues& catalogues);
-    void Clean() { levelById_.clear(); }
+    void clean() { levelById_.clear(); }
 
 private:
     void findLevels();

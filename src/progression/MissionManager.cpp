@@ -68,7 +68,7 @@ void MissionManager::ensureLoaded() {
     else loadProgress();
 }
 
-const std::vector<MissionModel*>& MissionManager::ActiveMissions() {
+const std::vector<MissionModel*>& MissionManager::activeMissions() {
     ensureLoaded();
     return activeMissions_;
 }
@@ -137,7 +137,7 @@ void MissionManager::loadProgress() {
 void MissionManager::attach(RunEvents& events, ObjectHandle owner) {
     ensureLoaded();
     events.missionProgress.subscribe(owner, [this](const std::string& type, int32_t value) {
-        UpdateCurrentMissions(type, value);
+        updateCurrentMissions(type, value);
     });
 }
 
@@ -147,11 +147,11 @@ MissionModel* MissionManager::findMission(const std::string& missionId) {
     return it == missionById_.end() ? nullptr : &missions_[it->second];
 }
 
-void MissionManager::UpdateCurrentMissions(const std::string& missionTypeName, int32_t valueToAdd) {
-    if (auto type = missionTypeFromName(missionTypeName)) UpdateCurrentMissions(*type, valueToAdd);
+void MissionManager::updateCurrentMissions(const std::string& missionTypeName, int32_t valueToAdd) {
+    if (auto type = missionTypeFromName(missionTypeName)) updateCurrentMissions(*type, valueToAdd);
 }
 
-void MissionManager::UpdateCurrentMissions(MissionType missionType, int32_t valueToAdd) {
+void MissionManager::updateCurrentMissions(MissionType missionType, int32_t valueToAdd) {
     ensureLoaded();
     for (MissionModel* m : activeMissions_) {
         if (!m || m->type != missionType || m->state != MissionModel::State::Active) continue;
@@ -181,10 +181,10 @@ void MissionManager::saveActiveProgress() const {
     for (const MissionModel* m : activeMissions_)
         if (m) Prefs::saveMissionProgress(m->missionId, m->currentProgress);
     Prefs::autosave = was;
-    Prefs::Save();
+    Prefs::save();
 }
 
-MissionModel* MissionManager::ClaimMission(MissionModel& mission) {
+MissionModel* MissionManager::claimMission(MissionModel& mission) {
     auto slot = std::find(activeMissions_.begin(), activeMissions_.end(), &mission);
     if (slot == activeMissions_.end() || mission.state != MissionModel::State::Completed) return nullptr;
     mission.state = MissionModel::State::Collected;
@@ -210,14 +210,14 @@ void MissionManager::saveCollected() const {
     Prefs::saveCollectedMissions(list);
 }
 
-int32_t MissionManager::MissionToClaimCount() {
+int32_t MissionManager::missionToClaimCount() {
     ensureLoaded();
     return static_cast<int32_t>(std::count_if(activeMissions_.begin(), activeMissions_.end(), [](const MissionModel* m) {
         return m && m->state == MissionModel::State::Completed;
     }));
 }
 
-void MissionManager::Clean() { missionById_.clear(); }
+void MissionManager::clean() { missionById_.clear(); }
 
 std::string MissionManager::soundFor(MissionType type) const {
     auto it = soundByMissionType_.find(type);

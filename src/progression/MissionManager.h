@@ -44,20 +44,20 @@ public:
     void attach(RunEvents& events, ObjectHandle owner);
 
     // The single entry point for the game's reports; see the header comment. Unknown names are ignored.
-    void UpdateCurrentMissions(MissionType missionType, int32_t valueToAdd);
-    void UpdateCurrentMissions(const std::string& missionTypeName, int32_t valueToAdd);
+    void updateCurrentMissions(MissionType missionType, int32_t valueToAdd);
+    void updateCurrentMissions(const std::string& missionTypeName, int32_t valueToAdd);
     // Marks mission collected, puts the next catalogue mission (or none) into its slot and returns it.
     // The caller has granted the mission's reward already. A mission that is not active and Completed is
     // left alone and none is returned.
-    MissionModel* ClaimMission(MissionModel& mission);
+    MissionModel* claimMission(MissionModel& mission);
     // Active missions waiting to be claimed (the notice badge).
-    int32_t MissionToClaimCount();
+    int32_t missionToClaimCount();
     // The active slots in order; an empty slot is nullptr. Valid until the catalogue is loaded again.
-    const std::vector<MissionModel*>& ActiveMissions();
+    const std::vector<MissionModel*>& activeMissions();
     const std::vector<MissionModel>& missions();
     MissionModel* findMission(const std::string& missionId);
     // Empties the id map (before a cloud restore drops the manager).
-    void Clean();
+    void clean();
 
     // The sound a type's progress plays (first pair per type wins); "" when none.
     std::string soundFor(MissionType type) const;

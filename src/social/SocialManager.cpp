@@ -53,16 +53,16 @@ void SocialManager::logout() {
     Prefs::saveDontAskForLogin(false);
 }
 
-void SocialManager::UpdateAchievements(const std::string& achievementType, bool updateValue, int32_t valueToAdd) {
+void SocialManager::updateAchievements(const std::string& achievementType, bool updateValue, int32_t valueToAdd) {
     auto type = AchievementEventTypes::fromName(achievementType);
     if (!type) {
         Log::warn("SocialManager: no achievement event type '{}'; the report is dropped", achievementType);
         return;
     }
-    UpdateAchievements(*type, updateValue, valueToAdd);
+    updateAchievements(*type, updateValue, valueToAdd);
 }
 
-void SocialManager::UpdateAchievements(AchievementEventType achievementType, bool updateValue, int32_t valueToAdd) {
+void SocialManager::updateAchievements(AchievementEventType achievementType, bool updateValue, int32_t valueToAdd) {
     if (!helper_) return;
     // A diamond may move a counter and three achievements: one flush for all of it, not one per key.
     struct Batch {
@@ -70,22 +70,22 @@ void SocialManager::UpdateAchievements(AchievementEventType achievementType, boo
         Batch() { Prefs::autosave = false; }
         ~Batch() {
             Prefs::autosave = autosave;
-            Prefs::Autosave();
+            Prefs::flushIfAutosave();
         }
     } batch;
     int32_t value = valueToAdd;
     if (updateValue) {
-        helper_->IncreaseAchievementValue(achievementType, valueToAdd);
-        value = helper_->GetCurrentValueByType(achievementType);
+        helper_->increaseAchievementValue(achievementType, valueToAdd);
+        value = helper_->getCurrentValueByType(achievementType);
     }
     for (AchievementModel* model : factory_.byCategory(achievementType)) {
         if (model->status) continue;
         if (!model->incremental && value < model->value) continue;
-        ReportAchievementProgress(*model, value);
+        reportAchievementProgress(*model, value);
     }
 }
 
-void SocialManager::ReportAchievementProgress(AchievementModel& model, int32_t currentValue) {
+void SocialManager::reportAchievementProgress(AchievementModel& model, int32_t currentValue) {
     if (!isSignedIn()) return;
     const std::string id = model.getAchievementId();
     const int32_t target = model.value;
@@ -141,7 +141,7 @@ SocialManager::Standing SocialManager::standingOf(const AchievementModel& model)
     const int32_t confirmed = Prefs::loadAchievementConfirmedSteps(model.getAchievementId());
     s.done = model.status || confirmed >= model.value;
     if (model.incremental) {
-        const int32_t counter = helper_ ? helper_->GetCurrentValueByType(model.category) : 0;
+        const int32_t counter = helper_ ? helper_->getCurrentValueByType(model.category) : 0;
         s.current = std::clamp(std::max(confirmed, counter), 0, model.value);
     } else {
         s.current = s.done ? model.value : 0;

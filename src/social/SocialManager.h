@@ -3,7 +3,7 @@
 // It owns the authored list of achievements (AchievementsFactory) and their stored counters
 // (AchievementsHelper), and reports progress to a GameServices platform by one rule:
 //
-//   UpdateAchievements(type, updateValue, valueToAdd): a counted event (updateValue) adds valueToAdd
+//   updateAchievements(type, updateValue, valueToAdd): a counted event (updateValue) adds valueToAdd
 //   to its category's counter and reports the new counter; a standing (a best score, a run's diamonds)
 //   reports valueToAdd itself. Each achievement of the category not yet done is then reported: an
 //   incremental one with the steps the platform has not yet confirmed (so the platform's count equals
@@ -48,11 +48,11 @@ public:
     void logout();
 
     // See above. A type that is not counted ignores updateValue's addition but is still reported.
-    void UpdateAchievements(AchievementEventType achievementType, bool updateValue, int32_t valueToAdd);
+    void updateAchievements(AchievementEventType achievementType, bool updateValue, int32_t valueToAdd);
     // The same by the type's name, as the run's events carry it; an unknown name is logged and dropped.
-    void UpdateAchievements(const std::string& achievementType, bool updateValue, int32_t valueToAdd);
+    void updateAchievements(const std::string& achievementType, bool updateValue, int32_t valueToAdd);
     // Reports one achievement at currentValue (nothing while signed out).
-    void ReportAchievementProgress(AchievementModel& model, int32_t currentValue);
+    void reportAchievementProgress(AchievementModel& model, int32_t currentValue);
 
     AchievementsFactory& achievementsFactory() { return factory_; }
     // Null until the manager has woken.

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         zv::Prefs::autosave = false;
         zv::crash::write(store, counter);
         zv::Prefs::autosave = true;
-        if (!zv::Prefs::Save()) continue;
+        if (!zv::Prefs::save()) continue;
         std::string line = std::to_string(counter) + "\n";
         if (::write(record, line.data(), line.size()) != static_cast<ssize_t>(line.size()) || ::fsync(record) != 0)
             return 1;

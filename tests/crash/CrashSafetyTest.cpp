@@ -202,7 +202,7 @@ void refusedThenAccepted(PlayingGame& game, int32_t k, const std::string& storeP
     Log::setConsoleLevel(Log::Level::Off);
     refuse();
     crash::write(Settings::store(), k);
-    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::save());
     EXPECT_TRUE(log.has("settings: could not save")) << "the failure is logged";
     int32_t line = gc->state().currentLine;
     game->step(300);
@@ -211,7 +211,7 @@ void refusedThenAccepted(PlayingGame& game, int32_t k, const std::string& storeP
     EXPECT_TRUE(Settings::store().hasPendingChanges());
     accept();
     Log::setConsoleLevel(Log::Level::Error);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::save());
     expectBatch(readStore(storePath), k, "after the disk accepted again");
 }
 
@@ -232,17 +232,17 @@ TEST(CrashSafety, ASaveThatKeepsFailingIsLoggedOncePerCause) {
     Settings::store().simulateWriteFailure(true);
     for (int32_t k = 1; k <= 5; k++) {
         crash::write(Settings::store(), k);
-        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::save());
         game->step(60);  // the game's own saves fail too
     }
     EXPECT_EQ(log.count("settings: could not save"), 1) << "one line for one cause";
     Settings::store().simulateWriteFailure(false);
-    EXPECT_TRUE(Prefs::Save());
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::save());
+    EXPECT_TRUE(Prefs::save());
     EXPECT_EQ(log.count("works again"), 1) << "and one when it clears";
     Settings::store().simulateWriteFailure(true);
     crash::write(Settings::store(), 6);
-    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::save());
     Log::setConsoleLevel(Log::Level::Error);
     EXPECT_EQ(log.count("settings: could not save"), 2) << "a new failure after it cleared is said again";
     Settings::store().simulateWriteFailure(false);

@@ -35,7 +35,7 @@ TEST_F(AchievementsInPlayTest, TheEndOfARunMovesTheAchievementsItReached) {
                             }))->value;
 
     startRun(GameModel::GameMode::Normal);
-    EXPECT_EQ(social->achievementsHelper()->GetCurrentValueByType(T::PLAY_ADVENTURE_X_TIMES), 1) << "the run's start";
+    EXPECT_EQ(social->achievementsHelper()->getCurrentValueByType(T::PLAY_ADVENTURE_X_TIMES), 1) << "the run's start";
     climb(nearest);
     const int32_t score = gc->parts.scoreModel->getScore();
     ASSERT_GE(score, nearest);
@@ -60,7 +60,7 @@ TEST_F(AchievementsInPlayTest, TheEndOfARunMovesTheAchievementsItReached) {
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(findService<SocialManager>(), social);
     startRun(GameModel::GameMode::Normal);
-    EXPECT_EQ(social->achievementsHelper()->GetCurrentValueByType(T::PLAY_ADVENTURE_X_TIMES), 2);
+    EXPECT_EQ(social->achievementsHelper()->getCurrentValueByType(T::PLAY_ADVENTURE_X_TIMES), 2);
 }
 
 TEST_F(AchievementsInPlayTest, AHelmetThatBreaksCountsOnce) {
@@ -76,7 +76,7 @@ TEST_F(AchievementsInPlayTest, AHelmetThatBreaksCountsOnce) {
     for (const Case& c : cases) {
         SkillsModel::shieldDurability = c.left;
         gc->helmetHit();
-        EXPECT_EQ(social->achievementsHelper()->GetCurrentValueByType(T::HELMET_DESTROYED_X_TIMES), c.broken)
+        EXPECT_EQ(social->achievementsHelper()->getCurrentValueByType(T::HELMET_DESTROYED_X_TIMES), c.broken)
             << c.left << " left";
     }
     SkillsModel::shieldDurability = durability;

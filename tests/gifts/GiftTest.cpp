@@ -275,7 +275,7 @@ TEST_F(GiftSceneTest, ABookedRewardIsGrantedOnceEvenWhenTheGameIsKilledBeforeThe
     const int32_t amount = model->firstReward.amount;
     EXPECT_EQ(Prefs::loadDiamonds(), 0);
     EXPECT_FALSE(Prefs::loadGiftBookedReward().empty());
-    ASSERT_TRUE(Prefs::Save());
+    ASSERT_TRUE(Prefs::save());
     game.reset();
     {
         // The store on disk holds the booking, the first-reward mark and the new timer together.

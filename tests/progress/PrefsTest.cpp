@@ -299,9 +299,9 @@ TEST_F(PrefsTest, WithAutosaveOffOnlyTheListSavesFlush) {
         Prefs::autosave = false;
         c.save();
         EXPECT_EQ(store().hasPendingChanges(), !c.alwaysFlushes) << c.what << " with autosave off";
-        EXPECT_TRUE(Prefs::Autosave());
-        EXPECT_EQ(store().hasPendingChanges(), !c.alwaysFlushes) << c.what << ": Autosave() must wait";
-        EXPECT_TRUE(Prefs::Save());
+        EXPECT_TRUE(Prefs::flushIfAutosave());
+        EXPECT_EQ(store().hasPendingChanges(), !c.alwaysFlushes) << c.what << ": flushIfAutosave() must wait";
+        EXPECT_TRUE(Prefs::save());
         EXPECT_FALSE(store().hasPendingChanges()) << c.what;
     }
     // While autosave is off the cloud copy still follows.
@@ -309,18 +309,18 @@ TEST_F(PrefsTest, WithAutosaveOffOnlyTheListSavesFlush) {
     Prefs::autosave = true;
     Prefs::saveDiamonds(11);
     store().setInt("diamonds", 12);
-    EXPECT_TRUE(Prefs::Autosave());
+    EXPECT_TRUE(Prefs::flushIfAutosave());
     EXPECT_FALSE(store().hasPendingChanges());
 }
 
 TEST_F(PrefsTest, AFailedFlushKeepsTheValuesAndReportsFalse) {
     store().simulateWriteFailure(true);
     Prefs::saveDiamonds(40);
-    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::save());
     EXPECT_EQ(Prefs::loadDiamonds(), 40);
     EXPECT_EQ(mirror().value("diamonds"), std::optional<Value>(40));
     store().simulateWriteFailure(false);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::save());
     EXPECT_FALSE(store().hasPendingChanges());
 }
 
@@ -328,11 +328,11 @@ TEST_F(PrefsTest, DeleteAllBringsEveryRowBackToItsDefault) {
     for (const auto& rows : {mirroredRows(), localRows()}) {
         for (const auto& row : rows) row.save();
     }
-    Prefs::DeleteAll();
+    Prefs::deleteAll();
     for (const auto& rows : {mirroredRows(), localRows()}) {
         for (const auto& row : rows) EXPECT_EQ(row.load(), row.empty) << row.key;
     }
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::save());
 }
 
 TEST_F(PrefsTest, OnlyTheFirstManagerTakesTheMirrorAndSavesWithoutOneStillStore) {

@@ -91,13 +91,13 @@ TEST_F(LevelManagerTest, TheCurveGivesLevelsAndOwesTheHighestRewardPassed) {
     };
     const Step steps[] = {{0, false, 1, 0}, {1, true, 2, 2}, {2, false, 2, 2}, {1, true, 3, 3}, {45, true, 10, 10}};
     for (const Step& s : steps) {
-        EXPECT_EQ(l.levels->AddXp(s.add), s.levelUp) << "+" << s.add;
+        EXPECT_EQ(l.levels->addXp(s.add), s.levelUp) << "+" << s.add;
         EXPECT_EQ(m.currentLevel().levelNo, s.level) << "+" << s.add;
         EXPECT_EQ(Prefs::loadGiveLevelReward(), s.owed) << "+" << s.add;
     }
     EXPECT_EQ(Prefs::loadXp(), 49);
-    EXPECT_EQ(m.GetActualXp(), 0);
-    EXPECT_EQ(m.GetNextXp(), 60 - 49);
+    EXPECT_EQ(m.getActualXp(), 0);
+    EXPECT_EQ(m.getNextXp(), 60 - 49);
 }
 
 TEST_F(LevelManagerTest, TheTopLevelIsMaxedAndRaisesNothingMore) {
@@ -106,10 +106,10 @@ TEST_F(LevelManagerTest, TheTopLevelIsMaxedAndRaisesNothingMore) {
     LevelManager& m = *l.levels;
     EXPECT_EQ(m.currentLevel().levelNo, 50);
     EXPECT_TRUE(m.isMaxed());
-    EXPECT_EQ(m.GetNextXp(), 0);
+    EXPECT_EQ(m.getNextXp(), 0);
     EXPECT_EQ(&m.nextLevel(), &m.currentLevel());
-    EXPECT_FALSE(m.AddXp(500));
-    EXPECT_EQ(m.CurrentXp(), 1749) << "experience still counts";
+    EXPECT_FALSE(m.addXp(500));
+    EXPECT_EQ(m.currentXp(), 1749) << "experience still counts";
     EXPECT_EQ(Prefs::loadGiveLevelReward(), 0) << "but no level beyond the top is owed";
 }
 
@@ -117,7 +117,7 @@ TEST_F(LevelManagerTest, TheOwedRewardIsGrantedOnceAcrossRestarts) {
     // Level 3 of the shipped table gives a random character.
     Prefs::saveGiveLevelReward(3);
     Prefs::saveXp(4);
-    Prefs::Save();
+    Prefs::save();
     size_t before = 0;
     {
         Launch l;
@@ -171,7 +171,7 @@ TEST_F(LevelManagerTest, RewardsByType) {
         }
         const int32_t wallet = l.diamonds->diamonds();
         const auto trailsBefore = l.trails->getUnlockedItemsId().size();
-        ASSERT_TRUE(l.levels->AddXp(1)) << c.name;
+        ASSERT_TRUE(l.levels->addXp(1)) << c.name;
         auto granted = l.levels->grantLevelReward(l.catalogues());
         ASSERT_TRUE(granted.has_value()) << c.name;
         EXPECT_EQ(granted->reward.rewardType, c.given) << c.name;

@@ -40,7 +40,7 @@ Json fiveMissions() {
 
 std::vector<std::string> slotIds(MissionManager& m) {
     std::vector<std::string> ids;
-    for (const MissionModel* s : m.ActiveMissions()) ids.push_back(s ? s->missionId : "-");
+    for (const MissionModel* s : m.activeMissions()) ids.push_back(s ? s->missionId : "-");
     return ids;
 }
 
@@ -58,23 +58,23 @@ protected:
 TEST_F(MissionManagerTest, ClaimsReplaceTheSlotWithTheNextMissionUntilTheCatalogueRunsOut) {
     auto m = launch(fiveMissions());
     EXPECT_EQ(slotIds(*m), (std::vector<std::string>{"m1", "m2", "m3"}));
-    m->UpdateCurrentMissions("COLLECT_X_DIAMONDS", 10);
-    m->UpdateCurrentMissions(MissionType::USE_X_BOMBS, 1);
-    EXPECT_EQ(m->MissionToClaimCount(), 2) << "both diamond missions are done, the bombs one is not";
+    m->updateCurrentMissions("COLLECT_X_DIAMONDS", 10);
+    m->updateCurrentMissions(MissionType::USE_X_BOMBS, 1);
+    EXPECT_EQ(m->missionToClaimCount(), 2) << "both diamond missions are done, the bombs one is not";
 
     // m4 is not active yet: a report of its type reaches only m3.
     EXPECT_EQ(m->findMission("m4")->currentProgress, 0);
-    MissionModel* next = m->ClaimMission(*m->findMission("m2"));
+    MissionModel* next = m->claimMission(*m->findMission("m2"));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->missionId, "m4");
     EXPECT_EQ(slotIds(*m), (std::vector<std::string>{"m1", "m4", "m3"}));
-    m->UpdateCurrentMissions(MissionType::USE_X_BOMBS, 1);
-    EXPECT_EQ(m->ClaimMission(*m->findMission("m4"))->missionId, "m5");
-    m->UpdateCurrentMissions(MissionType::PLAY_HERO_X_TIMES, 1);
-    EXPECT_EQ(m->ClaimMission(*m->findMission("m5")), nullptr);
+    m->updateCurrentMissions(MissionType::USE_X_BOMBS, 1);
+    EXPECT_EQ(m->claimMission(*m->findMission("m4"))->missionId, "m5");
+    m->updateCurrentMissions(MissionType::PLAY_HERO_X_TIMES, 1);
+    EXPECT_EQ(m->claimMission(*m->findMission("m5")), nullptr);
     EXPECT_EQ(slotIds(*m), (std::vector<std::string>{"m1", "-", "m3"}));
-    EXPECT_EQ(m->ClaimMission(*m->findMission("m3")), nullptr) << "an unfinished mission cannot be claimed";
-    EXPECT_EQ(m->ClaimMission(*m->findMission("m1")), nullptr);
+    EXPECT_EQ(m->claimMission(*m->findMission("m3")), nullptr) << "an unfinished mission cannot be claimed";
+    EXPECT_EQ(m->claimMission(*m->findMission("m1")), nullptr);
     EXPECT_EQ(Prefs::loadCollectedMissions(), "m1,m2,m4,m5") << "catalogue order, whatever the claim order";
 
     // The next launch reads it all back: the slots hold what is left, progress where it stood.
@@ -113,7 +113,7 @@ TEST_F(MissionManagerTest, ProgressByTypeWithRequirementsAndRows) {
         Prefs::saveMissionProgress("a", c.stored);
         auto m = launch(catalogue({c.mission}));
         const MissionType type = m->findMission("a")->type;
-        for (int32_t v : c.reports) m->UpdateCurrentMissions(type, v);
+        for (int32_t v : c.reports) m->updateCurrentMissions(type, v);
         const MissionModel& a = *m->findMission("a");
         EXPECT_EQ(a.currentProgress, c.progress) << c.name;
         EXPECT_EQ(a.state == MissionModel::State::Completed, c.completed) << c.name;
@@ -127,8 +127,8 @@ TEST_F(MissionManagerTest, StoredStateForMissionsTheCatalogueNoLongerHasIsIgnore
     Prefs::saveMissionProgress("m2", 10);
     auto m = launch(fiveMissions());
     EXPECT_EQ(slotIds(*m), (std::vector<std::string>{"m2", "m3", "m4"}));
-    EXPECT_EQ(m->MissionToClaimCount(), 1) << "stored progress at the target completes at launch";
-    m->ClaimMission(*m->findMission("m2"));
+    EXPECT_EQ(m->missionToClaimCount(), 1) << "stored progress at the target completes at launch";
+    m->claimMission(*m->findMission("m2"));
     EXPECT_EQ(Prefs::loadCollectedMissions(), "m1,m2");
     EXPECT_EQ(Prefs::loadMissionProgress("gone"), 7) << "left as it was";
 }
@@ -159,9 +159,9 @@ TEST_F(MissionManagerTest, CompletionIsToldToAnalyticsOnce) {
     {
         AnalyticsManager analytics(dir.path());
         auto m = launch(fiveMissions());
-        m->UpdateCurrentMissions(MissionType::COLLECT_X_DIAMONDS, 4);
-        m->UpdateCurrentMissions(MissionType::COLLECT_X_DIAMONDS, 30);
-        m->UpdateCurrentMissions(MissionType::COLLECT_X_DIAMONDS, 30);
+        m->updateCurrentMissions(MissionType::COLLECT_X_DIAMONDS, 4);
+        m->updateCurrentMissions(MissionType::COLLECT_X_DIAMONDS, 30);
+        m->updateCurrentMissions(MissionType::COLLECT_X_DIAMONDS, 30);
     }
     DateTime::setNowOverride(std::nullopt);
     std::ifstream in(dir.file("analytics.jsonl"));

@@ -100,12 +100,12 @@ TEST_F(AchievementsScreenTest, ItListsEveryAchievementWithHowFarItStands) {
     auto* social = findService<SocialManager>();
     ASSERT_NE(social, nullptr);
     // Seven diamonds counted before: the first incremental diamond achievement shows them.
-    for (int k = 0; k < 7; k++) social->UpdateAchievements(AchievementEventType::COLLECT_X_DIAMONDS, true, 1);
+    for (int k = 0; k < 7; k++) social->updateAchievements(AchievementEventType::COLLECT_X_DIAMONDS, true, 1);
     const AchievementModel* counted = nullptr;
     for (const AchievementModel* m : social->achievementsFactory().byCategory(AchievementEventType::COLLECT_X_DIAMONDS))
         if (m->incremental && m->value > 7 && !counted) counted = m;
     ASSERT_NE(counted, nullptr);
-    social->UpdateAchievements(AchievementEventType::PLAY_ADVENTURE_X_TIMES, true, 1);
+    social->updateAchievements(AchievementEventType::PLAY_ADVENTURE_X_TIMES, true, 1);
     playTo(12);
     const auto& models = social->achievementsFactory().achievements();
     ASSERT_EQ(popup()->rows().size(), models.size());

@@ -74,7 +74,7 @@ protected:
         scene = std::make_unique<Scene>();
         auto* social = scene->createObject("SocialManager")->addComponent<SocialManager>();
         social->achievementsFactory().clear();
-        for (const AchievementModel& m : models) social->achievementsFactory().AddAchievement(m);
+        for (const AchievementModel& m : models) social->achievementsFactory().addAchievement(m);
         if (recording) {
             auto services = std::make_unique<RecordingServices>();
             services->calls = &calls;
@@ -93,7 +93,7 @@ protected:
         return m;
     }
     static void diamonds(SocialManager* s, int n) {
-        for (int k = 0; k < n; k++) s->UpdateAchievements(T::COLLECT_X_DIAMONDS, true, 1);
+        for (int k = 0; k < n; k++) s->updateAchievements(T::COLLECT_X_DIAMONDS, true, 1);
     }
 
     test::TempDir dir;
@@ -126,7 +126,7 @@ TEST_F(SocialManagerTest, AnIncrementalAchievementGetsOnlyTheStepsNotYetConfirme
     social = start(models);
     diamonds(social, 4);
     EXPECT_EQ(Prefs::loadAchievementSteps("sparkle"), 7);
-    EXPECT_EQ(Prefs::loadAchievementSteps("sparkle"), social->achievementsHelper()->GetCurrentValueByType(T::COLLECT_X_DIAMONDS));
+    EXPECT_EQ(Prefs::loadAchievementSteps("sparkle"), social->achievementsHelper()->getCurrentValueByType(T::COLLECT_X_DIAMONDS));
     EXPECT_FALSE(Prefs::loadAchievementUnlocked("sparkle"));
     diamonds(social, 5);
     EXPECT_EQ(Prefs::loadAchievementSteps("sparkle"), 10);
@@ -194,14 +194,14 @@ TEST_F(SocialManagerTest, CountersByCategory) {
     GameProgressManager cloud;
     SocialManager* social = start({});
     for (const Case& c : cases) {
-        social->UpdateAchievements(c.type, c.updateValue, c.value);
-        social->UpdateAchievements(c.type, c.updateValue, c.value);
+        social->updateAchievements(c.type, c.updateValue, c.value);
+        social->updateAchievements(c.type, c.updateValue, c.value);
     }
     social = start({});
     for (const Case& c : cases) {
         const auto type = static_cast<int32_t>(c.type);
         const std::string key = Prefs::ACHIEVEMENT_CATEGORY_PREFIX + std::to_string(type);
-        EXPECT_EQ(social->achievementsHelper()->GetCurrentValueByType(c.type), c.counter) << key;
+        EXPECT_EQ(social->achievementsHelper()->getCurrentValueByType(c.type), c.counter) << key;
         // Only what an event added is written: the best-score kinds' counters are read, never written.
         EXPECT_EQ(Settings::store().getInt(key, -1), c.updateValue ? c.counter : -1) << key;
         EXPECT_EQ(cloud.value(key).has_value(), AchievementEventTypes::isCounted(c.type)) << key << " in the cloud record";
