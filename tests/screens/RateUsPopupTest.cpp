@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zv {
 namespace {
 
@@ -77,23 +79,23 @@ TEST_F(RateUsPopupTest, OpensForAHighEnoughScoreAfterEnoughGamesAndMinutes) {
 TEST_F(RateUsPopupTest, RateAndNeverStopTheQuestionAndLaterKeepsIt) {
     struct Case {
         const char* what;
-        void (RateUsPopup::*button)();
-        bool availableAfter;
+        std::function<void(RateUsPopup&)> press;
+        bool rates, availableAfter;
     };
     const Case cases[] = {
-        {"rate", &RateUsPopup::rateUsButtonClick, false},
-        {"never", &RateUsPopup::neverButtonClick, false},
-        {"later", &RateUsPopup::laterButtonClick, true},
+        {"rate", [](RateUsPopup& p) { p.rateUsButtonClick(); }, true, false},
+        {"never", [](RateUsPopup& p) { p.neverButtonClick(); }, false, false},
+        {"later", [](RateUsPopup& p) { p.laterButtonClick(); }, false, true},
     };
     for (const Case& c : cases) {
         given(6, 65);
         ASSERT_TRUE(popup->tryOpenRateUsPopup(20)) << c.what;
         test::LogCapture log;
-        (popup->*c.button)();
+        c.press(*popup);
         EXPECT_FALSE(popup->isShown()) << c.what;
         EXPECT_EQ(Prefs::loadRateUsAvailable(), c.availableAfter) << c.what;
         EXPECT_EQ(popup->tryOpenRateUsPopup(20), c.availableAfter) << c.what << ": asked again after a later best";
-        EXPECT_EQ(log.has("app: open https://"), c.button == &RateUsPopup::rateUsButtonClick) << c.what;
+        EXPECT_EQ(log.has("app: open https://"), c.rates) << c.what;
         if (popup->isShown()) popup->hide();
     }
 }
