@@ -182,6 +182,7 @@ void MissionSlot::onStarCentered() {
     // The claimed mission goes; the next one comes in its place.
     if (GameObject* o = activeContainer.get())
         if (auto* group = o->getComponent<UiGroup>()) group->fade(0, 0.25f);
+    if (GameObject* o = rewardButton.get()) o->setActive(false);
 }
 
 void MissionSlot::onStarFinished() {

@@ -87,6 +87,28 @@ private:
     int played_ = 0;
 };
 
+TEST_F(MissionsScreenTest, TheTitleOpensItAndEveryBackReturnsToTheTitle) {
+    struct Case {
+        const char* open;
+        const char* close;
+    };
+    const Case cases[] = {{"tap missions", "key Escape"}, {"key m", "pad b"}, {"pad start", "tap back"},
+                          {"key m", "key Backspace"}};
+    for (const Case& c : cases) {
+        // While it is open the title's keys are the screen's: 1 starts nothing.
+        start(std::string("10 ") + c.open + "\n20 key 1\n30 " + c.close + "\n40 key 1\n");
+        playTo(29);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"missions+"})) << c.open;
+        EXPECT_EQ(GameModel::gameMode, GameModel::GameMode::Undefined) << c.open;
+        playTo(31);
+        EXPECT_EQ(journal(), (std::vector<std::string>{"missions+", "missions-", "main_menu+"})) << c.close;
+        EXPECT_FALSE(findService<GameController>()->isExitPromptShown()) << c.close << " answers the screen only";
+        playTo(40);
+        EXPECT_EQ(GameModel::gameMode, GameModel::GameMode::Normal) << c.close << ": the title answers again";
+        TearDown();
+    }
+}
+
 TEST_F(MissionsScreenTest, AClaimFliesItsStarsRaisesTheLevelAndPaysItsRewardOnce) {
     // Level 2 (1 XP) pays 30 diamonds; the first mission, complete, is worth 1 XP.
     start("10 tap missions\n40 tap claim_1\n70 key Escape\n400 key Escape\n460 key Escape\n500 tap missions\n",
