@@ -251,7 +251,8 @@ void MissionView::showBar() {
     if (UiText* t = levelPercentProgress.get()) {
         if (maxed) t->setKey("MAXED");
         else
-            t->setText(std::to_string(static_cast<int>(std::floor(targetXp))) + " / " +
+            // What the bar has counted so far, so that the figure never runs past the level's span.
+            t->setText(std::to_string(static_cast<int>(std::floor(actualXp))) + " / " +
                        std::to_string(static_cast<int>(nextXp)));
     }
 }

@@ -7,7 +7,7 @@
 //
 // A full screen that answers the back key (its back button too) by returning to the title, except while
 // a claim runs. Tests and the report know the level as "mission_level" (its text "LEVEL 3"), the bar as
-// "mission_level_bar", its count as "mission_level_progress" ("3 / 5", or "MAXED") and the back
+// "mission_level_bar", its count as "mission_level_progress" ("3 / 5" as counted, or "MAXED") and the back
 // button as "back".
 
 #include "platform/core/Math.h"

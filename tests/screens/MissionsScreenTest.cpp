@@ -11,6 +11,7 @@
 #include "platform/core/ScreenJournal.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/Settings.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/Prefs.h"
@@ -68,6 +69,11 @@ protected:
         for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
         return out;
     }
+    bool levelUpShown() {
+        auto* popup = game->scene().findRoot("LevelUpPopup")->getComponent<LevelUpView>();
+        return popup && popup->isShown();
+    }
+    int played() const { return played_ - 1; }
     static std::optional<UiElement> element(const std::string& name) {
         for (const UiElement& e : UiSystem::drawnElements())
             if (e.name == name) return e;
@@ -149,6 +155,41 @@ TEST_F(MissionsScreenTest, AClaimFliesItsStarsRaisesTheLevelAndPaysItsRewardOnce
     EXPECT_EQ(journal(), (std::vector<std::string>{"missions+", "level_up+", "level_up-", "missions-", "main_menu+", "main_menu-", "missions+"}))
         << "no second pop-up for the same level";
     EXPECT_EQ(Prefs::loadDiamonds(), wallet + 30);
+}
+
+TEST_F(MissionsScreenTest, ThreeStarsCountTheBarOverIntoTheNextLevelBeforeThePopup) {
+    // 3 of 5 XP into level 4 (7 to 12 XP); the first mission worth three stars, complete, in slot 1.
+    start("10 tap missions\n40 tap claim_1\n", [] {
+        MissionManager probe;
+        std::string before;
+        for (const MissionModel& m : probe.missions()) {
+            if (m.missionId == "mission_35") break;
+            before += (before.empty() ? "" : ",") + m.missionId;
+        }
+        Prefs::saveCollectedMissions(before);
+        Prefs::saveMissionProgress("mission_35", 3);
+        Prefs::saveXp(10);
+    });
+    playTo(39);
+    ASSERT_EQ(missions->activeMissions().front()->missionId, "mission_35");
+    const std::string claimed = textOf("mission_1");
+    std::vector<std::string> seen;
+    for (int frame = 40; frame < 700 && !levelUpShown(); frame++) {
+        playTo(frame);
+        const std::string now = textOf("mission_level") + " " + textOf("mission_level_progress");
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"LEVEL 4 3 / 5", "LEVEL 4 4 / 5", "LEVEL 5 0 / 5", "LEVEL 5 1 / 5"}));
+    ASSERT_TRUE(levelUpShown()) << "the pop-up opens once the bar rests";
+    EXPECT_TRUE(levels->buttonsLocked) << "the slot waits for the pop-up";
+    EXPECT_EQ(textOf("mission_1"), claimed);
+    GameObject* close = game->scene().findRoot("LevelUpPopup")->find("Panel/Close");
+    ASSERT_NE(close, nullptr);
+    close->getComponent<UiButton>()->click();
+    playTo(played() + 30);
+    EXPECT_FALSE(levels->buttonsLocked);
+    EXPECT_NE(textOf("mission_1"), claimed) << "the next mission slid in once the pop-up closed";
+    EXPECT_EQ(Prefs::loadXp(), 13);
 }
 
 TEST_F(MissionsScreenTest, AnOwedLevelShowsWhenTheBarRestsAndPaysOnce) {
