@@ -5,11 +5,13 @@
 
 #include "support/ChildProcess.h"
 #include "support/HeadlessGame.h"
+#include "support/HeardSounds.h"
 
 #include "game/GameController.h"
 #include "looks/CharactersModel.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/App.h"
 #include "platform/store/Settings.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -53,12 +55,15 @@ protected:
         levels = std::make_unique<LevelManager>();
         playTo(1);
         ScreenJournal::reset();
+        heard.names.clear();
+        App::services().add<SoundObserver>(heard, {}, Services::Lifetime::Session);
     }
     void playTo(int n) {
         game->step(n + 1 - played_);
         played_ = n + 1;
     }
     void TearDown() override {
+        App::services().remove<SoundObserver>(heard);
         levels.reset();
         missions.reset();
         game.reset();
@@ -88,6 +93,7 @@ protected:
     std::unique_ptr<test::HeadlessGame> game;
     std::unique_ptr<MissionManager> missions;
     std::unique_ptr<LevelManager> levels;
+    test::HeardSounds heard;
 
 private:
     int played_ = 0;
@@ -143,6 +149,9 @@ TEST_F(MissionsScreenTest, AClaimFliesItsStarsRaisesTheLevelAndPaysItsRewardOnce
     EXPECT_EQ(textOf("mission_level"), "LEVEL 2") << "the bar rolled over";
     EXPECT_EQ(textOf("mission_level_progress"), "0 / 3");
     EXPECT_EQ(Prefs::loadGiveLevelReward(), 2);
+    for (const char* sound : {"mission_claim_start", "mission_claim_center", "mission_claim_end", "mission_level_up", "magic_dust"})
+        EXPECT_EQ(heard.count(sound), 1) << sound << ": one star, one level";
+    EXPECT_TRUE(heard.has("mission_exp_counter")) << "the bar ticks as it counts";
     playTo(402);
     EXPECT_EQ(Prefs::loadDiamonds(), wallet + 30);
     EXPECT_EQ(Prefs::loadGiveLevelReward(), 0);
