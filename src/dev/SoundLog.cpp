@@ -46,6 +46,9 @@ void SoundLog::soundPlayed(const std::string& name, float pitch, float volume) {
     if (std::fprintf(file_, "%lld %.4f %s %.4f %.3f\n", static_cast<long long>(Time::frameCount()), Time::time(),
                      name.c_str(), static_cast<double>(pitch), static_cast<double>(volume)) < 0)
         failed_ = true;
+    // Line by line, so that a reader on a pipe (a test waiting for a sound) hears each one as it plays.
+    else if (std::fflush(file_) != 0)
+        failed_ = true;
 }
 
 }  // namespace zv

@@ -100,6 +100,7 @@ void MainMenuController::load(FieldReader& r) {
     r.readComponent("achievementsPopup", achievementsPopup);
     r.readObject("customise", customise);
     r.readObject("gift", gift);
+    r.readObject("missions", missions);
 }
 
 void MainMenuController::awake() {
@@ -112,6 +113,7 @@ void MainMenuController::awake() {
     onClick(skills, [this] { onSkillsClick(); });
     onClick(achievements, [this] { openAchievements(); });
     onClick(customise, [this] { onCharacterCustomizationClick(); });
+    onClick(missions, [this] { onMissionsClick(); });
     gameObject().setActive(shown_);
 }
 
@@ -410,6 +412,13 @@ void MainMenuController::onCharacterCustomizationClick() {
     if (GameMenuController* menu = findService<GameMenuController>()) menu->showCharacterCustomization();
 }
 
+void MainMenuController::onMissionsClick() {
+    if (!inputReceiver_ || !shown_) return;
+    AudioManager::oneShot("click");
+    blockInput();
+    if (GameMenuController* menu = findService<GameMenuController>()) menu->showMissions();
+}
+
 void MainMenuController::switchControls() {
     if (InputController* in = findService<InputController>())
         in->setInputMode(in->isTapMode() ? InputController::InputMode::Swipe : InputController::InputMode::Tap);
@@ -474,6 +483,10 @@ void MainMenuController::update() {
     }
     if (Input::keyDown(Key::C)) {
         onCharacterCustomizationClick();
+        return;
+    }
+    if (Input::keyDown(Key::M)) {
+        onMissionsClick();
         return;
     }
     if (Input::keyDown(Key::Tab)) switchControls();

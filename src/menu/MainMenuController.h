@@ -5,7 +5,7 @@
 //
 // Keys: 1 to 3 press the mode buttons as they show (a locked one offers its purchase), Enter or Space the
 // first; Tab or a click on the controls line switches between tap and swipe control; 4 opens the
-// achievements; C (a gamepad's Y) the customise screen. The mode buttons stay out of the keyboard focus,
+// achievements; C (a gamepad's Y) the customise screen; M (a gamepad's Start) the missions. The mode buttons stay out of the keyboard focus,
 // so these keys keep their meaning here; the buttons to other screens take it: Up or Down (the d-pad)
 // shows the focus on them, and then Enter (A) presses the focused one.
 //
@@ -43,7 +43,7 @@ public:
     // timeAttackUnlockProgressFormat (localisation keys), colorPositive, colorNegative, modeUnlockController,
     // currentCharacterImage and currentShieldImage (UiImages), characterScale (canvas units per unit of a
     // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise,
-    // gift (the gift button, with its GiftController).
+    // gift (the gift button, with its GiftController), missions.
     void load(FieldReader& r) override;
     void awake() override;
     void start() override;
@@ -67,6 +67,8 @@ public:
     void onUnlockTimeAttackClick();
     void onSkillsClick();
     void onCharacterCustomizationClick();
+    // The missions screen (the button, M or a gamepad's Start).
+    void onMissionsClick();
     void onUnlockModeSkipClick();
     // Opens the gift on offer (the free gift, or the video gift) through the gift button's controller.
     void onGiftOpenClick();
@@ -115,6 +117,7 @@ public:
     Ref<AchievementsPopup> achievementsPopup;
     ObjectHandle customise;
     ObjectHandle gift;
+    ObjectHandle missions;
 
 private:
     void startGame(GameModel::GameMode mode);

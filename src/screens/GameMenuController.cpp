@@ -19,6 +19,7 @@ void GameMenuController::load(FieldReader& r) {
     r.readComponent("mainMenuController", mainMenuController);
     r.readComponent("skillsController", skillsController);
     r.readObject("customizeCharacterController", customizeCharacterController);
+    r.readObject("missionView", missionView);
     r.read("androidStoreLink", androidStoreLink);
 }
 
@@ -47,6 +48,14 @@ void GameMenuController::showSkills() {
 
 void GameMenuController::showCharacterCustomization() {
     GameObject* screen = customizeCharacterController.get();
+    auto* view = screen ? screen->getComponent<BackViewBehaviour>() : nullptr;
+    if (!view) return;
+    hideMainMenu();
+    view->open();
+}
+
+void GameMenuController::showMissions() {
+    GameObject* screen = missionView.get();
     auto* view = screen ? screen->getComponent<BackViewBehaviour>() : nullptr;
     if (!view) return;
     hideMainMenu();

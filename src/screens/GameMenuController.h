@@ -17,7 +17,8 @@ class GameMenuController : public Component {
     ZV_COMPONENT(GameMenuController)
 public:
     // Fields: mainMenuController (the main menu's object), skillsController (the skills
-    // screen's object), customizeCharacterController (the customise screen's object), androidStoreLink
+    // screen's object), customizeCharacterController (the customise screen's object), missionView (the missions
+    // screen's object), androidStoreLink
     // (the game's store page).
     void load(FieldReader& r) override;
     void awake() override;
@@ -30,6 +31,8 @@ public:
     void hideMainMenu();
     // The title gives way to the skills screen.
     void showSkills();
+    // The title gives way to the missions screen.
+    void showMissions();
     // The menu gives way to the customise screen, on its character tab.
     void showCharacterCustomization();
     // Opens the game's store page in the system's browser.
@@ -38,6 +41,7 @@ public:
     Ref<MainMenuScreen> mainMenuController;
     Ref<SkillsController> skillsController;
     ObjectHandle customizeCharacterController;
+    ObjectHandle missionView;
     std::string androidStoreLink;
 };
 

@@ -5,7 +5,12 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/services/App.h"
+#include "progression/MissionManager.h"
 #include "run/RunContext.h"
+#include "screens/MissionSlotPreview.h"
+
+#include <vector>
 
 namespace zv {
 
@@ -16,6 +21,7 @@ void PauseGamePopup::load(FieldReader& r) {
     r.readObject("resumeButton", resumeButton);
     r.readObject("restartButton", restartButton);
     r.readObject("homeButton", homeButton);
+    r.readObject("missions", missions);
 }
 
 void PauseGamePopup::awake() {
@@ -23,6 +29,25 @@ void PauseGamePopup::awake() {
     onButtonClick(restartButton, [this] { restart(); });
     onButtonClick(homeButton, [this] { home(); });
     gameObject().setActive(false);
+}
+
+void PauseGamePopup::show() {
+    initSlots();
+    Popup::show();
+}
+
+void PauseGamePopup::initSlots() {
+    GameObject* box = missions.get();
+    if (!box) return;
+    auto* manager = App::services().find<MissionManager>();
+    const std::vector<MissionModel*> none;
+    const std::vector<MissionModel*>& active = manager ? manager->activeMissions() : none;
+    int k = 0;
+    for (GameObject* o : box->children())
+        if (auto* preview = o->getComponent<MissionSlotPreview>()) {
+            preview->init(static_cast<size_t>(k) < active.size() ? active[k] : nullptr, k + 1);
+            k++;
+        }
 }
 
 void PauseGamePopup::onBackButtonHandler() {

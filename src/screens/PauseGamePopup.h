@@ -11,14 +11,20 @@ namespace zv {
 class PauseGamePopup : public Popup {
     ZV_COMPONENT(PauseGamePopup)
 public:
-    // Fields: defaultButton, resumeButton, restartButton, homeButton (objects with a UiButton).
+    // Fields: defaultButton, resumeButton, restartButton, homeButton (objects with a UiButton), missions
+    // (an object whose children carry the MissionSlotPreviews, in slot order).
     void load(FieldReader& r) override;
     void awake() override;
     void onBackButtonHandler() override;
+    // Fills the mission previews, then shows.
+    void show() override;
+    // Each preview shows the active mission of its slot, or its coming-soon face.
+    void initSlots();
 
     ObjectHandle resumeButton;
     ObjectHandle restartButton;
     ObjectHandle homeButton;
+    ObjectHandle missions;
 
 private:
     void resume();

@@ -10,5 +10,7 @@ namespace zv::test {
 
 // Starts args[0] with args; -1 when it could not be started.
 pid_t spawnQuiet(const std::vector<std::string>& args, const std::string& stderrPath);
+// The same with stdout into a pipe whose reading end goes to stdoutFd (the caller closes it).
+pid_t spawnPiped(const std::vector<std::string>& args, const std::string& stderrPath, int& stdoutFd);
 
 }  // namespace zv::test
