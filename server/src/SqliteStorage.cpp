@@ -242,7 +242,7 @@ SqliteStorage::SqliteStorage(const std::string& path, WriteBatching batching)
 
 SqliteStorage::~SqliteStorage() {
     {
-        std::lock_guard lock(writeMutex_);
+        std::lock_guard lock(queueMutex_);
         stopping_ = true;
     }
     writerWake_.notify_one();
@@ -292,7 +292,7 @@ void SqliteStorage::runWrite(const std::function<void()>& work) {
     job.work = work;
     std::future<void> answered = job.answered.get_future();
     {
-        std::lock_guard lock(writeMutex_);
+        std::lock_guard lock(queueMutex_);
         if (stopping_) throw StorageError("sqlite: the storage is closing");
         queue_.push_back(&job);
     }
@@ -302,7 +302,7 @@ void SqliteStorage::runWrite(const std::function<void()>& work) {
 }
 
 void SqliteStorage::writerLoop() {
-    std::unique_lock lock(writeMutex_);
+    std::unique_lock lock(queueMutex_);
     for (;;) {
         writerWake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && holds_ == 0); });
         // The writes already asked still run when the storage closes: their callers are waiting.
@@ -373,7 +373,7 @@ void SqliteStorage::runBatch(std::vector<WriteJob*> jobs) {
     }
     lease.reset();
     {
-        std::lock_guard lock(writeMutex_);
+        std::lock_guard lock(queueMutex_);
         counts_.commits += jobs.empty() ? 0 : 1;
         counts_.committed += static_cast<int64_t>(jobs.size());
         counts_.failed += failed;
@@ -383,25 +383,25 @@ void SqliteStorage::runBatch(std::vector<WriteJob*> jobs) {
 }
 
 WriteCounts SqliteStorage::writeCounts() {
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(queueMutex_);
     return counts_;
 }
 
 SqliteStorage::WriteHold::WriteHold(SqliteStorage& s) : storage_(s) {
-    std::lock_guard lock(storage_.writeMutex_);
+    std::lock_guard lock(storage_.queueMutex_);
     storage_.holds_++;
 }
 
 SqliteStorage::WriteHold::~WriteHold() {
     {
-        std::lock_guard lock(storage_.writeMutex_);
+        std::lock_guard lock(storage_.queueMutex_);
         storage_.holds_--;
     }
     storage_.writerWake_.notify_one();
 }
 
 void SqliteStorage::WriteHold::awaitQueued(size_t n) {
-    std::unique_lock lock(storage_.writeMutex_);
+    std::unique_lock lock(storage_.queueMutex_);
     storage_.queuedChanged_.wait(lock, [&] { return storage_.queue_.size() >= n; });
 }
 

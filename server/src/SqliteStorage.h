@@ -157,11 +157,13 @@ private:
     std::vector<std::unique_ptr<Connection>> idle_;
     size_t opened_ = 0;
 
+    // The writer's queue, its holds and its counts, under queueMutex_; the writer thread runs from the
+    // end of the constructor to the start of the destructor.
     WriteBatching batching_;
-    std::mutex writeMutex_;
+    std::mutex queueMutex_;
     std::condition_variable writerWake_;
     std::condition_variable queuedChanged_;
-    std::deque<WriteJob*> queue_;
+    std::deque<WriteJob*> queue_;  // each a caller's, on its stack until it is answered
     int holds_ = 0;
     bool stopping_ = false;
     WriteCounts counts_;
