@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -226,7 +227,9 @@ SqliteStorage::Connection& SqliteStorage::conn() {
     return *static_cast<Connection*>(currentConnection);
 }
 
-SqliteStorage::SqliteStorage(const std::string& path) : path_(path), memory_(path == ":memory:") {
+SqliteStorage::SqliteStorage(const std::string& path, WriteBatching batching)
+    : path_(path), memory_(path == ":memory:"), batching_(batching) {
+    if (batching_.maxWrites == 0) batching_.maxWrites = 1;
     auto first = open();
     {
         Using use(this, first.get());
@@ -234,9 +237,17 @@ SqliteStorage::SqliteStorage(const std::string& path) : path_(path), memory_(pat
     }
     opened_ = 1;
     idle_.push_back(std::move(first));
+    writer_ = std::thread([this] { writerLoop(); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    writerWake_.notify_one();
+    writer_.join();
+}
 
 void SqliteStorage::fail(const char* what) {
     throw StorageError(std::string("sqlite: ") + what + ": " + sqlite3_errmsg(db()));
@@ -258,10 +269,14 @@ SqliteStorage::Statement SqliteStorage::prepare(const char* sql) {
 
 template <typename F>
 auto SqliteStorage::transaction(bool write, F&& body) {
+    if (write) {
+        // Run again from the start when the batch has to be (see runBatch), so the last run's result wins.
+        std::optional<decltype(body())> result;
+        runWrite([&] { result.emplace(body()); });
+        return std::move(*result);
+    }
     Lease lease(*this);
-    std::unique_lock writer(writeMutex_, std::defer_lock);
-    if (write) writer.lock();
-    exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    exec("BEGIN");
     try {
         auto result = body();
         exec("COMMIT");
@@ -270,6 +285,124 @@ auto SqliteStorage::transaction(bool write, F&& body) {
         sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void SqliteStorage::runWrite(const std::function<void()>& work) {
+    WriteJob job;
+    job.work = work;
+    std::future<void> answered = job.answered.get_future();
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_) throw StorageError("sqlite: the storage is closing");
+        queue_.push_back(&job);
+    }
+    writerWake_.notify_one();
+    queuedChanged_.notify_all();
+    answered.get();
+}
+
+void SqliteStorage::writerLoop() {
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && holds_ == 0); });
+        // The writes already asked still run when the storage closes: their callers are waiting.
+        if (queue_.empty()) return;
+        size_t n = std::min(queue_.size(), batching_.maxWrites);
+        std::vector<WriteJob*> jobs(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        lock.unlock();
+        queuedChanged_.notify_all();
+        runBatch(std::move(jobs));
+        lock.lock();
+    }
+}
+
+void SqliteStorage::runBatch(std::vector<WriteJob*> jobs) {
+    std::vector<WriteJob*> later;  // past the batch's time bound: back to the front of the queue
+    int64_t failed = 0;
+    auto refuse = [&](WriteJob* j, const std::exception_ptr& error) {
+        j->answered.set_exception(error);
+        failed++;
+    };
+    // From here on, jobs holds the writes not yet answered.
+    std::optional<Lease> lease;
+    try {
+        lease.emplace(*this);
+        auto started = std::chrono::steady_clock::now();
+        bool again = true;
+        while (again && !jobs.empty()) {
+            again = false;
+            exec("BEGIN IMMEDIATE");
+            for (size_t i = 0; i < jobs.size();) {
+                auto spent = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - started).count();
+                if (i > 0 && batching_.maxMicros > 0 && spent >= batching_.maxMicros) {
+                    later.assign(jobs.begin() + static_cast<std::ptrdiff_t>(i), jobs.end());
+                    jobs.resize(i);
+                    break;
+                }
+                WriteJob* j = jobs[i];
+                try {
+                    exec("SAVEPOINT request");
+                    j->work();
+                    exec("RELEASE request");
+                    i++;
+                } catch (...) {
+                    jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
+                    refuse(j, std::current_exception());
+                    if (sqlite3_get_autocommit(db())) {
+                        // SQLite ended the whole transaction (a full disk, an I/O error): the writes
+                        // before this one went with it, and run again in a new one.
+                        again = true;
+                        break;
+                    }
+                    sqlite3_exec(db(), "ROLLBACK TO request", nullptr, nullptr, nullptr);
+                    sqlite3_exec(db(), "RELEASE request", nullptr, nullptr, nullptr);
+                }
+            }
+        }
+        if (!jobs.empty()) exec("COMMIT");
+        else if (!sqlite3_get_autocommit(db())) exec("ROLLBACK");
+    } catch (...) {
+        // No connection, no transaction or no commit: none of these writes is durable, so each answers
+        // the failure, never a success.
+        if (lease && !sqlite3_get_autocommit(db())) sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        std::exception_ptr error = std::current_exception();
+        for (WriteJob* j : jobs) refuse(j, error);
+        jobs.clear();
+    }
+    lease.reset();
+    {
+        std::lock_guard lock(queueMutex_);
+        counts_.commits += jobs.empty() ? 0 : 1;
+        counts_.committed += static_cast<int64_t>(jobs.size());
+        counts_.failed += failed;
+        queue_.insert(queue_.begin(), later.begin(), later.end());
+    }
+    for (WriteJob* j : jobs) j->answered.set_value();
+}
+
+WriteCounts SqliteStorage::writeCounts() {
+    std::lock_guard lock(queueMutex_);
+    return counts_;
+}
+
+SqliteStorage::WriteHold::WriteHold(SqliteStorage& s) : storage_(s) {
+    std::lock_guard lock(storage_.queueMutex_);
+    storage_.holds_++;
+}
+
+SqliteStorage::WriteHold::~WriteHold() {
+    {
+        std::lock_guard lock(storage_.queueMutex_);
+        storage_.holds_--;
+    }
+    storage_.writerWake_.notify_one();
+}
+
+void SqliteStorage::WriteHold::awaitQueued(size_t n) {
+    std::unique_lock lock(storage_.queueMutex_);
+    storage_.queuedChanged_.wait(lock, [&] { return storage_.queue_.size() >= n; });
 }
 
 void SqliteStorage::migrate() {

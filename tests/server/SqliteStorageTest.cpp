@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <thread>
+
 namespace zv::server {
 namespace {
 
@@ -87,6 +91,90 @@ TEST(SqliteStorageTest, AnalyticsEventsAreStoredWithTheServersReceiveTime) {
                   std::to_string(p.id) + "|start_game|2020-01-01T00:00:00.000Z|{\"game_mode\":\"hard\"}|" +
                       std::to_string(harness::ManualClock::START_MS + 90'000),
                   std::to_string(p.id) + "|share_score||{}|" + std::to_string(harness::ManualClock::START_MS + 90'000)}));
+}
+
+}  // namespace
+}  // namespace zv::server
+
+// The writer's batches: the writes waiting together run in one commit, each in a savepoint of its own.
+namespace zv::server {
+namespace {
+
+using zv::test::TempDir;
+
+// Runs the writes on threads of their own while the writer is held, so that they wait together, then
+// lets them run; the answers in order: 1 success, 0 an answer other than success, 2 a StorageError.
+std::vector<int> sqliteBatchOf(SqliteStorage& storage, const std::vector<std::function<bool()>>& writes) {
+    std::vector<int> answers(writes.size(), -1);
+    std::optional<SqliteStorage::WriteHold> hold;
+    hold.emplace(storage);
+    std::vector<std::thread> writers;
+    for (size_t i = 0; i < writes.size(); i++)
+        writers.emplace_back([&, i] {
+            try {
+                answers[i] = writes[i]() ? 1 : 0;
+            } catch (const StorageError&) {
+                answers[i] = 2;
+            }
+        });
+    hold->awaitQueued(writes.size());
+    hold.reset();
+    for (std::thread& t : writers) t.join();
+    return answers;
+}
+
+TEST(SqliteStorageTest, AFailingWriteInABatchAnswersItsOwnErrorWhileTheOthersCommitAndOutliveARestart) {
+    TempDir dir;
+    std::string path = dir.file("server.sqlite3");
+    const BoardOrder& normal = Board::find("normal")->order;
+    {
+        SqliteStorage storage(path, WriteBatching{64, 0});
+        for (std::string who : {"a", "b", "c", "d", "e"})
+            ASSERT_TRUE(storage.createAccount("hash-" + who, "CODE000" + who, 1000).ok());
+        WriteCounts before = storage.writeCounts();
+        // Each write on a player of its own, so that their order in the batch changes no answer.
+        std::vector<int> answers = sqliteBatchOf(storage, {
+            [&] { return storage.submitScore("hash-a", normal, 500, 2000).ok(); },
+            [&] { return storage.rotateToken("hash-b", "hash-a") == Outcome::Ok; },  // a hash someone holds
+            [&] { return storage.createAccount("hash-f", "CODE000f", 2000).ok(); },
+            [&] { return storage.rotateToken("hash-c", "hash-c2") == Outcome::Ok; },
+            [&] { return storage.writeSavedGame("hash-d", SavedGameWrite{"zv_save", "", 1, "x", 7, false}, 2000).ok(); },
+            [&] { return storage.writeSavedGame("hash-e", SavedGameWrite{"zv_save", "", 1, "y", 0, false}, 2000).ok(); },
+        });
+        EXPECT_EQ(answers, (std::vector<int>{1, 2, 1, 1, 0, 1}));
+        WriteCounts after = storage.writeCounts();
+        EXPECT_EQ(after.commits - before.commits, 1);
+        EXPECT_EQ(after.committed - before.committed, 5);  // the stale saved game answered, writing nothing
+        EXPECT_EQ(after.failed - before.failed, 1);
+    }
+    SqliteStorage again(path);
+    auto top = again.topScores("hash-a", normal, 10);
+    ASSERT_TRUE(top.ok());
+    ASSERT_EQ(top.value.size(), 1u);
+    EXPECT_EQ(top.value[0].value, 500);
+    EXPECT_TRUE(again.account("hash-b").ok());  // its failed rotation took nothing back nor gave it away
+    EXPECT_TRUE(again.account("hash-c2").ok());
+    EXPECT_FALSE(again.account("hash-c").ok());
+    EXPECT_TRUE(again.account("hash-f").ok());
+    EXPECT_EQ(again.savedGame("hash-d", "zv_save").outcome, Outcome::NotFound);
+    ASSERT_TRUE(again.savedGame("hash-e", "zv_save").ok());
+    EXPECT_EQ(again.savedGame("hash-e", "zv_save").value.data, "y");
+}
+
+TEST(SqliteStorageTest, ABatchHoldsAtMostItsBoundOfWritesAndTheRestCommitInTheNext) {
+    TempDir dir;
+    SqliteStorage storage(dir.file("server.sqlite3"), WriteBatching{2, 0});
+    std::vector<std::function<bool()>> writes;
+    for (int i = 0; i < 5; i++)
+        writes.push_back([&storage, i] {
+            return storage.createAccount("hash-" + std::to_string(i), "CODE000" + std::to_string(i), 1000).ok();
+        });
+    WriteCounts before = storage.writeCounts();
+    EXPECT_EQ(sqliteBatchOf(storage, writes), std::vector<int>(5, 1));
+    WriteCounts after = storage.writeCounts();
+    EXPECT_EQ(after.commits - before.commits, 3);
+    EXPECT_EQ(after.committed - before.committed, 5);
+    for (int i = 0; i < 5; i++) EXPECT_TRUE(storage.account("hash-" + std::to_string(i)).ok()) << i;
 }
 
 }  // namespace
