@@ -22,6 +22,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
+#include "run/AttractMode.h"
 #include "screens/PopupRegistry.h"
 #include "skills/BoostModel.h"
 #include "social/SocialManager.h"
@@ -114,7 +115,7 @@ void GiftController::setButtonEnabled(bool enabled) {
 void GiftController::update() {
     GiftModel* model = giftModel.get();
     if (!model) return;
-    if (Input::keyDown(Key::G)) openGift();
+    if (Input::keyDown(Key::G) && !AttractMode::active) openGift();
     if (model->activeGiftType == GiftType::Free) {
         showGift(GiftType::Free);
     } else if (model->activeGiftType != GiftType::None && model->isFreeGiftAvailable()) {

@@ -27,6 +27,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
+#include "run/AttractMode.h"
 #include "run/RunContext.h"
 #include "screens/AchievementsPopup.h"
 #include "screens/GameMenuController.h"
@@ -149,6 +150,8 @@ void MainMenuController::show() {
         if (unlockQueue_.empty() && !(modeUnlockController && modeUnlockController->isShown())) unblockInput();
     });
 
+    // A demonstration run's scene celebrates nothing: the unlocks wait for the player's menu.
+    if (AttractMode::active) return;
     auto* analytics = App::services().find<AnalyticsManager>();
     if (Prefs::loadShowUnlockHardMode()) {
         Prefs::saveShowUnlockHardMode(false);
@@ -444,7 +447,8 @@ bool MainMenuController::focusOnMenu() const {
 }
 
 void MainMenuController::update() {
-    if (!shown_) return;
+    // During the demonstration run behind the menu every input only ends it.
+    if (!shown_ || AttractMode::active) return;
     // Enter, Space and Tab keep their meaning here unless the player moved the focus onto a button
     // first; the focus those keys would show on their own is taken back.
     const bool focused = focusShownBefore_;
