@@ -8,6 +8,7 @@
 #include "customize/ShieldList.h"
 #include "gifts/GiftController.h"
 #include "input/InputController.h"
+#include "menu/ModeUnlockCelebration.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/ScreenJournal.h"
@@ -37,6 +38,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -147,7 +149,8 @@ void MainMenuController::show() {
     // The menu comes in; its buttons answer once it is in, unless an unlock's news is owed.
     blockInput();
     Tween::value(handle(), 0, 1, SHOW_SECONDS, [](float) {}).onComplete([this] {
-        if (unlockQueue_.empty() && !(modeUnlockController && modeUnlockController->isShown())) unblockInput();
+        if (unlockQueue_.empty() && celebrating_ == 0 && !(modeUnlockController && modeUnlockController->isShown()))
+            unblockInput();
     });
 
     // A demonstration run's scene celebrates nothing: the unlocks wait for the player's menu.
@@ -203,6 +206,8 @@ void MainMenuController::setupHardModeButton() {
     const AchievementHardMode& a = all->getHardModeAchievement();
     GameObject* unlocked = modeButton(modes, 1);
     if (a.isFinished) {
+        // The locked face stays until its celebration turns it over.
+        if (faceOwed(GameModel::GameMode::Hard)) return;
         setActive(unlocked, true);
         setActive(hardModeButtonLocked.get(), false);
         return;
@@ -228,6 +233,7 @@ void MainMenuController::setupTimeAttackButton() {
     const AchievementTimeAttack& a = all->getTimeAttackAchievement();
     GameObject* unlocked = modeButton(modes, 2);
     if (a.isFinished) {
+        if (faceOwed(GameModel::GameMode::TimeAttack)) return;
         setActive(unlocked, true);
         setActive(timeAttackButtonLocked.get(), false);
         return;
@@ -258,7 +264,8 @@ void MainMenuController::unlockHardMode() {
         social->updateAchievements(AchievementEventType::UNLOCK_HARDCORE, true, 1);
     if (auto* all = findService<Achievements>()) all->getHardModeAchievement().unlock();
     setupTimeAttackButton();  // the other price's colour may have changed
-    hardModeButtonSwitch();
+    // The faces switch as its news opens, in the celebration.
+    owedFaces_.push_back(GameModel::GameMode::Hard);
     unlockQueue_.push_back(GameModel::GameMode::Hard);
     showNextUnlock();
 }
@@ -269,7 +276,7 @@ void MainMenuController::unlockTimeAttack() {
         social->updateAchievements(AchievementEventType::UNLOCK_TIME_TRIAL, true, 1);
     if (auto* all = findService<Achievements>()) all->getTimeAttackAchievement().unlock();
     setupHardModeButton();
-    timeAttackButtonSwitch();
+    owedFaces_.push_back(GameModel::GameMode::TimeAttack);
     unlockQueue_.push_back(GameModel::GameMode::TimeAttack);
     showNextUnlock();
 }
@@ -277,6 +284,7 @@ void MainMenuController::unlockTimeAttack() {
 void MainMenuController::showNextUnlock() {
     ModeUnlockController* popup = modeUnlockController.get();
     if (!popup) {
+        for (GameModel::GameMode mode : unlockQueue_) switchFace(mode);
         unlockQueue_.clear();
         return;
     }
@@ -287,13 +295,44 @@ void MainMenuController::showNextUnlock() {
         popup->hidden.subscribe(handle(), [this] { showNextUnlock(); });
     }
     if (unlockQueue_.empty()) {
-        if (shown_) unblockInput();
+        if (shown_ && celebrating_ == 0) unblockInput();
         return;
     }
     const GameModel::GameMode mode = unlockQueue_.front();
     unlockQueue_.pop_front();
     popup->show(mode);
     playMagicDustSound();
+    celebrate(mode);
+}
+
+bool MainMenuController::faceOwed(GameModel::GameMode mode) const {
+    return std::find(owedFaces_.begin(), owedFaces_.end(), mode) != owedFaces_.end();
+}
+
+void MainMenuController::switchFace(GameModel::GameMode mode) {
+    owedFaces_.erase(std::remove(owedFaces_.begin(), owedFaces_.end(), mode), owedFaces_.end());
+    if (mode == GameModel::GameMode::Hard) hardModeButtonSwitch();
+    else timeAttackButtonSwitch();
+}
+
+void MainMenuController::celebrate(GameModel::GameMode mode) {
+    const bool hard = mode == GameModel::GameMode::Hard;
+    ModeUnlockCelebration* celebration = findService<ModeUnlockCelebration>();
+    GameObject* unlocked = modeButton(modes, hard ? 1 : 2);
+    if (!celebration || !unlocked) {
+        switchFace(mode);
+        return;
+    }
+    celebrating_++;
+    celebration->play(hard ? hardModeButtonLocked : timeAttackButtonLocked, unlocked->handle(),
+                      [this, mode] { switchFace(mode); },
+                      [this] {
+                          // The end of the celebration is the menu's cue, once no news is up.
+                          celebrating_--;
+                          if (celebrating_ == 0 && unlockQueue_.empty() && shown_ &&
+                              !(modeUnlockController && modeUnlockController->isShown()))
+                              unblockInput();
+                      });
 }
 
 void MainMenuController::hardModeButtonSwitch() {

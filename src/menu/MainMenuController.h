@@ -20,6 +20,7 @@
 #include "screens/MainMenuScreen.h"
 
 #include <deque>
+#include <vector>
 #include <string>
 
 namespace zv {
@@ -124,6 +125,10 @@ private:
     void unlockTimeAttack();
     // Opens the news of the next owed unlock, if none is up; unblocks input when none is left.
     void showNextUnlock();
+    // The unlock's celebration over its button (ModeUnlockCelebration), which switches the faces.
+    void celebrate(GameModel::GameMode mode);
+    void switchFace(GameModel::GameMode mode);
+    bool faceOwed(GameModel::GameMode mode) const;
     void switchControls();
     void openAchievements();
     // The labels follow the language and the control method.
@@ -137,6 +142,9 @@ private:
     bool focusShownBefore_ = false;
     // The unlock news still to show, in order.
     std::deque<GameModel::GameMode> unlockQueue_;
+    // Unlocked modes whose button still shows its locked face, until their celebration.
+    std::vector<GameModel::GameMode> owedFaces_;
+    int celebrating_ = 0;
     bool subscribed_ = false;
 };
 
