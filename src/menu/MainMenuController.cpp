@@ -7,6 +7,7 @@
 #include "customize/ModeUnlockController.h"
 #include "customize/ShieldList.h"
 #include "gifts/GiftController.h"
+#include "gifts/GiftRewardController.h"
 #include "input/InputController.h"
 #include "menu/ModeUnlockCelebration.h"
 #include "platform/core/Assets.h"
@@ -32,6 +33,7 @@
 #include "run/RunContext.h"
 #include "screens/AchievementsPopup.h"
 #include "screens/GameMenuController.h"
+#include "screens/LocalNotificationsDialog.h"
 #include "screens/PopupRegistry.h"
 #include "skills/SkillsModel.h"
 #include "social/SocialManager.h"
@@ -103,6 +105,8 @@ void MainMenuController::load(FieldReader& r) {
     r.readComponent("achievementsPopup", achievementsPopup);
     r.readObject("customise", customise);
     r.readObject("gift", gift);
+    r.readComponent("notificationsDialog", notificationsDialog);
+    r.readAtLeast("notificationsDialogDelay", notificationsDialogDelay, 0.0f);
 }
 
 void MainMenuController::awake() {
@@ -122,6 +126,23 @@ void MainMenuController::start() {
     // After every awake: the gift button answers through the menu, so it waits for the menu as the
     // menu's other buttons do.
     onClick(gift, [this] { onGiftOpenClick(); });
+    // After a free gift's reward the game asks, once, whether reminders are wanted.
+    GameObject* o = gift.get();
+    GiftController* giftController = o ? o->getComponent<GiftController>() : nullptr;
+    if (GiftRewardController* popup = giftController ? giftController->giftRewardController.get() : nullptr)
+        popup->hidden.subscribe(handle(), [this, popup] {
+            if (popup->currentGiftType == GiftType::Free) waitAndShowNotificationsDialog();
+        });
+}
+
+void MainMenuController::waitAndShowNotificationsDialog() {
+    invoke(notificationsDialogDelay, [this] {
+        if (shown_) showLocalNotificationsDialog();
+    });
+}
+
+void MainMenuController::showLocalNotificationsDialog() {
+    if (LocalNotificationsDialog* dialog = notificationsDialog.get()) dialog->offerIfUnasked();
 }
 
 void MainMenuController::onGiftOpenClick() {

@@ -26,6 +26,7 @@
 namespace zv {
 
 class AchievementsPopup;
+class LocalNotificationsDialog;
 class ModeUnlockController;
 class UiImage;
 class UiText;
@@ -44,7 +45,8 @@ public:
     // timeAttackUnlockProgressFormat (localisation keys), colorPositive, colorNegative, modeUnlockController,
     // currentCharacterImage and currentShieldImage (UiImages), characterScale (canvas units per unit of a
     // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise,
-    // gift (the gift button, with its GiftController).
+    // gift (the gift button, with its GiftController), notificationsDialog (the reminders question) and
+    // notificationsDialogDelay (seconds from a free gift's closed pop-up to it).
     void load(FieldReader& r) override;
     void awake() override;
     void start() override;
@@ -71,6 +73,11 @@ public:
     void onUnlockModeSkipClick();
     // Opens the gift on offer (the free gift, or the video gift) through the gift button's controller.
     void onGiftOpenClick();
+    // Once a free gift's reward pop-up has closed: after notificationsDialogDelay, the reminders
+    // question, if the player was never asked.
+    void waitAndShowNotificationsDialog();
+    // The reminders question now, if the player was never asked.
+    void showLocalNotificationsDialog();
 
     // Animation events.
     void blockInput() { inputReceiver_ = false; }
@@ -116,6 +123,8 @@ public:
     Ref<AchievementsPopup> achievementsPopup;
     ObjectHandle customise;
     ObjectHandle gift;
+    Ref<LocalNotificationsDialog> notificationsDialog;
+    float notificationsDialogDelay = 0.5f;
 
 private:
     void startGame(GameModel::GameMode mode);
