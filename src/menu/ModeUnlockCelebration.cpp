@@ -27,7 +27,7 @@ constexpr float UNLOCK_FLASH_SECONDS = 0.3f;
 // The drawn button hands over to the real one over this last stretch.
 constexpr float UNLOCK_CARD_FADE_SECONDS = 0.2f;
 
-UiRect* rectOf(const ObjectHandle& h) {
+UiRect* celebrationRectOf(const ObjectHandle& h) {
     GameObject* o = h.get();
     return o ? o->getComponent<UiRect>() : nullptr;
 }
@@ -69,7 +69,7 @@ void ModeUnlockCelebration::play(ObjectHandle lockedFace, ObjectHandle unlockedF
     p.unlocked = unlockedFace;
     p.onSwitch = std::move(onSwitch);
     p.onEnd = std::move(onEnd);
-    if (UiRect* r = rectOf(lockedFace)) {
+    if (UiRect* r = celebrationRectOf(lockedFace)) {
         p.lockedPosition = r->anchoredPosition;
         p.hasLockedPosition = true;
         const Gui::Rect at = r->rect();
@@ -88,7 +88,7 @@ void ModeUnlockCelebration::play(ObjectHandle lockedFace, ObjectHandle unlockedF
 
 void ModeUnlockCelebration::putBack(Play& p) {
     if (!p.hasLockedPosition) return;
-    if (UiRect* r = rectOf(p.locked)) r->anchoredPosition = p.lockedPosition;
+    if (UiRect* r = celebrationRectOf(p.locked)) r->anchoredPosition = p.lockedPosition;
     p.hasLockedPosition = false;
 }
 
@@ -97,8 +97,8 @@ void ModeUnlockCelebration::switchFaces(Play& p) {
     putBack(p);
     // Where the button is now, before the faces change (the locked face goes inactive).
     Gui::Rect at{p.flashX, p.flashY, p.flashW, p.flashH};
-    if (UiRect* r = rectOf(p.locked)) at = r->rect();
-    else if (UiRect* u = rectOf(p.unlocked)) at = u->rect();
+    if (UiRect* r = celebrationRectOf(p.locked)) at = r->rect();
+    else if (UiRect* u = celebrationRectOf(p.unlocked)) at = u->rect();
     p.flashX = at.x;
     p.flashY = at.y;
     p.flashW = at.w;
@@ -126,7 +126,7 @@ void ModeUnlockCelebration::update() {
             if (p.time < shakeSeconds) {
                 // The rattle grows, as if something were pushing from inside.
                 const float grow = shakeSeconds > 0 ? p.time / shakeSeconds : 1;
-                if (UiRect* r = rectOf(p.locked); r && p.hasLockedPosition)
+                if (UiRect* r = celebrationRectOf(p.locked); r && p.hasLockedPosition)
                     r->anchoredPosition = p.lockedPosition +
                                           Vec2{shakeAmplitude * grow * std::sin(p.time * UNLOCK_SHAKE_RATE), 0};
                 continue;
