@@ -14,6 +14,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
 #include "platform/store/Settings.h"
+#include "progression/MissionManager.h"
 #include "progress/Prefs.h"
 #include "run/AttractMode.h"
 #include "run/GameModel.h"
@@ -34,6 +35,8 @@ protected:
     void start(const std::string& script) {
         GameModel::gameMode = GameModel::GameMode::Undefined;
         analytics = std::make_unique<AnalyticsManager>(journal.path());
+        // The missions outlive the scene, as in the game (made by main).
+        missions = std::make_unique<MissionManager>();
         App::services().add<SoundObserver>(heard, {}, Services::Lifetime::Session);
         std::ofstream(scriptDir.file("in.txt")) << script;
         game = std::make_unique<test::HeadlessGame>("game", 7, [&](EngineConfig& c) {
@@ -46,6 +49,7 @@ protected:
     void TearDown() override {
         game.reset();
         App::services().remove<SoundObserver>(heard);
+        missions.reset();
         analytics.reset();
         GameModel::gameMode = GameModel::GameMode::Undefined;
         AttractMode::active = false;
@@ -69,6 +73,12 @@ protected:
         test::RawDb db(dataDir.file("prefs.sqlite3"));
         return db.rows("SELECT key, value FROM prefs ORDER BY key");
     }
+    // Every mission's progress as the long-lived manager holds it in memory.
+    std::vector<int32_t> missionsProgress() const {
+        std::vector<int32_t> out;
+        for (const MissionModel& m : missions->missions()) out.push_back(m.currentProgress);
+        return out;
+    }
     std::vector<std::string> journalLines() const {
         std::vector<std::string> out;
         std::ifstream in(journal.file("analytics.jsonl"));
@@ -91,6 +101,7 @@ protected:
 
     test::TempDir scriptDir, dataDir, journal;
     std::unique_ptr<AnalyticsManager> analytics;
+    std::unique_ptr<MissionManager> missions;
     test::HeardSounds heard;
     std::unique_ptr<test::HeadlessGame> game;
     int played_ = 0;
@@ -106,6 +117,7 @@ TEST_F(AttractModeTest, AfterTheIdleWaitARunPlaysBehindTheMenuAndLeavesNothingBe
     ASSERT_TRUE(menu()->isShown() && menu()->inputReceiver());
     const std::vector<std::string> rowsBefore = storedRows();
     const std::vector<std::string> linesBefore = journalLines();
+    const std::vector<int32_t> missionsBefore = missionsProgress();
     ASSERT_FALSE(rowsBefore.empty());
     heard.names.clear();
 
@@ -141,6 +153,7 @@ TEST_F(AttractModeTest, AfterTheIdleWaitARunPlaysBehindTheMenuAndLeavesNothingBe
 
     EXPECT_EQ(storedRows(), rowsBefore) << "the store is as it was";
     EXPECT_EQ(journalLines(), linesBefore) << "analytics heard nothing";
+    EXPECT_EQ(missionsProgress(), missionsBefore) << "the missions, kept in memory past the scene, heard nothing";
 
     // The wait starts over: 30 s more bring the demonstration back.
     playTo(KEY_FRAME + 1 + 1820);
