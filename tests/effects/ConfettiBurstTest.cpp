@@ -8,7 +8,7 @@
 namespace zv {
 namespace {
 
-TEST(ConfettiBurstTest, PiecesRiseFallOrSpreadAndAreAllGoneWithinTheirLife) {
+TEST(ConfettiBurstTest, PiecesLiveTheirLifeAndGoAtAnyFrameRate) {
     struct Case {
         const char* what;
         float dt;
