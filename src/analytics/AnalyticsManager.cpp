@@ -1,6 +1,7 @@
 #include "analytics/AnalyticsManager.h"
 
 #include "platform/services/App.h"
+#include "run/AttractMode.h"
 
 #include <utility>
 
@@ -76,10 +77,14 @@ void AnalyticsManager::handleAdPlacementEvent(const std::string& placementId) {
     sendCustomEvent("ad_placement", {{"placement_id", placementId}});
 }
 
-void AnalyticsManager::sendCustomEvent(const std::string& eventName) { journal_.sendEvent(eventName); }
+// Nothing the demonstration run behind the menu does is a player's doing.
+void AnalyticsManager::sendCustomEvent(const std::string& eventName) {
+    if (AttractMode::active) return;
+    journal_.sendEvent(eventName);
+}
 
 void AnalyticsManager::sendCustomEvent(const std::string& eventName, const OrderedJson& parameters) {
-    if (devBuild_) return;
+    if (devBuild_ || AttractMode::active) return;
     journal_.sendEvent(eventName, parameters);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "progress/Prefs.h"
+#include "run/AttractMode.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -134,6 +135,8 @@ AudioManager::Sound* AudioManager::findSound(const std::string& name) {
 }
 
 bool AudioManager::soundsMuted() {
+    // The demonstration run behind the menu plays to the music alone.
+    if (AttractMode::active) return true;
     SoundModel* m = soundModel.get();
     return m && m->getSoundState() == SoundModel::SoundState::Mute;
 }

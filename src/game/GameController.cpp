@@ -25,6 +25,7 @@
 #include "input/InputController.h"
 #include "looks/CharactersModel.h"
 #include "looks/ShieldVisualModel.h"
+#include "run/AttractMode.h"
 #include "run/DevSwitches.h"
 #include "run/RunObserver.h"
 #include "scoring/GameStats.h"
@@ -184,6 +185,8 @@ void GameController::handleBackKey() {
     if (!Input::backReleased()) return;
     // One press, one answer: whoever answers takes the press, so nothing else hears it.
     Input::consumeBack();
+    // During the demonstration run the press only ends it (the attract controller hears every input).
+    if (AttractMode::active) return;
     if (Popup* popup = popups_.currentPopup()) {
         popup->onBackButtonHandler();
         return;
@@ -268,7 +271,8 @@ void GameController::nextLine() {
     Settings::store().quietMoment();
     RunState& s = state_;
     if (s.currentLine >= 0 && !s.gameStarted) {
-        if (MainMenuController* title = parts.menuController.get()) title->hide();
+        if (!AttractMode::active)
+            if (MainMenuController* title = parts.menuController.get()) title->hide();
         // The first move: the instructions have done their job.
         instructions_.hide();
         s.gameStarted = true;
@@ -342,7 +346,9 @@ void GameController::startGame(GameModel::GameMode gameMode) {
         cameraController->target = parts.squareGameObject;
         cameraController->clamp = true;
     }
-    if (MainMenuController* title = parts.menuController.get()) title->hide();
+    // The demonstration run plays behind the menu, which stays.
+    if (!AttractMode::active)
+        if (MainMenuController* title = parts.menuController.get()) title->hide();
     state_.muteInGameSound = false;
     waitAndGiveInput(0.5f);
     instructions_.show();
@@ -387,6 +393,8 @@ void GameController::gameOver() {
     instructions_.hide();
     GameStats* gameStats = findService<GameStats>();
     events_.died.emit(gameStats ? gameStats->runDeathCause : std::string("unknown"));
+    // The demonstration run has no results and no continue: the attract controller starts the next one.
+    if (AttractMode::active) return;
     // The autoplayer keeps its own pace from death to the next run; a player gets the game-over sequence.
     if (gameOver_.hasResults() && !DevSwitches::autoplay) gameOver_.show();
     else continue_.afterDeath();
@@ -494,7 +502,8 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
 }
 
 void GameController::pauseGame() {
-    if (state_.gameOverState) return;
+    // Nobody plays the demonstration run: there is nothing to pause (the attract controller ends it).
+    if (state_.gameOverState || AttractMode::active) return;
     const bool wasPaused = state_.pauseGameState;
     state_.pauseGameState = true;
     // The scene holds what must stand still; what runs through a pause says so (its pauseMode).

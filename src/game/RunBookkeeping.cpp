@@ -7,6 +7,7 @@
 #include "looks/TrailsModel.h"
 #include "platform/scene/Services.h"
 #include "platform/services/App.h"
+#include "run/AttractMode.h"
 #include "run/GameModel.h"
 #include "scoring/GameStats.h"
 #include "social/SocialManager.h"
@@ -47,7 +48,10 @@ void RunBookkeeping::attach(ObjectHandle owner, bool devBuild) {
             if (tag == hazard) e.missionProgress.emit(type, 1);
     });
     // The platform achievements hear the run through the game services' gateway, which outlives the scene.
+    // The demonstration run behind the menu reaches none of it: the gateway's counts live on past the
+    // store's sandbox.
     e.achievementProgress.subscribe(owner, [](const std::string& type, bool add, int32_t value) {
+        if (AttractMode::active) return;
         if (auto* social = findService<SocialManager>()) social->updateAchievements(type, add, value);
     });
     e.playCounted.subscribe(owner, [&e](RunEvents::PlayCount count) {

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "gifts/GiftModel.h"
+#include "gifts/GiftOpeningAnimation.h"
 #include "gifts/GiftRewardController.h"
 #include "looks/CharactersModel.h"
 #include "looks/ShieldVisualModel.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
+#include "run/AttractMode.h"
 #include "screens/PopupRegistry.h"
 #include "skills/BoostModel.h"
 #include "social/SocialManager.h"
@@ -114,7 +116,7 @@ void GiftController::setButtonEnabled(bool enabled) {
 void GiftController::update() {
     GiftModel* model = giftModel.get();
     if (!model) return;
-    if (Input::keyDown(Key::G)) openGift();
+    if (Input::keyDown(Key::G) && !AttractMode::active) openGift();
     if (model->activeGiftType == GiftType::Free) {
         showGift(GiftType::Free);
     } else if (model->activeGiftType != GiftType::None && model->isFreeGiftAvailable()) {
@@ -216,8 +218,19 @@ void GiftController::showVideo() {
 
 void GiftController::book(const GiftReward& reward, GiftType type, std::function<void()> hideAction) {
     setButtonEnabled(false);
+    grantedReward_.reset();
     if (GiftRewardController* popup = giftRewardController.get()) {
         popup->show(reward, type, std::move(hideAction));
+        // A free gift opens before the player's eyes, and its reward is granted as the lid comes off;
+        // a close before that grants it instead.
+        if (type == GiftType::Free)
+            if (GiftOpeningAnimation* opening = findService<GiftOpeningAnimation>()) {
+                ObjectHandle self = handle();
+                opening->play([self] {
+                    GameObject* o = self.get();
+                    if (auto* controller = o ? o->getComponent<GiftController>() : nullptr) controller->obtainBookedReward();
+                });
+            }
     } else {
         obtainBookedReward();
         if (hideAction) hideAction();
@@ -228,6 +241,7 @@ void GiftController::obtainBookedReward() {
     if (bookedReward) {
         StoreStep step;
         obtainReward(*bookedReward);
+        grantedReward_ = bookedReward;
         bookedReward.reset();
         Prefs::saveGiftBookedReward("");
     }
@@ -235,7 +249,16 @@ void GiftController::obtainBookedReward() {
 }
 
 void GiftController::doubleBookedReward() {
-    if (!bookedReward || bookedReward->isItem()) return;
+    if (!bookedReward) {
+        // Granted already as the gift opened: the double is the same amount once more, in one write,
+        // and only once.
+        if (!grantedReward_ || grantedReward_->isItem()) return;
+        StoreStep step;
+        obtainReward(*grantedReward_);
+        grantedReward_.reset();
+        return;
+    }
+    if (bookedReward->isItem()) return;
     bookedReward->amount *= 2;
     bookedReward->caption = bookedReward->amountCaption();
     Prefs::saveGiftBookedReward(bookedReward->toJson().dump());

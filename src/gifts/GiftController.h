@@ -1,8 +1,9 @@
 #pragma once
 // The gift button (on the title until the main menu takes it): it offers the free gift, with its
 // countdown while it waits, or a video gift, and opens it. An opened gift's reward is booked in the store
-// before the pop-up shows it and granted when the pop-up closes, granting and clearing in one store
-// write: a game killed in between grants the booked reward at its next start, never twice, never not.
+// before the pop-up shows it and granted as the free gift's box opens (GiftOpeningAnimation), or when
+// the pop-up closes if that comes first, granting and clearing in one store write: a game killed in
+// between grants the booked reward at its next start, never twice, never not.
 // Like the title's other entries it stays out of the focus: G (a gamepad's X) opens it.
 
 #include "gifts/GiftReward.h"
@@ -42,7 +43,8 @@ public:
     // Grants the booked reward, if any, clears it in the same store write, then chooses the next offer.
     void obtainBookedReward();
     void obtainReward(const GiftReward& reward);
-    // The double by video: the booked reward becomes twice its amount (stored at once).
+    // The double by video: the booked reward becomes twice its amount (stored at once); once it was
+    // granted (the free gift's opening grants it), the same amount is granted once more.
     void doubleBookedReward();
     void openFacebookGift(std::function<void()> hideAction);
     void openTwitterGift();
@@ -62,6 +64,8 @@ public:
     bool giftAvailable = false;
 
 private:
+    // The reward the last opening granted, while its pop-up may still double it.
+    std::optional<GiftReward> grantedReward_;
     // Stores reward as booked, then shows it.
     void book(const GiftReward& reward, GiftType type, std::function<void()> hideAction = {});
     void setButtonEnabled(bool enabled);

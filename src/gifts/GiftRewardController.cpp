@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "gifts/GiftController.h"
+#include "gifts/GiftOpeningAnimation.h"
 #include "online/InternetConnectionManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -81,6 +82,7 @@ void GiftRewardController::hide() {
     if (!isShown()) return;
     if (AudioManager* audio = findService<AudioManager>()) audio->unPauseMusic();
     setDoubleShown(false);
+    if (GiftOpeningAnimation* opening = findService<GiftOpeningAnimation>()) opening->stop();
     Popup::hide();
     if (GiftController* gifts = findService<GiftController>()) gifts->obtainBookedReward();
     if (auto action = std::move(hideAction)) {

@@ -7,7 +7,9 @@
 #include "customize/ModeUnlockController.h"
 #include "customize/ShieldList.h"
 #include "gifts/GiftController.h"
+#include "gifts/GiftRewardController.h"
 #include "input/InputController.h"
+#include "menu/ModeUnlockCelebration.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/ScreenJournal.h"
@@ -27,15 +29,18 @@
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "progress/Prefs.h"
+#include "run/AttractMode.h"
 #include "run/RunContext.h"
 #include "screens/AchievementsPopup.h"
 #include "screens/GameMenuController.h"
+#include "screens/LocalNotificationsDialog.h"
 #include "screens/PopupRegistry.h"
 #include "skills/SkillsModel.h"
 #include "social/SocialManager.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -101,6 +106,8 @@ void MainMenuController::load(FieldReader& r) {
     r.readObject("customise", customise);
     r.readObject("gift", gift);
     r.readObject("missions", missions);
+    r.readComponent("notificationsDialog", notificationsDialog);
+    r.readAtLeast("notificationsDialogDelay", notificationsDialogDelay, 0.0f);
 }
 
 void MainMenuController::awake() {
@@ -121,6 +128,23 @@ void MainMenuController::start() {
     // After every awake: the gift button answers through the menu, so it waits for the menu as the
     // menu's other buttons do.
     onClick(gift, [this] { onGiftOpenClick(); });
+    // After a free gift's reward the game asks, once, whether reminders are wanted.
+    GameObject* o = gift.get();
+    GiftController* giftController = o ? o->getComponent<GiftController>() : nullptr;
+    if (GiftRewardController* popup = giftController ? giftController->giftRewardController.get() : nullptr)
+        popup->hidden.subscribe(handle(), [this, popup] {
+            if (popup->currentGiftType == GiftType::Free) waitAndShowNotificationsDialog();
+        });
+}
+
+void MainMenuController::waitAndShowNotificationsDialog() {
+    invoke(notificationsDialogDelay, [this] {
+        if (shown_) showLocalNotificationsDialog();
+    });
+}
+
+void MainMenuController::showLocalNotificationsDialog() {
+    if (LocalNotificationsDialog* dialog = notificationsDialog.get()) dialog->offerIfUnasked();
 }
 
 void MainMenuController::onGiftOpenClick() {
@@ -148,9 +172,12 @@ void MainMenuController::show() {
     // The menu comes in; its buttons answer once it is in, unless an unlock's news is owed.
     blockInput();
     Tween::value(handle(), 0, 1, SHOW_SECONDS, [](float) {}).onComplete([this] {
-        if (unlockQueue_.empty() && !(modeUnlockController && modeUnlockController->isShown())) unblockInput();
+        if (unlockQueue_.empty() && celebrating_ == 0 && !(modeUnlockController && modeUnlockController->isShown()))
+            unblockInput();
     });
 
+    // A demonstration run's scene celebrates nothing: the unlocks wait for the player's menu.
+    if (AttractMode::active) return;
     auto* analytics = App::services().find<AnalyticsManager>();
     if (Prefs::loadShowUnlockHardMode()) {
         Prefs::saveShowUnlockHardMode(false);
@@ -202,6 +229,8 @@ void MainMenuController::setupHardModeButton() {
     const AchievementHardMode& a = all->getHardModeAchievement();
     GameObject* unlocked = modeButton(modes, 1);
     if (a.isFinished) {
+        // The locked face stays until its celebration turns it over.
+        if (faceOwed(GameModel::GameMode::Hard)) return;
         setActive(unlocked, true);
         setActive(hardModeButtonLocked.get(), false);
         return;
@@ -227,6 +256,7 @@ void MainMenuController::setupTimeAttackButton() {
     const AchievementTimeAttack& a = all->getTimeAttackAchievement();
     GameObject* unlocked = modeButton(modes, 2);
     if (a.isFinished) {
+        if (faceOwed(GameModel::GameMode::TimeAttack)) return;
         setActive(unlocked, true);
         setActive(timeAttackButtonLocked.get(), false);
         return;
@@ -257,7 +287,8 @@ void MainMenuController::unlockHardMode() {
         social->updateAchievements(AchievementEventType::UNLOCK_HARDCORE, true, 1);
     if (auto* all = findService<Achievements>()) all->getHardModeAchievement().unlock();
     setupTimeAttackButton();  // the other price's colour may have changed
-    hardModeButtonSwitch();
+    // The faces switch as its news opens, in the celebration.
+    owedFaces_.push_back(GameModel::GameMode::Hard);
     unlockQueue_.push_back(GameModel::GameMode::Hard);
     showNextUnlock();
 }
@@ -268,7 +299,7 @@ void MainMenuController::unlockTimeAttack() {
         social->updateAchievements(AchievementEventType::UNLOCK_TIME_TRIAL, true, 1);
     if (auto* all = findService<Achievements>()) all->getTimeAttackAchievement().unlock();
     setupHardModeButton();
-    timeAttackButtonSwitch();
+    owedFaces_.push_back(GameModel::GameMode::TimeAttack);
     unlockQueue_.push_back(GameModel::GameMode::TimeAttack);
     showNextUnlock();
 }
@@ -276,6 +307,7 @@ void MainMenuController::unlockTimeAttack() {
 void MainMenuController::showNextUnlock() {
     ModeUnlockController* popup = modeUnlockController.get();
     if (!popup) {
+        for (GameModel::GameMode mode : unlockQueue_) switchFace(mode);
         unlockQueue_.clear();
         return;
     }
@@ -286,13 +318,44 @@ void MainMenuController::showNextUnlock() {
         popup->hidden.subscribe(handle(), [this] { showNextUnlock(); });
     }
     if (unlockQueue_.empty()) {
-        if (shown_) unblockInput();
+        if (shown_ && celebrating_ == 0) unblockInput();
         return;
     }
     const GameModel::GameMode mode = unlockQueue_.front();
     unlockQueue_.pop_front();
     popup->show(mode);
     playMagicDustSound();
+    celebrate(mode);
+}
+
+bool MainMenuController::faceOwed(GameModel::GameMode mode) const {
+    return std::find(owedFaces_.begin(), owedFaces_.end(), mode) != owedFaces_.end();
+}
+
+void MainMenuController::switchFace(GameModel::GameMode mode) {
+    owedFaces_.erase(std::remove(owedFaces_.begin(), owedFaces_.end(), mode), owedFaces_.end());
+    if (mode == GameModel::GameMode::Hard) hardModeButtonSwitch();
+    else timeAttackButtonSwitch();
+}
+
+void MainMenuController::celebrate(GameModel::GameMode mode) {
+    const bool hard = mode == GameModel::GameMode::Hard;
+    ModeUnlockCelebration* celebration = findService<ModeUnlockCelebration>();
+    GameObject* unlocked = modeButton(modes, hard ? 1 : 2);
+    if (!celebration || !unlocked) {
+        switchFace(mode);
+        return;
+    }
+    celebrating_++;
+    celebration->play(hard ? hardModeButtonLocked : timeAttackButtonLocked, unlocked->handle(),
+                      [this, mode] { switchFace(mode); },
+                      [this] {
+                          // The end of the celebration is the menu's cue, once no news is up.
+                          celebrating_--;
+                          if (celebrating_ == 0 && unlockQueue_.empty() && shown_ &&
+                              !(modeUnlockController && modeUnlockController->isShown()))
+                              unblockInput();
+                      });
 }
 
 void MainMenuController::hardModeButtonSwitch() {
@@ -453,7 +516,8 @@ bool MainMenuController::focusOnMenu() const {
 }
 
 void MainMenuController::update() {
-    if (!shown_) return;
+    // During the demonstration run behind the menu every input only ends it.
+    if (!shown_ || AttractMode::active) return;
     // Enter, Space and Tab keep their meaning here unless the player moved the focus onto a button
     // first; the focus those keys would show on their own is taken back.
     const bool focused = focusShownBefore_;

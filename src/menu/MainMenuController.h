@@ -20,11 +20,13 @@
 #include "screens/MainMenuScreen.h"
 
 #include <deque>
+#include <vector>
 #include <string>
 
 namespace zv {
 
 class AchievementsPopup;
+class LocalNotificationsDialog;
 class ModeUnlockController;
 class UiImage;
 class UiText;
@@ -43,7 +45,8 @@ public:
     // timeAttackUnlockProgressFormat (localisation keys), colorPositive, colorNegative, modeUnlockController,
     // currentCharacterImage and currentShieldImage (UiImages), characterScale (canvas units per unit of a
     // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise,
-    // gift (the gift button, with its GiftController), missions.
+    // gift (the gift button, with its GiftController), missions, notificationsDialog (the reminders
+    // question) and notificationsDialogDelay (seconds from a free gift's closed pop-up to it).
     void load(FieldReader& r) override;
     void awake() override;
     void start() override;
@@ -72,6 +75,11 @@ public:
     void onUnlockModeSkipClick();
     // Opens the gift on offer (the free gift, or the video gift) through the gift button's controller.
     void onGiftOpenClick();
+    // Once a free gift's reward pop-up has closed: after notificationsDialogDelay, the reminders
+    // question, if the player was never asked.
+    void waitAndShowNotificationsDialog();
+    // The reminders question now, if the player was never asked.
+    void showLocalNotificationsDialog();
 
     // Animation events.
     void blockInput() { inputReceiver_ = false; }
@@ -118,6 +126,8 @@ public:
     ObjectHandle customise;
     ObjectHandle gift;
     ObjectHandle missions;
+    Ref<LocalNotificationsDialog> notificationsDialog;
+    float notificationsDialogDelay = 0.5f;
 
 private:
     void startGame(GameModel::GameMode mode);
@@ -127,6 +137,10 @@ private:
     void unlockTimeAttack();
     // Opens the news of the next owed unlock, if none is up; unblocks input when none is left.
     void showNextUnlock();
+    // The unlock's celebration over its button (ModeUnlockCelebration), which switches the faces.
+    void celebrate(GameModel::GameMode mode);
+    void switchFace(GameModel::GameMode mode);
+    bool faceOwed(GameModel::GameMode mode) const;
     void switchControls();
     void openAchievements();
     // The labels follow the language and the control method.
@@ -140,6 +154,9 @@ private:
     bool focusShownBefore_ = false;
     // The unlock news still to show, in order.
     std::deque<GameModel::GameMode> unlockQueue_;
+    // Unlocked modes whose button still shows its locked face, until their celebration.
+    std::vector<GameModel::GameMode> owedFaces_;
+    int celebrating_ = 0;
     bool subscribed_ = false;
 };
 

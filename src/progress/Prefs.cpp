@@ -16,8 +16,10 @@ namespace {
 SettingsStore& store() { return Settings::store(); }
 
 // Before the manager exists nothing is mirrored: it copies the whole store when it starts.
+// Nor inside the store's sandbox: what is done there is dropped, so the cloud copy never hears of it.
 template <typename T>
 void mirror(const std::string& key, const T& value) {
+    if (store().isSandboxed()) return;
     if (auto* progress = App::services().find<GameProgressManager>()) progress->saveValue(key, value);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/services/App.h"
 #include "progress/Prefs.h"
+#include "run/AttractMode.h"
 #include "run/RunEvents.h"
 
 #include <algorithm>
@@ -137,6 +138,9 @@ void MissionManager::loadProgress() {
 void MissionManager::attach(RunEvents& events, ObjectHandle owner) {
     ensureLoaded();
     events.missionProgress.subscribe(owner, [this](const std::string& type, int32_t value) {
+        // The missions outlive the scene, and their progress in memory would outlive the store's sandbox
+        // too: the demonstration run behind the menu counts for none of them.
+        if (AttractMode::active) return;
         updateCurrentMissions(type, value);
     });
 }

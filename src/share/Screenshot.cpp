@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/App.h"
+#include "run/AttractMode.h"
 #include "run/RunContext.h"
 #include "scoring/GameStats.h"
 #include "scoring/ScoreModel.h"
@@ -68,6 +69,8 @@ void Screenshot::start() {
 // ---------------------------------------------------------------- the capture
 
 void Screenshot::capture(float delay) {
+    // The demonstration run behind the menu leaves no picture of its end in the data folder.
+    if (AttractMode::active) return;
     captureSequence_.cancel();
     capture_.reset();
     showWhenCaptured_ = false;

@@ -189,7 +189,26 @@ void SettingsStore::openInMemory() {
     }
 }
 
+void SettingsStore::beginSandbox() {
+    if (sandboxed_) return;
+    sandboxValues_ = values_;
+    sandboxPending_ = pending_;
+    sandboxDeleteAll_ = pendingDeleteAll_;
+    sandboxed_ = true;
+}
+
+void SettingsStore::endSandbox() {
+    if (!sandboxed_) return;
+    values_ = std::move(sandboxValues_);
+    pending_ = std::move(sandboxPending_);
+    pendingDeleteAll_ = sandboxDeleteAll_;
+    sandboxValues_.clear();
+    sandboxPending_.clear();
+    sandboxed_ = false;
+}
+
 void SettingsStore::close() {
+    endSandbox();
     if (db_) {
         // First the thread: a flush waits for no checkpoint, and the last connection's close folds the log.
         checkpointer_.reset();
@@ -536,7 +555,7 @@ void SettingsStore::deleteAll() {
 bool SettingsStore::hasPendingChanges() const { return pendingDeleteAll_ || !pending_.empty(); }
 
 bool SettingsStore::flush() {
-    if (!hasPendingChanges()) return true;
+    if (sandboxed_ || !hasPendingChanges()) return true;
     // Said once, when the store was opened; the changes stay in memory for the session.
     if (readOnly_) return false;
     // A write now would land past the end the checkpoint folds, and the log could never start over.
@@ -639,7 +658,7 @@ int64_t SettingsStore::logBytes() const {
 }
 
 void SettingsStore::checkpoint() {
-    if (!db_ || path_.empty() || readOnly_) return;
+    if (!db_ || path_.empty() || readOnly_ || sandboxed_) return;
     checkpointedFrames_ = logFrames_;
     if (checkpointer_) {
         reportCheckpointFailure();

@@ -93,6 +93,15 @@ public:
     // True when the store was loaded from a file it cannot write; nothing this session reaches the file.
     bool isReadOnly() const { return readOnly_; }
 
+    // A sandbox: from beginSandbox() on, reads and writes go on as usual but only in memory; flushes and
+    // checkpoints write nothing (and a flush says true: there is nothing it should have written).
+    // endSandbox() drops every change made since and brings back the store as it was, pending changes
+    // included, so the file never sees what was done inside (a demonstration run behind the menu).
+    // Closing the store ends a sandbox the same way. A second begin while one is open changes nothing.
+    void beginSandbox();
+    void endSandbox();
+    bool isSandboxed() const { return sandboxed_; }
+
     // Test hook: while set, every flush fails as if the disk were full.
     void simulateWriteFailure(bool fail) { simulateWriteFailure_ = fail; }
     // Test hook: the log size at which quietMoment() checkpoints, until the store is closed.
@@ -133,6 +142,11 @@ private:
     // Keys changed since the last successful flush; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending_;
     bool pendingDeleteAll_ = false;
+    // The store as it stood when the sandbox began, back in place when it ends.
+    bool sandboxed_ = false;
+    std::map<std::string, Value> sandboxValues_;
+    std::map<std::string, std::optional<Value>> sandboxPending_;
+    bool sandboxDeleteAll_ = false;
     bool simulateWriteFailure_ = false;
     // Loaded from a file we cannot write: flushes keep their changes in memory without a word.
     bool readOnly_ = false;

@@ -705,3 +705,52 @@ TEST_F(SettingsStoreTest, CheckpointsAtQuietMomentsKeepTheLogNearItsLimitAndLose
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, ASandboxWritesNothingAndItsEndBringsBackTheStoreWithItsPendingChanges) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(file()));
+    store.setInt("lives", 3);
+    store.setString("name", "ada");
+    ASSERT_TRUE(store.flush());
+    store.setInt("pending", 1);  // not flushed yet when the sandbox begins
+    const std::string before = readBytes(file());
+
+    store.beginSandbox();
+    store.beginSandbox();  // a second begin keeps the first one's store
+    ASSERT_TRUE(store.isSandboxed());
+    store.setInt("lives", 9);
+    store.deleteKey("name");
+    store.setFloat("best", 12.5f);
+    store.deleteAll();
+    store.setInt("after_all", 4);
+    EXPECT_EQ(store.getInt("after_all"), 4) << "reads see the sandbox";
+    EXPECT_FALSE(store.hasKey("lives"));
+    EXPECT_TRUE(store.flush()) << "nothing should have been written";
+    store.checkpoint();
+    store.waitForCheckpoint();
+    EXPECT_EQ(readBytes(file()), before);
+
+    store.endSandbox();
+    EXPECT_FALSE(store.isSandboxed());
+    EXPECT_EQ(store.getInt("lives"), 3);
+    EXPECT_EQ(store.getString("name"), "ada");
+    EXPECT_FALSE(store.hasKey("best"));
+    EXPECT_FALSE(store.hasKey("after_all"));
+    EXPECT_TRUE(store.hasPendingChanges()) << "the change from before the sandbox is still owed";
+    ASSERT_TRUE(store.flush());
+    RawDb db(file());
+    EXPECT_EQ(db.rows("SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"lives|3", "name|ada", "pending|1"}));
+
+    // Closing inside a sandbox drops it the same way, and writes only what was owed before.
+    store.beginSandbox();
+    store.setInt("lives", 0);
+    store.close();
+    SettingsStore again;
+    ASSERT_TRUE(again.open(file()));
+    EXPECT_EQ(again.getInt("lives"), 3);
+}
+
+}  // namespace
