@@ -36,6 +36,7 @@ std::optional<Key> keyFor(SDL_Keycode k) {
         case SDLK_F11: return Key::F11;
         case SDLK_c: return Key::C;
         case SDLK_g: return Key::G;
+        case SDLK_o: return Key::O;
         default: return std::nullopt;
     }
 }
@@ -67,6 +68,7 @@ void padButton(SDL_GameControllerButton button, bool down) {
         // The pad has no letters: Y answers where the keyboard's C does.
         case SDL_CONTROLLER_BUTTON_Y: down ? Input::keyPress(Key::C) : Input::keyRelease(Key::C); break;
         case SDL_CONTROLLER_BUTTON_X: down ? Input::keyPress(Key::G) : Input::keyRelease(Key::G); break;
+        case SDL_CONTROLLER_BUTTON_START: down ? Input::keyPress(Key::O) : Input::keyRelease(Key::O); break;
         default: break;
     }
 }

@@ -17,6 +17,7 @@ enum class Key : uint8_t {
     F11,
     C,  // also a gamepad's Y
     G,  // also a gamepad's X
+    O,  // the settings; also a gamepad's Start
     Count
 };
 
