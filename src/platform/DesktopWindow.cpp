@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -44,8 +45,8 @@ void DesktopWindow::setWindowScale(int percent) {
         usable.w > 0) {
         const float fit = std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(w),
                                     static_cast<float>(usable.h) / static_cast<float>(h)});
-        w = static_cast<int>(static_cast<float>(w) * fit);
-        h = static_cast<int>(static_cast<float>(h) * fit);
+        w = static_cast<int>(std::lround(static_cast<float>(w) * fit));
+        h = static_cast<int>(std::lround(static_cast<float>(h) * fit));
     }
     w = std::max(w, 180);
     h = std::max(h, 320);

@@ -79,7 +79,7 @@ private:
     int played_ = 0;
 };
 
-int shownCount(const std::string& screen) {
+int settingsShownCount(const std::string& screen) {
     int n = 0;
     for (const auto& e : ScreenJournal::entries())
         if (e.name == screen && e.shown) n++;
@@ -134,7 +134,7 @@ TEST_F(SettingsTest, ChoosingTapBeforeTheRunStoresItAndTheRunsTakeTaps) {
     game->step(60);
     find();
     EXPECT_FALSE(chooser->isShown());
-    EXPECT_EQ(shownCount("control_method"), 1) << "offered once";
+    EXPECT_EQ(settingsShownCount("control_method"), 1) << "offered once";
     EXPECT_TRUE(findService<InputController>()->isTapMode());
     EXPECT_EQ(Prefs::loadAskForControlMethod(), gc->gamesTillAskForControlMethod + 1);
 }
