@@ -4,9 +4,9 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundModel.h"
 #include "input/InputController.h"
-#include "notifications/LocalNotificationsManager.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -16,9 +16,11 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "progress/Prefs.h"
 #include "screens/AchievementsPopup.h"
+#include "settings/NotificationsButton.h"
 #include "settings/SelectControlMethod.h"
 #include "social/SocialManager.h"
 
@@ -133,8 +135,8 @@ void SettingsViewController::refresh() {
         if (auto* image = o->getComponent<UiImage>()) image->color = signedIn ? loginButtonColor : logoutButtonColor;
     InputController* input = findService<InputController>();
     setLabel("settings_control_method", input && input->isTapMode() ? "SETTINGS_TAP" : "SETTINGS_SWIPE");
-    auto* reminders = findService<LocalNotificationsManager>();
-    setSwitch("settings_notifications", reminders && reminders->isEnabled());
+    if (GameObject* o = row("settings_notifications"))
+        if (auto* toggle = o->getComponent<NotificationsButton>()) toggle->updateSprite();
     SoundModel* sound = soundModelOf();
     setSwitch("settings_sound", !sound || sound->getSoundState() == SoundModel::SoundState::On);
     setSwitch("settings_music", !sound || sound->getMusicState() == SoundModel::SoundState::On);
@@ -238,6 +240,9 @@ void SettingsViewController::showSelectControlMethod() {
     chooser->hidden.subscribe(gameObject().handle(), [this, chooser] {
         chooser->hidden.unsubscribe(gameObject().handle());
         refresh();
+        // Back on the row that opened the chooser.
+        if (GameObject* o = row("settings_control_method"))
+            if (auto* b = o->getComponent<UiButton>()) UiSystem::setFocus(b, !Input::pointerLastUsed());
     });
     chooser->showCaption(false);
 }
@@ -252,10 +257,8 @@ void SettingsViewController::showPrivacyPolicy() {
 }
 
 void SettingsViewController::onNotificationsClick() {
-    AudioManager::oneShot("click");
-    auto* reminders = findService<LocalNotificationsManager>();
-    if (!reminders) return;
-    reminders->setEnabled(!reminders->isEnabled());
+    GameObject* o = row("settings_notifications");
+    if (auto* toggle = o ? o->getComponent<NotificationsButton>() : nullptr) toggle->onClick();
     tell(Prefs::LOCAL_NOTIFICATIONS_STATE);
 }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScrollView.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSystem.h"
 #include "social/SocialManager.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,25 @@ TEST_F(SettingsTest, FromThePauseScreenSettingsAndTheChooserComeBackToThePausedR
         EXPECT_EQ(findService<InputController>()->inputMode(), c.modeAfter) << c.what;
         TearDown();
     }
+}
+
+TEST_F(SettingsTest, AGamepadGoesThroughTheSettingsOverThePauseAndResumesTheRun) {
+    // Start opens the settings over the pause, B closes them, and A presses the pause screen's resume,
+    // where the focus is back.
+    start("40 right\n100 back\n110 pad start\n120 pad b\n130 pad a\n");
+    gc->startGame(GameModel::GameMode::Normal);
+    playTo(112);
+    ASSERT_TRUE(settings->isShown());
+    ASSERT_TRUE(gc->isGamePaused());
+    playTo(122);
+    ASSERT_FALSE(settings->isShown());
+    ASSERT_TRUE(pause->isShown());
+    GameObject* resume = pause->resumeButton.get();
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(UiSystem::focused(), resume->getComponent<UiButton>()) << "the focus is back on the pause screen";
+    playTo(132);
+    EXPECT_FALSE(gc->isGamePaused()) << "A pressed resume";
+    EXPECT_FALSE(pause->isShown());
 }
 
 TEST_F(SettingsTest, EveryRowStoresItsKeyAndTakesEffect) {
