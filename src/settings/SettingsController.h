@@ -16,10 +16,6 @@ class SettingsViewController;
 class SettingsController : public Component {
     ZV_COMPONENT(SettingsController)
 public:
-    static constexpr const char* ANIMP_PREF_STATE_KEY = "state";
-    static constexpr int ANIM_PREF_STATE_HIDE = 0;
-    static constexpr int ANIM_PREF_STATE_SHOW = 1;
-
     // Fields: button (the settings button's object), settingsViewController, pausePopup, mainMenu.
     void load(FieldReader& r) override;
     void awake() override;
