@@ -5,6 +5,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/App.h"
+#include "progress/Prefs.h"
 #include "platform/ui/UiButton.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/PauseGamePopup.h"
@@ -29,6 +31,7 @@ void SettingsController::awake() {
         };
         o->setActive(false);
     }
+    fullScreenSeen_ = App::isFullScreen();
 }
 
 bool SettingsController::belongsOnScreen() {
@@ -40,6 +43,10 @@ bool SettingsController::belongsOnScreen() {
 }
 
 void SettingsController::update() {
+    if (!App::isHeadless() && App::isFullScreen() != fullScreenSeen_) {
+        fullScreenSeen_ = !fullScreenSeen_;
+        Prefs::saveFullScreen(fullScreenSeen_);
+    }
     const bool belongs = belongsOnScreen();
     if (belongs != shown_) belongs ? show() : hide();
     if (!Input::keyDown(Key::O)) return;

@@ -3,6 +3,9 @@
 // goes while another screen or pop-up is over them). The button, the O key or a gamepad's Start open the
 // settings pop-up over what is there; on the pause screen the run stays paused below it, and closing
 // the settings comes back to the pause screen. O (Start) on the open settings closes them.
+//
+// In a window it also keeps "desktop_full_screen" with the window's state, whoever changed it (F11 or
+// Alt+Enter too), so that the next start opens the window as it was left.
 
 #include "platform/scene/Handle.h"
 #include "platform/scene/Component.h"
@@ -40,6 +43,7 @@ private:
     bool belongsOnScreen();
 
     bool shown_ = false;
+    bool fullScreenSeen_ = false;
 };
 
 }  // namespace zv

@@ -46,6 +46,7 @@ TEST(SettingsWindowTest, FullScreenAndTheWindowSizeApplyAtOnceAndAtTheNextStart)
         {"full screen", open + "60 tap settings_full_screen\n", {600, 1000}, {600, 1000}},
         {"full screen and back", open + "60 tap settings_full_screen\n64 tap settings_full_screen\n", {540, 960},
          {540, 960}},
+        {"F11", "30 key F11\n", {600, 1000}, {600, 1000}},
         {"the window at 75 %", open + "60 tap settings_window_scale_down\n", {405, 720}, {405, 720}},
         // 150 % of 540x960 is past the display: the window keeps its shape inside it.
         {"the window at 150 %", open + "60 tap settings_window_scale_up\n", {563, 1000}, {563, 1000}},
