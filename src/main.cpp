@@ -3,7 +3,10 @@
 #include "analytics/AnalyticsManager.h"
 #include "platform/core/CommandLine.h"
 #include "platform/Engine.h"
+#include "platform/core/Localisation.h"
 #include "platform/core/Log.h"
+#include "platform/services/App.h"
+#include "progress/Prefs.h"
 #include "dev/RunOptions.h"
 #include "looks/LooksRandom.h"
 #include "progression/LevelManager.h"
@@ -41,6 +44,13 @@ int main(int argc, char** argv) {
     // It reads its table and the stored XP at once, so after the engine has opened the store.
     zv::LevelManager levels;
     zv::RunOptions::setUpScene();
+    // The window and the language as the player left them.
+    if (!config->headless) {
+        if (const int scale = zv::Prefs::loadWindowScale(); scale != 100) zv::App::setWindowScale(scale);
+        if (zv::Prefs::loadFullScreen()) zv::App::setFullScreen(true);
+    }
+    if (const std::string language = zv::Prefs::loadLanguage(); language != "en" && language != zv::Localisation::language())
+        zv::Localisation::load(language);
     int status = engine.run();
     if (!zv::RunOptions::finishOutputs() && status == 0) status = engine.outputFailureStatus();
     return status;

@@ -73,6 +73,9 @@ public:
     // The effects' and the music's volume settings (0..100), applied on top of every sound.
     void setEffectsVolume(int percent);
     void setMusicVolume(int percent);
+    // The volume settings as applied, 0..1.
+    float effectsVolume() const { return effectsVolume_; }
+    float musicVolume() const { return musicVolume_; }
 
     Ref<SoundModel> soundModel;
     std::vector<Sound> sounds;

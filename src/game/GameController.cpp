@@ -33,6 +33,7 @@
 #include "scoring/TimeModel.h"
 #include "screens/BackViewBehaviour.h"
 #include "screens/PauseGamePopup.h"
+#include "settings/SelectControlMethod.h"
 #include "screens/Popup.h"
 #include "menu/MainMenuController.h"
 #include "skills/SkillsModel.h"
@@ -330,10 +331,6 @@ void GameController::startGame(GameModel::GameMode gameMode) {
         c->setText(GameModel::isTimeAttackGame() ? "00:00:00" : "0");
         c->show();
     }
-    // The control-method chooser comes with the settings screen; until then the games are counted up to
-    // the one that would ask, and the count waits there, so that the offer is not used up unseen.
-    int32_t n = Prefs::loadAskForControlMethod();
-    if (n < gamesTillAskForControlMethod) Prefs::saveAskForControlMethod(n + 1);
     // From the title the scene showed the menu's level; a mode that starts elsewhere (Hard's last level)
     // shows that level's first palette at once, as a run started by a reload does.
     const int32_t firstLevel = track_.getLineLevelNumber(0);
@@ -365,6 +362,24 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     runRecorded_ = false;
     continue_.startRun();
     events_.runStarted.emit(gameMode);
+    askForControlMethod();
+}
+
+void GameController::askForControlMethod() {
+    // Runs are counted up to the one that asks; that one asks once, with the run waiting for the answer,
+    // and later runs leave the count alone. A scene without the chooser keeps the count where it is, so
+    // that the offer is not used up unseen.
+    // The autoplayer plays on its own pace and would wait for an answer forever; the offer is kept.
+    // The demonstration run behind the menu asks nothing either.
+    if (DevSwitches::autoplay || AttractMode::active) return;
+    const int32_t n = Prefs::loadAskForControlMethod();
+    if (n > gamesTillAskForControlMethod) return;
+    if (n == gamesTillAskForControlMethod) {
+        SelectControlMethod* chooser = findService<SelectControlMethod>();
+        if (!chooser) return;
+        chooser->showCaption(true);
+    }
+    Prefs::saveAskForControlMethod(n + 1);
 }
 
 void GameController::waitAndGiveInput(float waitTime) { startCoroutine(giveInputSequence(waitTime)); }
@@ -501,7 +516,11 @@ void GameController::restartGame(GameModel::GameMode gameMode) {
     invoke(1.0f / speed, [] { App::loadScene("game"); });
 }
 
-void GameController::pauseGame() {
+void GameController::pauseGame() { pause(true); }
+
+void GameController::pauseGameUnderPopup() { pause(false); }
+
+void GameController::pause(bool withPauseScreen) {
     // Nobody plays the demonstration run: there is nothing to pause (the attract controller ends it).
     if (state_.gameOverState || AttractMode::active) return;
     const bool wasPaused = state_.pauseGameState;
@@ -509,7 +528,7 @@ void GameController::pauseGame() {
     // The scene holds what must stand still; what runs through a pause says so (its pauseMode).
     gameObject().scene().setPaused(true);
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
-    if (PauseGamePopup* popup = parts.pausePopup.get(); popup && !popup->isShown()) popup->show();
+    if (PauseGamePopup* popup = parts.pausePopup.get(); withPauseScreen && popup && !popup->isShown()) popup->show();
     if (!wasPaused) events_.paused.emit();
 }
 

@@ -128,6 +128,7 @@ public:
     // Pausing a run that is over, or resuming one that is not paused, does nothing.
     void pauseGame() override;
     void unpauseGame() override;
+    void pauseGameUnderPopup() override;
     void startBoost() override { boost_.start(); }
     void endBoost() override;
     // The continue offer was withdrawn (or never made): the run ends for good.
@@ -141,6 +142,9 @@ private:
     void checkGameOver();
     void increaseScore();
     void waitAndGiveInput(float waitTime);
+    // Offers the control-method chooser before the run that the count says (gamesTillAskForControlMethod).
+    void askForControlMethod();
+    void pause(bool withPauseScreen);
     Task explodeSequence();
     Task giveInputSequence(float waitTime);
     Task restartSequence(float wait);

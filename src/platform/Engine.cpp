@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/core/Localisation.h"
+#include "platform/DesktopWindow.h"
 #include "platform/FrameCapturer.h"
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
@@ -214,6 +215,7 @@ Engine::~Engine() {
     offscreen_.reset();
     windowTarget_.reset();
     Font::closeAll();
+    desktopWindow_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
     if (sdlStarted_) SDL_Quit();
@@ -340,6 +342,8 @@ bool Engine::openWindow() {
     }
     PixelRect pf = windowTarget_->playfield();
     Screen::setSize(pf.w, pf.h);
+    desktopWindow_ = std::make_unique<DesktopWindow>(window_, config_.width, config_.height,
+                                                     [this] { handleWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); });
     return true;
 }
 
@@ -648,17 +652,11 @@ void Engine::handleWindowEvent(int event) {
 
 void Engine::keyDown(int32_t key, bool alt) {
     if (key == SDLK_F11 || (alt && key == SDLK_RETURN)) {
-        if (!window_) {
+        if (!desktopWindow_) {
             Log::info("input: full screen asked for; a headless run has no window");
             return;
         }
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // Without a window manager nobody puts the window back: SDL would keep the full screen's size
-        // for a window that X has left at its old one, and the frame would overflow it.
-        if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
-        handleWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+        desktopWindow_->toggleFullScreen();
         return;
     }
     if (auto k = SdlInput::keyFor(key)) Input::keyPress(*k);

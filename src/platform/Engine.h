@@ -25,6 +25,7 @@ struct SDL_Window;
 
 namespace zv {
 
+class DesktopWindow;
 class FrameCapturer;
 class Picture;
 class RenderTarget;
@@ -144,7 +145,7 @@ private:
     // Where the playfield lay in the window's pixels in the last frame (bars around it).
     Vec2 shownOrigin_{};
     SDL_Window* window_ = nullptr;
-    int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen, in points
+    std::unique_ptr<DesktopWindow> desktopWindow_;  // while there is a window
     bool sdlStarted_ = false;
     bool shutDown_ = false;
     int initFailureStatus_ = 1;

@@ -37,6 +37,7 @@ std::optional<Key> keyFor(SDL_Keycode k) {
         case SDLK_c: return Key::C;
         case SDLK_g: return Key::G;
         case SDLK_m: return Key::M;
+        case SDLK_o: return Key::O;
         default: return std::nullopt;
     }
 }
@@ -68,7 +69,8 @@ void padButton(SDL_GameControllerButton button, bool down) {
         // The pad has no letters: Y answers where the keyboard's C does.
         case SDL_CONTROLLER_BUTTON_Y: down ? Input::keyPress(Key::C) : Input::keyRelease(Key::C); break;
         case SDL_CONTROLLER_BUTTON_X: down ? Input::keyPress(Key::G) : Input::keyRelease(Key::G); break;
-        case SDL_CONTROLLER_BUTTON_START: down ? Input::keyPress(Key::M) : Input::keyRelease(Key::M); break;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: down ? Input::keyPress(Key::M) : Input::keyRelease(Key::M); break;
+        case SDL_CONTROLLER_BUTTON_START: down ? Input::keyPress(Key::O) : Input::keyRelease(Key::O); break;
         default: break;
     }
 }
@@ -81,6 +83,7 @@ std::optional<SDL_GameControllerButton> padButtonNamed(const std::string& name) 
         {"y", SDL_CONTROLLER_BUTTON_Y},
         {"start", SDL_CONTROLLER_BUTTON_START},
         {"back", SDL_CONTROLLER_BUTTON_BACK},
+        {"leftstick", SDL_CONTROLLER_BUTTON_LEFTSTICK},
         {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
         {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
         {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},

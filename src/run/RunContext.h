@@ -57,6 +57,9 @@ public:
     // Pauses the run (the pause screen shows); resuming hides it. Neither does anything to a run that is over.
     virtual void pauseGame() = 0;
     virtual void unpauseGame() = 0;
+    // Pauses the run with no pause screen: the pop-up that holds the run (the control-method chooser
+    // before a run) unpauses it when it goes.
+    virtual void pauseGameUnderPopup() = 0;
     // Fades out and reloads the game scene in mode (Undefined: the menu); a run in progress ends there.
     virtual void restartGame(GameModel::GameMode mode) = 0;
     virtual void startBoost() = 0;

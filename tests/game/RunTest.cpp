@@ -14,6 +14,8 @@
 #include "square/SquareController.h"
 #include "support/TrackRules.h"
 
+#include "settings/SelectControlMethod.h"
+
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -158,13 +160,15 @@ TEST_F(RunTest, PauseStopsTheTimerAndFocusLossPauses) {
     EXPECT_FALSE(gc->isGamePaused()) << "a run is never left over and paused";
 }
 
-// Runs are counted up to the one that would offer the control-method chooser (3 in the game scene), and
-// the count waits there until the chooser exists: the offer is never used up unseen.
-TEST_F(RunTest, TheControlMethodCountWaitsAtTheRunThatWouldAsk) {
+// Runs are counted up to the one that offers the control-method chooser (3 in the game scene): that run
+// asks once, and the count stays past it, so no later run asks again.
+TEST_F(RunTest, TheControlMethodCountAsksOnceAtItsRun) {
     Prefs::saveAskForControlMethod(1);
     startRun();
     EXPECT_EQ(Prefs::loadAskForControlMethod(), 2);
-    for (int expected : {3, 3, 3}) {
+    const int counts[] = {3, 4, 4};
+    for (int k = 0; k < 3; k++) {
+        const int expected = counts[k];
         GameController* game = findService<GameController>();
         ASSERT_NE(game, nullptr);
         game->restartGame(GameModel::GameMode::Normal);  // a new run in the same mode, after a reload
@@ -172,6 +176,10 @@ TEST_F(RunTest, TheControlMethodCountWaitsAtTheRunThatWouldAsk) {
         this->game->step(120);
         ASSERT_GT(this->game->scene().loadCount(), loads) << "the scene was reloaded and the run started again";
         EXPECT_EQ(Prefs::loadAskForControlMethod(), expected);
+        auto* chooser = findService<SelectControlMethod>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->isShown(), k == 1) << "asked before the fourth run only";
+        if (chooser->isShown()) chooser->setSwipeControlMethod();
     }
 }
 

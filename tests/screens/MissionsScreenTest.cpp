@@ -104,7 +104,7 @@ TEST_F(MissionsScreenTest, TheTitleOpensItAndEveryBackReturnsToTheTitle) {
         const char* open;
         const char* close;
     };
-    const Case cases[] = {{"tap missions", "key Escape"}, {"key m", "pad b"}, {"pad start", "tap back"},
+    const Case cases[] = {{"tap missions", "key Escape"}, {"key m", "pad b"}, {"pad leftstick", "tap back"},
                           {"key m", "key Backspace"}};
     for (const Case& c : cases) {
         // While it is open the title's keys are the screen's: 1 starts nothing.

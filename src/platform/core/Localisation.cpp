@@ -4,6 +4,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,18 @@ bool loadFile(const std::string& lang) {
     return true;
 }
 }  // namespace
+
+std::vector<std::string> available() {
+    std::vector<std::string> codes;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::path("i18n"), ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") codes.push_back(entry.path().stem().string());
+    std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+        if ((a == "en") != (b == "en")) return a == "en";
+        return a < b;
+    });
+    return codes;
+}
 
 bool load(const std::string& language) {
     reported.clear();

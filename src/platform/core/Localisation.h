@@ -13,6 +13,8 @@ const std::string& language();
 // The text for key, with {0}, {1}, ... replaced by args.
 std::string get(const std::string& key, const std::vector<std::string>& args = {});
 bool has(const std::string& key);
+// The languages that have a table under assets/i18n, by code, sorted ("en" first when it is there).
+std::vector<std::string> available();
 // The player's language from the environment (LANGUAGE / LC_ALL / LANG), e.g. "en".
 std::string systemLanguage();
 

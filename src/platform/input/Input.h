@@ -17,7 +17,8 @@ enum class Key : uint8_t {
     F11,
     C,  // also a gamepad's Y
     G,  // also a gamepad's X
-    M,  // also a gamepad's Start
+    M,  // also a gamepad's left stick press
+    O,  // the settings; also a gamepad's Start
     Count
 };
 

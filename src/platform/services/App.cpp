@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/WindowControl.h"
 
 #include <SDL2/SDL.h>
 
@@ -58,6 +59,18 @@ bool openUrl(const std::string& url) {
     }
     Log::info("app: opened {}", url);
     return true;
+}
+bool isFullScreen() {
+    const WindowControl* window = services().find<WindowControl>();
+    return window && window->isFullScreen();
+}
+void setFullScreen(bool fullScreen) {
+    if (WindowControl* window = services().find<WindowControl>()) window->setFullScreen(fullScreen);
+    else Log::info("app: full screen {} asked for (no window: not applied)", fullScreen ? "on" : "off");
+}
+void setWindowScale(int percent) {
+    if (WindowControl* window = services().find<WindowControl>()) window->setWindowScale(percent);
+    else Log::info("app: window scale {} % asked for (no window: not applied)", percent);
 }
 bool setClipboardText(const std::string& text) {
     if (headless) {

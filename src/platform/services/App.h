@@ -33,6 +33,11 @@ std::shared_ptr<const SceneLoad> loadSceneAsync(const std::string& name);
 bool isHeadless();
 // Opens a web address in the system's browser (headless: logs it). False, logged, when it cannot.
 bool openUrl(const std::string& url);
+// The window's full screen and its size in percent of the opening size (WindowControl.h); headless:
+// a log line, and isFullScreen() is false.
+bool isFullScreen();
+void setFullScreen(bool fullScreen);
+void setWindowScale(int percent);
 // Puts text on the system's clipboard (headless: logs it and says yes). False, logged, when it cannot.
 bool setClipboardText(const std::string& text);
 // A picture of this frame as drawn at its end, in the playfield's pixels (FrameCapture.h): keep the
