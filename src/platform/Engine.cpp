@@ -424,6 +424,13 @@ Json Engine::buildReport() const {
                       {"w", px(e.rect.w * scale)},
                       {"h", px(e.rect.h * scale)},
                       {"enabled", e.enabled}});
+        if (e.hasTextBox) {
+            ui.back()["text_box"] = {{"x", px(shownOrigin_.x + e.textBox.x * scale)},
+                                     {"y", px(shownOrigin_.y + e.textBox.y * scale)},
+                                     {"w", px(e.textBox.w * scale)},
+                                     {"h", px(e.textBox.h * scale)}};
+            ui.back()["text_in_box"] = e.textInBox;
+        }
     }
     r["ui"] = std::move(ui);
     if (window_) {
@@ -695,6 +702,8 @@ void Engine::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     Input::pointerPress(toPlayfield(e.button.x, e.button.y));
+                else if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+                    Input::secondaryPress();
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -87,10 +87,18 @@ const std::vector<RichText::Line>& UiText::layout(float atSize, float maxWidth) 
     return lines_;
 }
 
+namespace {
+float uiTextScale = 1.0f;
+}  // namespace
+
+void UiText::setTextScale(float scale) { uiTextScale = scale > 0 ? scale : 1.0f; }
+float UiText::textScale() { return uiTextScale; }
+
 float UiText::fittedSize(float w, float h) {
     resolve();
-    if (fitted_ && fitW_ == w && fitH_ == h && fitFor_ == size) return fitSize_;
-    float s = size;
+    const float wanted = size * uiTextScale;
+    if (fitted_ && fitW_ == w && fitH_ == h && fitFor_ == wanted) return fitSize_;
+    float s = wanted;
     // Wrapped text reflows as it shrinks, so the fit is found in a few steps rather than at once.
     for (int step = 0; step < 6; step++) {
         const auto& ls = layout(s, wrap ? w : 0);
@@ -108,7 +116,7 @@ float UiText::fittedSize(float w, float h) {
     fitted_ = true;
     fitW_ = w;
     fitH_ = h;
-    fitFor_ = size;
+    fitFor_ = wanted;
     fitSize_ = s;
     return s;
 }
@@ -117,6 +125,7 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
     const float drawn = fittedSize(frame.local.w, frame.local.h);
     const auto& ls = layout(drawn, wrap ? frame.local.w : 0);
     RenderTarget* target = Gui::target();
+    paintedBox_ = false;
     if (!target || ls.empty()) return;
     float canvasScale = Screen::height() / Gui::CANVAS_HEIGHT;
     float sx = std::abs(frame.scale.x), sy = std::abs(frame.scale.y);
@@ -159,6 +168,16 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
                 painter.fill(UiShape::Rect, s, 0, Color{0, 0, 0, 0.45f * c.a}, t);
             }
             painter.fill(UiShape::Rect, q, 0, c, t);
+            if (!paintedBox_) textBox_ = q;
+            else {
+                float x1 = std::max(textBox_.x + textBox_.w, q.x + q.w), y1 = std::max(textBox_.y + textBox_.h, q.y + q.h);
+                textBox_.x = std::min(textBox_.x, q.x);
+                textBox_.y = std::min(textBox_.y, q.y);
+                textBox_.w = x1 - textBox_.x;
+                textBox_.h = y1 - textBox_.y;
+            }
+            paintedBox_ = true;
+            paintedRect_ = r;
             x += w;
         }
     }
