@@ -413,7 +413,7 @@ Json Engine::buildReport() const {
     r["screens"] = ScreenJournal::toJson();
     // In the window's pixels: the canvas is scaled to the playfield's height and placed where it lay.
     float scale = Screen::height() / Gui::CANVAS_HEIGHT;
-    Json ui = Json::array();
+    Json ui = Json::array(), uiText = Json::array();
     for (const UiElement& e : UiSystem::drawnElements()) {
         auto px = [](float v) { return std::round(v * 10.0f) / 10.0f; };
         ui.push_back({{"name", e.name},
@@ -424,15 +424,18 @@ Json Engine::buildReport() const {
                       {"w", px(e.rect.w * scale)},
                       {"h", px(e.rect.h * scale)},
                       {"enabled", e.enabled}});
-        if (e.hasTextBox) {
-            ui.back()["text_box"] = {{"x", px(shownOrigin_.x + e.textBox.x * scale)},
-                                     {"y", px(shownOrigin_.y + e.textBox.y * scale)},
-                                     {"w", px(e.textBox.w * scale)},
-                                     {"h", px(e.textBox.h * scale)}};
-            ui.back()["text_in_box"] = e.textInBox;
-        }
+        // Where each named element's text was painted: the check that a larger text still fits.
+        if (e.hasTextBox)
+            uiText.push_back({{"name", e.name},
+                              {"screen", e.screen},
+                              {"x", px(shownOrigin_.x + e.textBox.x * scale)},
+                              {"y", px(shownOrigin_.y + e.textBox.y * scale)},
+                              {"w", px(e.textBox.w * scale)},
+                              {"h", px(e.textBox.h * scale)},
+                              {"in_box", e.textInBox}});
     }
     r["ui"] = std::move(ui);
+    r["ui_text"] = std::move(uiText);
     if (window_) {
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(window_, &w, &h);

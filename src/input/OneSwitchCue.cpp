@@ -1,4 +1,4 @@
-#include "square/OneSwitchCue.h"
+#include "input/OneSwitchCue.h"
 
 #include "input/InputController.h"
 #include "platform/render/DrawList.h"
