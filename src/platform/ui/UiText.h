@@ -76,6 +76,11 @@ private:
     bool fitted_ = false;
     float fitW_ = 0, fitH_ = 0, fitFor_ = 0, fitSize_ = 0;
     std::vector<const Texture*> textures_;  // scratch for one line
+    // The size paint settled on for the glyphs to lie in the rect, and what it was for.
+    struct GlyphFit {
+        bool valid = false;
+        float from = 0, w = 0, h = 0, sx = 0, sy = 0, canvasScale = 0, to = 0;
+    } glyphFit_;
     // The box the last paint covered with glyphs, on the canvas, and the rect it was painted in.
     bool paintedBox_ = false;
     Gui::Rect textBox_{}, paintedRect_{};
