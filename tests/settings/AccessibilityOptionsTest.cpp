@@ -7,7 +7,9 @@
 
 #include "camera/CameraController.h"
 #include "dev/AutoPlayer.h"
+#include "effects/EffectsController.h"
 #include "effects/FlashBang.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "game/GameController.h"
 #include "input/InputController.h"
 #include "platform/scene/GameObject.h"
@@ -156,6 +158,40 @@ TEST_F(OneSwitchScriptTest, ShortPressesJumpTheCuedWayAndLongPressesAndTheSecond
         // The run's clock, and with it the lava, waits for the first move.
         EXPECT_EQ(gc->state().runTimer > 0, c.lineGain > 0);
     }
+}
+
+// The confetti of a best score: with reduced motion it still shows, spread over a disc, and nothing in
+// it moves (no speed, no gravity); without, it bursts as authored.
+class ConfettiTest : public test::GameSceneFixture {
+public:
+    void SetUp() override {
+        options_.overrideReducedMotion(reducedMotion);
+        options_.registerWithApp();
+        GameSceneFixture::SetUp();
+    }
+    bool reducedMotion = true;
+    AccessibilityOptions options_;
+};
+
+TEST_F(ConfettiTest, WithReducedMotionTheConfettiShowsWhereItIsAndOtherwiseAsAuthored) {
+    EffectsController* effects = findService<EffectsController>();
+    ASSERT_NE(effects, nullptr);
+    ParticleSystem* confetti = effects->confettiParticles.get();
+    ASSERT_NE(confetti, nullptr);
+    const Vec2 authoredSpeed = confetti->startSpeed, authoredGravity = confetti->gravity;
+    ASSERT_GT(authoredSpeed.y, 0.0f) << "the authored burst moves, or this proves nothing";
+    effects->showConfetti();
+    game->step(3);
+    EXPECT_GT(confetti->particleCount(), 0) << "it still shows";
+    EXPECT_EQ(confetti->startSpeed, (Vec2{0, 0}));
+    EXPECT_EQ(confetti->gravity, (Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(confetti->radius, effects->stillConfettiRadius);
+    // The option goes off (a settings change): the next celebration bursts as authored.
+    options_.overrideReducedMotion(false);
+    options_.reload();
+    effects->showConfetti();
+    EXPECT_EQ(confetti->startSpeed, authoredSpeed);
+    EXPECT_EQ(confetti->gravity, authoredGravity);
 }
 
 TEST(AccessibilityOptions, StoredValuesReloadFlagsOverrideAndNoServiceMeansDefaults) {
