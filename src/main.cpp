@@ -11,6 +11,7 @@
 #include "looks/LooksRandom.h"
 #include "progression/LevelManager.h"
 #include "progression/MissionManager.h"
+#include "accessibility/AccessibilityOptions.h"
 
 #include <cstdio>
 #include <random>
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     }
     auto config = zv::EngineConfig::fromCommandLine();
     if (!config) return 2;
+    // Registered before the flags are applied: --reduced-motion and the rest override it for this run.
+    zv::AccessibilityOptions accessibility;
+    accessibility.registerWithApp();
     if (!zv::RunOptions::apply()) return 2;
     if (std::string scene = zv::RunOptions::startScene(); !scene.empty()) config->scene = scene;
     if (config->headless) zv::Log::setConsoleLevel(zv::Log::Level::Warn);

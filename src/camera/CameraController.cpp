@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "skills/SkillsModel.h"
 #include "run/RunContext.h"
+#include "accessibility/AccessibilityOptions.h"
 
 #include <cmath>
 
@@ -77,6 +78,8 @@ void CameraController::setBackground(Color c) {
 
 void CameraController::fixedUpdate() {
     Transform& t = transform();
+    // Reduced motion: the view neither tilts nor shakes; it still follows and zooms.
+    const bool still = AccessibilityOptions::current().reducedMotion();
     if (shakeBasePosition) {
         t.setPosition(*shakeBasePosition);
         shakeBasePosition.reset();
@@ -91,9 +94,13 @@ void CameraController::fixedUpdate() {
         Vec3 next{smoothDamp(pos.x, dest.x, velocity.x, dampTime, step),
                   smoothDamp(pos.y, dest.y, velocity.y, dampTime, step), pos.z};
         t.setPosition(next);
-        rotate();
+        if (still) t.setRotation(0);
+        else rotate();
     }
-    if (shakeTimer > 0) {
+    if (shakeTimer > 0 && still) {
+        // The shake's time still runs out (a boost's ends with it), without moving the view.
+        shakeTimer -= Time::fixedDeltaTime();
+    } else if (shakeTimer > 0) {
         shakeBasePosition = t.position();
         shakeTimer -= Time::fixedDeltaTime();
         t.setPosition(t.position() + Vec3{Random::range(-shakeStrength, shakeStrength),

@@ -7,6 +7,7 @@
 #include "input/InputController.h"
 #include "square/SquareController.h"
 #include "menu/MainMenuController.h"
+#include "accessibility/AccessibilityOptions.h"
 
 namespace zv {
 
@@ -55,13 +56,41 @@ void AutoPlayer::update() {
     if (payForContinues)
         if (ContinueGameController* offer = findService<ContinueGameController>(); offer && offer->isShown() && g->continueFlow().canContinueForDiamonds())
             offer->continueGameForDiamonds();
-    if (g->isGameOver() || !input || !input->isInputReceiver()) return;
+    const bool oneSwitch = AccessibilityOptions::current().oneSwitch();
+    if (g->isGameOver() || !input || !input->isInputReceiver()) {
+        if (input && oneSwitch) input->holdVirtualSwitch(false);
+        tapping_ = turning_ = false;
+        return;
+    }
+    if (oneSwitch && (tapping_ || turning_)) {
+        playOneSwitch(*input, 0);
+        return;
+    }
     SquareController* sq = g->parts.square.get();
     if (!sq->canMove() || !input->inputBuffer.empty()) return;
     int dir = chooseMove(*g);
     if (skill < 1.0f && Random::value() > skill) dir = Random::value() < 0.5f ? -1 : 1;
-    if (dir < 0) input->moveLeft();
+    if (oneSwitch) playOneSwitch(*input, dir);
+    else if (dir < 0) input->moveLeft();
     else if (dir > 0) input->moveRight();
+}
+
+void AutoPlayer::playOneSwitch(InputController& input, int dir) {
+    if (tapping_) {
+        input.holdVirtualSwitch(false);
+        tapping_ = false;
+        return;
+    }
+    if (turning_) {
+        if (!input.switchPressTurned()) return;
+        input.holdVirtualSwitch(false);
+        turning_ = false;
+        return;
+    }
+    if (dir == 0) return;
+    input.holdVirtualSwitch(true);
+    if ((dir > 0) == input.oneSwitchJumpsRight()) tapping_ = true;
+    else turning_ = true;
 }
 
 }  // namespace zv

@@ -18,6 +18,13 @@ public:
 
     // The safe move from (line, slot) on the current track: -1 left, +1 right, 0 none.
     static int chooseMove(const class GameController& game);
+
+private:
+    // One-switch play: the only thing it may touch is the switch. A short press jumps the way the square
+    // shows; where the track needs the other way it holds the switch until the long press turns it.
+    void playOneSwitch(class InputController& input, int dir);
+    bool tapping_ = false;   // pressed last frame: let go now (the jump)
+    bool turning_ = false;   // holding for the long press
 };
 
 }  // namespace zv

@@ -12,6 +12,7 @@
 #include "dev/RunReport.h"
 #include "dev/SoundLog.h"
 #include "dev/TrackDump.h"
+#include "accessibility/AccessibilityOptions.h"
 #include "share/PicturesFolder.h"
 
 #include <cstdio>
@@ -41,8 +42,32 @@ void declareFlags() {
     declare({"--autoplay-continue", "", "the autoplayer pays for a continue whenever it can"});
     declare({"--pictures-dir", "DIR", "where shared pictures go (default: the user's pictures folder)"});
     declare({"--notifications-file", "", "reminders go to <data-dir>/notifications.json instead of the desktop"});
+    declare({"--reduced-motion", "", "this run without camera shake, tilt or flashes (not stored)"});
+    declare({"--one-switch", "", "this run played with one switch (not stored)"});
+    declare({"--high-contrast", "", "this run in the high-contrast colours (not stored)"});
+    declare({"--text-size", "PERCENT", "this run's text size, 100 or 130 (not stored)"});
     declare({"--server", "URL", "the online service (zorvane-server), e.g. http://127.0.0.1:8270 (kept for the online client)"});
 }
+
+namespace {
+bool applyAccessibilityFlags() {
+    AccessibilityOptions* options = AccessibilityOptions::registered();
+    if (CommandLine::has("--text-size")) {
+        auto v = CommandLine::getInt("--text-size", 100, AccessibilityOptions::LARGE_TEXT);
+        if (!v) return false;
+        if (*v != 100 && *v != AccessibilityOptions::LARGE_TEXT) {
+            CommandLine::complain("--text-size", "100 or 130", std::to_string(*v));
+            return false;
+        }
+        if (options) options->overrideTextSize(static_cast<int32_t>(*v));
+    }
+    if (!options) return true;
+    if (CommandLine::has("--reduced-motion")) options->overrideReducedMotion(true);
+    if (CommandLine::has("--one-switch")) options->overrideOneSwitch(true);
+    if (CommandLine::has("--high-contrast")) options->overrideHighContrast(true);
+    return true;
+}
+}  // namespace
 
 bool apply() {
     if (auto m = CommandLine::get("--mode")) {
@@ -82,7 +107,7 @@ bool apply() {
     }
     PicturesFolder::setOverride(pictures);
     serverUrl = CommandLine::get("--server").value_or("");
-    return true;
+    return applyAccessibilityFlags();
 }
 
 const std::string& server() { return serverUrl; }
@@ -108,6 +133,7 @@ void applyStoredSettings() {
         audio->setEffectsVolume(Prefs::loadSoundVolume());
         audio->setMusicVolume(Prefs::loadMusicVolume());
     }
+    if (AccessibilityOptions* options = AccessibilityOptions::registered()) options->reload();
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "accessibility/AccessibilityOptions.h"
 
 namespace zv {
 
@@ -16,6 +17,7 @@ ZV_REGISTER_COMPONENT(EffectsController)
 void EffectsController::load(FieldReader& r) {
     r.readTemplate("nearMissSparkleTemplate", nearMissSparkleTemplate);
     r.readComponent("confettiParticles", confettiParticles);
+    r.read("stillConfettiRadius", stillConfettiRadius);
 }
 
 void EffectsController::awake() {
@@ -30,6 +32,21 @@ void EffectsController::nearMissSparkle(Vec3 position) {
 
 void EffectsController::showConfetti() {
     if (ParticleSystem* p = confettiParticles.get()) {
+        if (!confettiAuthored_) {
+            authoredConfetti_ = {p->startSpeed, p->gravity, static_cast<int>(p->shape), p->radius};
+            confettiAuthored_ = true;
+        }
+        if (AccessibilityOptions::current().reducedMotion()) {
+            p->startSpeed = Vec2{0, 0};
+            p->gravity = Vec2{0, 0};
+            p->shape = ParticleSystem::Shape::Circle;
+            p->radius = stillConfettiRadius;
+        } else {
+            p->startSpeed = authoredConfetti_.startSpeed;
+            p->gravity = authoredConfetti_.gravity;
+            p->shape = static_cast<ParticleSystem::Shape>(authoredConfetti_.shape);
+            p->radius = authoredConfetti_.radius;
+        }
         p->clear();
         p->stop();
         p->play();

@@ -27,6 +27,18 @@ public:
     const Template* nearMissSparkleTemplate = nullptr;
     Ref<ObjectPool> nearMissSparklePool;
     Ref<ParticleSystem> confettiParticles;
+    // With reduced motion the confetti appears over a disc of this radius (world units) and fades where it
+    // is, instead of bursting across the screen.
+    float stillConfettiRadius = 7.0f;
+
+private:
+    struct ConfettiMotion {
+        Vec2 startSpeed, gravity;
+        int shape = 0;
+        float radius = 0;
+    };
+    ConfettiMotion authoredConfetti_{};
+    bool confettiAuthored_ = false;
 };
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/render/Gui.h"
 #include "platform/core/Time.h"
+#include "accessibility/AccessibilityOptions.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ ZV_REGISTER_COMPONENT(FlashBang)
 void FlashBang::load(FieldReader& r) { r.read("speed", speed); }
 
 void FlashBang::flash() {
+    // A white screen at once is what reduced motion spares the player.
+    if (AccessibilityOptions::current().reducedMotion()) return;
     isFlashing = true;
     opacity_ = 1;
 }

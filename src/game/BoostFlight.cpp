@@ -1,5 +1,7 @@
 #include "game/BoostFlight.h"
 
+#include "accessibility/AccessibilityOptions.h"
+
 #include "audio/AudioManager.h"
 #include "camera/CameraController.h"
 #include "effects/FlashBang.h"
@@ -35,7 +37,8 @@ void BoostFlight::start() {
     track_.landingLine = linesUp;
     if (InputController* in = findService<InputController>()) in->setInputReceiver(false);
     sq->startBoost(linesUp, destination);
-    if (ParticleSystem* p = parts_.speedParticles.get()) p->play();
+    // The speed lines stream across the whole screen: reduced motion leaves them out.
+    if (ParticleSystem* p = parts_.speedParticles.get(); p && !AccessibilityOptions::current().reducedMotion()) p->play();
     if (FlashBang* f = parts_.flashBang.get()) f->flash();
     if (parts_.camera) parts_.camera->boostOn();
     if (auto* audioManager = findService<AudioManager>()) audioManager->playSoundWithDelay("boost", 0.2f, true);

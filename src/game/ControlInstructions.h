@@ -4,6 +4,8 @@
 
 #include "platform/scene/Handle.h"
 
+#include <string>
+
 namespace zv {
 
 class FieldReader;
@@ -20,6 +22,10 @@ public:
     ObjectHandle instructionsGameObject;
     ObjectHandle tapInstructionsGameObject;
     ObjectHandle swipeInstructionsGameObject;
+
+private:
+    std::string tapText_;  // the tap hint as authored, while one-switch play shows its own
+    bool tapTextKept_ = false;
 };
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include "accessibility/AccessibilityOptions.h"
+
 #include "audio/AudioManager.h"
 #include "camera/CameraController.h"
 #include "effects/Fading.h"
@@ -82,6 +84,8 @@ void GameController::awake() {
         Settings::store().deleteAll();
         Settings::store().flush();
     }
+    // A settings change made since the last scene (or before the first) holds from this scene's start.
+    if (AccessibilityOptions* options = AccessibilityOptions::registered()) options->reload();
     Scene& scene = gameObject().scene();
     scene.addService(*this);
     scene.services().add<RunContext>(*this, handle());

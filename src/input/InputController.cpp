@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "hud/Hand.h"
 #include "progress/Prefs.h"
+#include "accessibility/AccessibilityOptions.h"
 #include "run/RunContext.h"
 #include "square/SquareController.h"
 
@@ -24,6 +25,7 @@ void InputController::load(FieldReader& r) {
     r.readObject("tapControllers", tapControllers);
     r.read("maxSwipeTime", maxSwipeTime);
     r.read("minSwipeDist", minSwipeDist);
+    r.read("longPressSeconds", longPressSeconds);
 }
 
 void InputController::awake() {
@@ -43,7 +45,12 @@ void InputController::setInputMode(InputMode mode) {
 void InputController::setInputReceiver(bool receiver) {
     isInputReceiver_ = receiver;
     updateTapButtons();
-    if (!receiver) inputBuffer.clear();
+    if (!receiver) {
+        inputBuffer.clear();
+        // A press held across a death or a boost is not a jump when it lets go.
+        switchHeldSince_ = -1;
+        pointerSwitch_ = false;
+    }
 }
 
 void InputController::updateTapButtons() {
@@ -79,16 +86,68 @@ void InputController::handleInput() {
             else game->moveLeft();
         }
     }
+    if (AccessibilityOptions::current().oneSwitch()) {
+        handleOneSwitch();
+        return;
+    }
     if (Input::moveLeftPressed()) moveLeft();
     if (Input::moveRightPressed()) moveRight();
     if (isSwipeMode()) detectSwipe();
     else detectTap();
 }
 
+namespace {
+// The keys that jump in one-switch play: every key a player might take for "the" button.
+constexpr Key ONE_SWITCH_KEYS[] = {Key::Space, Key::Enter, Key::Left, Key::Right, Key::A, Key::D};
+}  // namespace
+
 // A press that the interface or the backpack took is not a move.
 static bool pointerTakenElsewhere() {
     Hand* hand = findService<Hand>();
     return UiSystem::pointerCaptured() || (hand && hand->pointerOnSlot());
+}
+
+void InputController::releaseSwitch() {
+    // A short press jumps as it lets go; a long one has turned the direction already.
+    if (!switchTurned_) {
+        if (oneSwitchRight_) moveRight();
+        else moveLeft();
+    }
+    switchHeldSince_ = -1;
+    pointerSwitch_ = false;
+}
+
+void InputController::handleOneSwitch() {
+    const double now = Time::time();
+    // The second switch turns at once, without a jump.
+    if (Input::keyDown(Key::Down) || Input::keyDown(Key::S) || Input::keyDown(Key::C) || Input::secondaryDown())
+        turnOneSwitch();
+    const bool keysToInterface = UiSystem::keysCaptured();
+    bool pressed = false, released = false;
+    for (Key k : ONE_SWITCH_KEYS) {
+        if ((k == Key::Space || k == Key::Enter) && keysToInterface) continue;
+        pressed = pressed || Input::keyDown(k);
+        released = released || Input::keyUp(k);
+    }
+    if (Input::pointerDown() && !pointerTakenElsewhere()) {
+        pressed = true;
+        pointerSwitch_ = true;
+    }
+    if (Input::pointerUp() && pointerSwitch_) released = true;
+    if (virtualSwitch_ && !virtualSwitchWas_) pressed = true;
+    if (!virtualSwitch_ && virtualSwitchWas_) released = true;
+    virtualSwitchWas_ = virtualSwitch_;
+
+    if (pressed && switchHeldSince_ < 0) {
+        switchHeldSince_ = now;
+        switchTurned_ = false;
+    }
+    if (switchHeldSince_ < 0) return;
+    if (!switchTurned_ && now - switchHeldSince_ >= longPressSeconds) {
+        turnOneSwitch();
+        switchTurned_ = true;
+    }
+    if (released) releaseSwitch();
 }
 
 void InputController::detectTap() {

@@ -1,6 +1,9 @@
 #pragma once
 // Turns the player's touches and keys into moves: taps on the screen's two halves (Tap mode), quick
-// horizontal swipes (Swipe mode), and the two move keys in either mode. Holds the input buffer of moves
+// horizontal swipes (Swipe mode), and the two move keys in either mode. With one-switch play (an
+// accessibility option) any one switch jumps instead: a key (Space, Return, the move keys, a gamepad's
+// A), a click or a tap anywhere; the jump goes to the side the square shows, which a long press or a
+// second switch (Down, S, the mouse's right button, a gamepad's Y or down) turns without jumping. Holds the input buffer of moves
 // asked for while the square was still in the air, and the switch that gives and takes control.
 
 #include "platform/scene/Component.h"
@@ -39,6 +42,15 @@ public:
     bool isBufferFull() const { return static_cast<int32_t>(inputBuffer.size()) >= inputBufferSize; }
     void addToBuffer(int32_t input);
 
+    // One-switch play: the side the next jump goes to (the square shows it), and turning it.
+    bool oneSwitchJumpsRight() const { return oneSwitchRight_; }
+    void turnOneSwitch() { oneSwitchRight_ = !oneSwitchRight_; }
+    // A hand on the switch that is not the player's (the autoplayer): held or not, read each frame as a
+    // switch like the others. Only in one-switch play.
+    void holdVirtualSwitch(bool held) { virtualSwitch_ = held; }
+    // Whether the switch's current press has turned the direction (it was held for a long press).
+    bool switchPressTurned() const { return switchTurned_; }
+
     int32_t inputBufferSize = 2;
     ObjectHandle tapControllers;
     float maxSwipeTime = 0.25f;
@@ -46,14 +58,23 @@ public:
     double startSwipeTime = 0;
     Vec2 startSwipePosition;
     std::deque<int32_t> inputBuffer;
+    // One-switch play: a press held this long (seconds) turns the direction instead of jumping.
+    float longPressSeconds = 0.5f;
 
 private:
     void detectSwipe();
     void detectTap();
     void updateTapButtons();
+    void handleOneSwitch();
+    void releaseSwitch();
 
     InputMode inputMode_ = InputMode::Swipe;
     bool isInputReceiver_ = false;
+    bool oneSwitchRight_ = true;
+    bool virtualSwitch_ = false, virtualSwitchWas_ = false;
+    double switchHeldSince_ = -1;  // the current press's start; -1: the switch is up
+    bool switchTurned_ = false;
+    bool pointerSwitch_ = false;   // the current press is the pointer's (not taken by the interface)
 };
 
 }  // namespace zv

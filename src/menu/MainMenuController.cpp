@@ -1,5 +1,7 @@
 #include "menu/MainMenuController.h"
 
+#include "accessibility/AccessibilityOptions.h"
+
 #include "achievements/Achievements.h"
 #include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
@@ -504,7 +506,9 @@ void MainMenuController::refreshTexts() {
     bool tap = inputController && inputController->isTapMode();
     if (GameObject* o = controls.get())
         if (auto* t = o->getComponentInChildren<UiText>(true))
-            t->setText(Localisation::get(tap ? "CONTROLS_TAP_TEXT" : "CONTROLS_SWIPE_TEXT"));
+            t->setText(Localisation::get(AccessibilityOptions::current().oneSwitch() ? "CONTROLS_ONE_SWITCH_TEXT"
+                                         : tap                                        ? "CONTROLS_TAP_TEXT"
+                                                                                      : "CONTROLS_SWIPE_TEXT"));
 }
 
 bool MainMenuController::focusOnMenu() const {

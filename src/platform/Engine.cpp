@@ -417,7 +417,7 @@ Json Engine::buildReport() const {
     r["screens"] = ScreenJournal::toJson();
     // In the window's pixels: the canvas is scaled to the playfield's height and placed where it lay.
     float scale = Screen::height() / Gui::CANVAS_HEIGHT;
-    Json ui = Json::array();
+    Json ui = Json::array(), uiText = Json::array();
     for (const UiElement& e : UiSystem::drawnElements()) {
         auto px = [](float v) { return std::round(v * 10.0f) / 10.0f; };
         ui.push_back({{"name", e.name},
@@ -428,8 +428,18 @@ Json Engine::buildReport() const {
                       {"w", px(e.rect.w * scale)},
                       {"h", px(e.rect.h * scale)},
                       {"enabled", e.enabled}});
+        // Where each named element's text was painted: the check that a larger text still fits.
+        if (e.hasTextBox)
+            uiText.push_back({{"name", e.name},
+                              {"screen", e.screen},
+                              {"x", px(shownOrigin_.x + e.textBox.x * scale)},
+                              {"y", px(shownOrigin_.y + e.textBox.y * scale)},
+                              {"w", px(e.textBox.w * scale)},
+                              {"h", px(e.textBox.h * scale)},
+                              {"in_box", e.textInBox}});
     }
     r["ui"] = std::move(ui);
+    r["ui_text"] = std::move(uiText);
     if (window_) {
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(window_, &w, &h);
@@ -693,6 +703,8 @@ void Engine::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     Input::pointerPress(toPlayfield(e.button.x, e.button.y));
+                else if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+                    Input::secondaryPress();
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -53,5 +53,16 @@ struct BorderSet {
 struct ColorSet {
     std::vector<ColorPalette> colors;
 };
+// The high-contrast look: palettes in place of the levels' colour sets (set i for the levels of colour
+// set i; fewer sets repeat from the first), and the outlines that hazards (their accent material) and the
+// square wear in it: an outer ring of width world units and an inner one half as wide.
+struct HighContrastLook {
+    std::vector<ColorSet> colorSets;
+    float outlineWidth = 0.2f;
+    Color hazardOutline = Color::white();
+    Color hazardOutlineInner{0, 0, 0, 1};
+    Color squareOutline = Color::white();
+    Color squareOutlineInner{0, 0, 0, 1};
+};
 
 }  // namespace zv

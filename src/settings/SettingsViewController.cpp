@@ -1,5 +1,7 @@
 #include "settings/SettingsViewController.h"
 
+#include "accessibility/AccessibilityOptions.h"
+
 #include "analytics/AnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "audio/SoundModel.h"
@@ -29,6 +31,14 @@
 #include <vector>
 
 namespace zv {
+
+namespace {
+// The options in force follow the store at once: the text size re-lays the screens, the rest is read
+// where it is used.
+void reloadAccessibility() {
+    if (AccessibilityOptions* options = AccessibilityOptions::registered()) options->reload();
+}
+}  // namespace
 
 ZV_REGISTER_COMPONENT(SettingsViewController)
 
@@ -338,24 +348,28 @@ void SettingsViewController::nextLanguage() {
 void SettingsViewController::toggleReducedMotion() {
     AudioManager::oneShot("click");
     Prefs::saveReducedMotion(!Prefs::loadReducedMotion());
+    reloadAccessibility();
     tell(Prefs::REDUCED_MOTION);
 }
 
 void SettingsViewController::toggleOneSwitch() {
     AudioManager::oneShot("click");
     Prefs::saveOneSwitch(!Prefs::loadOneSwitch());
+    reloadAccessibility();
     tell(Prefs::ONE_SWITCH);
 }
 
 void SettingsViewController::toggleHighContrast() {
     AudioManager::oneShot("click");
     Prefs::saveHighContrast(!Prefs::loadHighContrast());
+    reloadAccessibility();
     tell(Prefs::HIGH_CONTRAST);
 }
 
 void SettingsViewController::toggleTextSize() {
     AudioManager::oneShot("click");
     Prefs::saveTextSize(Prefs::loadTextSize() == 100 ? 130 : 100);
+    reloadAccessibility();
     tell(Prefs::TEXT_SIZE);
 }
 

@@ -28,6 +28,8 @@
 #include "square/HelmetController.h"
 #include "square/LookPicture.h"
 #include "square/TrailController.h"
+#include "accessibility/AccessibilityOptions.h"
+#include "track/Track.h"
 
 #include <algorithm>
 
@@ -79,6 +81,13 @@ void SquareSprite::awake() {
     boxCollider = gameObject().getComponent<BoxCollider2D>();
     anim = gameObject().getComponent<Animation>();
     if (Animation* a = anim.get()) a->playQueued("idle");
+    // High contrast: whatever the character's colours, a ring keeps the square apart from the ground.
+    if (AccessibilityOptions::current().highContrast())
+        if (SpriteRenderer* body = spriteRenderer.get())
+            if (const Track* track = findService<Track>()) {
+                const HighContrastLook& look = track->table.highContrast;
+                body->outline = {look.outlineWidth, look.squareOutline, look.squareOutlineInner};
+            }
 }
 
 void SquareSprite::update() {

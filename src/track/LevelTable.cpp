@@ -95,6 +95,43 @@ LevelConfig readLevel(const Json& j, const std::string& file, const std::string&
 
 }  // namespace
 
+namespace {
+void readHighContrast(const Json& j, const std::string& file, HighContrastLook& out) {
+    if (!j.is_object()) {
+        Content::error(file, "highContrast", "expected an object with \"colorSets\" and the outlines");
+        return;
+    }
+    ContentContext ctx{file, "highContrast", nullptr, nullptr};
+    FieldReader r(j, ctx, "HighContrastLook");
+    r.read("outlineWidth", out.outlineWidth);
+    if (out.outlineWidth < 0) {
+        r.error("outlineWidth", "a width of 0 or more");
+        out.outlineWidth = 0;
+    }
+    r.read("hazardOutline", out.hazardOutline);
+    r.read("hazardOutlineInner", out.hazardOutlineInner);
+    r.read("squareOutline", out.squareOutline);
+    r.read("squareOutlineInner", out.squareOutlineInner);
+    auto sets = j.find("colorSets");
+    if (sets == j.end() || !sets->is_array()) {
+        Content::error(file, "highContrast", "field 'colorSets': expected a list");
+        return;
+    }
+    for (size_t i = 0; i < sets->size(); i++) {
+        std::string where = "highContrast.colorSets[" + std::to_string(i) + "]";
+        auto colors = (*sets)[i].find("colors");
+        if (colors == (*sets)[i].end() || !colors->is_array() || colors->empty()) {
+            Content::error(file, where, "field 'colors': expected a list of palettes");
+            continue;
+        }
+        ColorSet cs;
+        for (size_t k = 0; k < colors->size(); k++)
+            cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
+        out.colorSets.push_back(std::move(cs));
+    }
+}
+}  // namespace
+
 LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
     LevelTable t;
     if (!j.is_object()) {
@@ -128,6 +165,7 @@ LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
                         cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
                 t.colorSets.push_back(std::move(cs));
             }
+        if (auto hc = j.find("highContrast"); hc != j.end()) readHighContrast(*hc, file, t.highContrast);
         if (const Json* a = list("levels"))
             for (size_t i = 0; i < a->size(); i++)
                 t.levels.push_back(readLevel((*a)[i], file, "levels[" + std::to_string(i) + "]"));

@@ -16,6 +16,7 @@ struct LevelTable {
     std::vector<BrickSet> brickSets;
     std::vector<BorderSet> borderSets;
     std::vector<ColorSet> colorSets;
+    HighContrastLook highContrast;
 
     // Reads assets-relative file (e.g. "content/levels.json").
     static LevelTable load(const std::string& assetFile);

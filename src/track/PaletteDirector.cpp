@@ -3,6 +3,7 @@
 #include "camera/CameraController.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Material.h"
+#include "accessibility/AccessibilityOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,15 @@ Color towards(Color from, Color to, float t) {
 }
 }  // namespace
 
+const ColorSet& PaletteDirector::colorSet(int32_t index) const {
+    const std::vector<ColorSet>& hc = table_.highContrast.colorSets;
+    if (highContrast_ && !hc.empty()) return hc[static_cast<size_t>(index) % hc.size()];
+    return table_.colorSets[static_cast<size_t>(index)];
+}
+
 void PaletteDirector::showFirstPalette() {
-    const ColorSet& set = table_.colorSets[static_cast<size_t>(level_.colorSetIndex)];
+    highContrast_ = AccessibilityOptions::current().highContrast();
+    const ColorSet& set = colorSet(level_.colorSetIndex);
     lastColorPalette = set.colors[static_cast<size_t>(currentPaletteIndex) % set.colors.size()];
     targetColorPalette = lastColorPalette;
     palette = lastColorPalette.clone();
@@ -51,6 +59,13 @@ void PaletteDirector::updateMaterialsColors() {
     m.backgroundObjects2->setColor(towards(p.backgroundObjects, p.background, 0.33f));
     m.backgroundObjects3->setColor(towards(p.backgroundObjects, p.background, 0.66f));
     if (camera_) camera_->setBackground(p.background);
+    // Every hazard is drawn in the accent: in high contrast they all wear its outline.
+    Material::Outline outline;
+    if (highContrast_) {
+        const HighContrastLook& look = table_.highContrast;
+        outline = {look.outlineWidth, look.hazardOutline, look.hazardOutlineInner};
+    }
+    m.foregroundAccent->setOutline(outline);
 }
 
 void PaletteDirector::nextLineColors(bool isNewLevel) {
@@ -59,7 +74,7 @@ void PaletteDirector::nextLineColors(bool isNewLevel) {
     int32_t next = isNewLevel ? 0 : currentPaletteIndex + 1;
     currentColorLine = 0;
     lastColorPalette = targetColorPalette;
-    const ColorSet& set = table_.colorSets[static_cast<size_t>(level_.colorSetIndex)];
+    const ColorSet& set = colorSet(level_.colorSetIndex);
     if (next >= static_cast<int32_t>(set.colors.size())) next = 0;
     currentPaletteIndex = next;
     targetColorPalette = set.colors[static_cast<size_t>(next)];
@@ -76,7 +91,7 @@ void PaletteDirector::updateCurrentPalette() {
 }
 
 void PaletteDirector::resetMaterials() {
-    const ColorSet& set = table_.colorSets[static_cast<size_t>(table_.levels[0].colorSetIndex)];
+    const ColorSet& set = colorSet(table_.levels[0].colorSetIndex);
     palette = set.colors[0];
     updateMaterialsColors();
 }

@@ -34,6 +34,8 @@ public:
     void restoreSafe() { currentColorLine = lastColorLine; }
 
     const ColorPalette& currentPalette() const { return palette; }
+    // The palettes in use: the high-contrast ones when that option was on at the scene's first palette.
+    bool highContrast() const { return highContrast_; }
 
     int32_t currentColorLine = -1;
     int32_t lastColorLine = 0;
@@ -47,6 +49,8 @@ private:
     const LevelTable& table_;
     const LevelConfig& level_;
     CameraController* camera_ = nullptr;
+    bool highContrast_ = false;
+    const ColorSet& colorSet(int32_t index) const;
     // The materials the palette colours, looked up once (the table keeps them for the whole session).
     struct PaletteMaterials {
         Material *foreground = nullptr, *maskedForeground, *foregroundShadow, *foregroundAccent, *foregroundDetails,

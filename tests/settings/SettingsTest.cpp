@@ -25,6 +25,9 @@
 #include "platform/ui/UiSystem.h"
 #include "social/SocialManager.h"
 
+#include "accessibility/AccessibilityOptions.h"
+#include "platform/ui/UiText.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -241,13 +244,27 @@ TEST_F(SettingsTest, EveryRowStoresItsKeyAndTakesEffect) {
         {"settings_window_scale_up", [](SettingsTest&) { EXPECT_EQ(Prefs::loadWindowScale(), 150); }},
         {"settings_window_scale_down", [](SettingsTest&) { EXPECT_EQ(Prefs::loadWindowScale(), 75); }},
         {"settings_language", [](SettingsTest&) { EXPECT_EQ(Prefs::loadLanguage(), "en") << "English is the only one"; }},
-        {"settings_reduced_motion", [](SettingsTest&) { EXPECT_TRUE(Prefs::loadReducedMotion()); }},
-        {"settings_one_switch", [](SettingsTest&) { EXPECT_TRUE(Prefs::loadOneSwitch()); }},
-        {"settings_high_contrast", [](SettingsTest&) { EXPECT_TRUE(Prefs::loadHighContrast()); }},
-        {"settings_text_size", [](SettingsTest&) { EXPECT_EQ(Prefs::loadTextSize(), 130); }},
+        {"settings_reduced_motion", [](SettingsTest&) {
+             EXPECT_TRUE(Prefs::loadReducedMotion());
+             EXPECT_TRUE(AccessibilityOptions::current().reducedMotion()) << "in force at once";
+         }},
+        {"settings_one_switch", [](SettingsTest&) {
+             EXPECT_TRUE(Prefs::loadOneSwitch());
+             EXPECT_TRUE(AccessibilityOptions::current().oneSwitch());
+         }},
+        {"settings_high_contrast", [](SettingsTest&) {
+             EXPECT_TRUE(Prefs::loadHighContrast());
+             EXPECT_TRUE(AccessibilityOptions::current().highContrast());
+         }},
+        {"settings_text_size", [](SettingsTest&) {
+             EXPECT_EQ(Prefs::loadTextSize(), 130);
+             EXPECT_FLOAT_EQ(UiText::textScale(), 1.3f) << "the screens take the larger text at once";
+         }},
     };
     for (const Case& c : cases) {
         test::LogCapture log;
+        AccessibilityOptions options;  // the program's, as main makes it
+        options.registerWithApp();
         start(std::string("20 key o\n40 tap ") + c.tap + "\n");
         std::vector<std::string> heard;
         settings->changed.subscribe(settings->gameObject().handle(), [&](std::string key) { heard.push_back(key); });

@@ -6,6 +6,9 @@
 #include "platform/scene/Material.h"
 #include "platform/render/RenderTarget.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 ZV_REGISTER_COMPONENT(SpriteRenderer)
@@ -55,6 +58,44 @@ void SpriteRenderer::corners(Vec2 (&out)[4]) const {
     out[3] = t.transformPoint({x0, y1});
 }
 
+namespace {
+// The convex outline in moved out by `by` along its edges' normals (mitred, the mitre kept short at
+// sharp corners). in and out may not overlap.
+void spriteOffsetOutline(const Vec2* in, int n, float by, Vec2* out) {
+    float area = 0;
+    for (int i = 0; i < n; i++) {
+        const Vec2 a = in[i], b = in[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float sign = area >= 0 ? 1.0f : -1.0f;
+    auto normal = [&](Vec2 d) { return Vec2{sign * d.y, -sign * d.x}.normalized(); };
+    for (int i = 0; i < n; i++) {
+        const Vec2 prev = in[(i + n - 1) % n], cur = in[i], next = in[(i + 1) % n];
+        const Vec2 n1 = normal(cur - prev), n2 = normal(next - cur);
+        Vec2 bis = n1 + n2;
+        const float len = bis.length();
+        if (len < 1e-4f) {
+            out[i] = cur + n1 * by;
+            continue;
+        }
+        bis = bis * (1.0f / len);
+        const float cosHalf = bis.x * n1.x + bis.y * n1.y;
+        out[i] = cur + bis * (by / std::max(cosHalf, 0.35f));
+    }
+}
+}  // namespace
+
+void SpriteRenderer::drawOutline(DrawList& list, const Vec2* points, int count, Color c) {
+    const Material::Outline& o = outline.width > 0 || !material ? outline : material->outline();
+    if (o.width > 0 && count >= 3 && count <= 64) {
+        Vec2 ring[64];
+        spriteOffsetOutline(points, count, o.width, ring);
+        list.polygon(ring, count, o.outer.withAlpha(o.outer.a * c.a), sortingOrder - 2, transform().position().z);
+        spriteOffsetOutline(points, count, o.width * 0.5f, ring);
+        list.polygon(ring, count, o.inner.withAlpha(o.inner.a * c.a), sortingOrder - 1, transform().position().z);
+    }
+}
+
 void SpriteRenderer::draw(DrawList& list) {
     Color c = drawnColor();
     if (c.a <= 0.0f) return;
@@ -70,6 +111,7 @@ void SpriteRenderer::draw(DrawList& list) {
         case Shape::Rect: {
             Vec2 q[4];
             corners(q);
+            drawOutline(list, q, 4, c);
             list.quad(q, c, sortingOrder, z);
             break;
         }
@@ -79,6 +121,7 @@ void SpriteRenderer::draw(DrawList& list) {
             if (!tex && list.target() && !image.empty()) break;
             Vec2 q[4];
             corners(q);
+            drawOutline(list, q, 4, c);
             if (!tex) {
                 list.quad(q, c, sortingOrder, z);
                 break;
@@ -98,18 +141,22 @@ void SpriteRenderer::draw(DrawList& list) {
                 float a = 2.0f * PI * i / N;
                 pts[i] = t.transformPoint({ox + std::cos(a) * size.x * 0.5f, oy + std::sin(a) * size.y * 0.5f});
             }
+            drawOutline(list, pts, N, c);
             list.polygon(pts, N, c, sortingOrder, z);
             break;
         }
         case Shape::Triangle: {
-            list.triangle(t.transformPoint({ox - size.x * 0.5f, oy - size.y * 0.5f}),
-                          t.transformPoint({ox + size.x * 0.5f, oy - size.y * 0.5f}),
-                          t.transformPoint({ox, oy + size.y * 0.5f}), c, sortingOrder, z);
+            Vec2 tri[3] = {t.transformPoint({ox - size.x * 0.5f, oy - size.y * 0.5f}),
+                           t.transformPoint({ox + size.x * 0.5f, oy - size.y * 0.5f}),
+                           t.transformPoint({ox, oy + size.y * 0.5f})};
+            drawOutline(list, tri, 3, c);
+            list.triangle(tri[0], tri[1], tri[2], c, sortingOrder, z);
             break;
         }
         case Shape::Diamond: {
             Vec2 q[4] = {t.transformPoint({ox, oy - size.y * 0.5f}), t.transformPoint({ox + size.x * 0.5f, oy}),
                          t.transformPoint({ox, oy + size.y * 0.5f}), t.transformPoint({ox - size.x * 0.5f, oy})};
+            drawOutline(list, q, 4, c);
             list.quad(q, c, sortingOrder, z);
             break;
         }
@@ -117,6 +164,7 @@ void SpriteRenderer::draw(DrawList& list) {
             if (points.size() < 3 || points.size() > 64) break;
             Vec2 pts[64];
             for (size_t i = 0; i < points.size(); i++) pts[i] = t.transformPoint(points[i]);
+            drawOutline(list, pts, static_cast<int>(points.size()), c);
             list.polygon(pts, static_cast<int>(points.size()), c, sortingOrder, z);
             break;
         }

@@ -3,13 +3,12 @@
 // PNG. Its colour is its material's colour (shared, see Material.h) times its own tint.
 
 #include "platform/graphics/Drawable.h"
+#include "platform/scene/Material.h"
 
 #include <string>
 #include <vector>
 
 namespace zv {
-
-class Material;
 
 class SpriteRenderer : public Drawable {
     ZV_COMPONENT(SpriteRenderer)
@@ -34,6 +33,12 @@ public:
     std::string image;              // Image: asset path of a PNG or SVG picture; drawn only when it loads
     Material* material = nullptr;   // shared; may be null (then the tint alone)
     bool flipX = false;
+    // The sprite's own outline (width 0: the material's, if it has one). Drawn under the shape: the
+    // outer ring two sorting orders below it, the inner ring one below.
+    Material::Outline outline;
+
+private:
+    void drawOutline(DrawList& list, const Vec2* points, int count, Color c);
 };
 
 }  // namespace zv

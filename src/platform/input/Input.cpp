@@ -8,6 +8,7 @@ struct State {
     bool pointerDown = false, pointerHeld = false, pointerUp = false;
     Vec2 pointer{};
     float wheel = 0;
+    bool secondaryDown = false;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     bool padLeft = false, padRight = false, padBack = false;
     bool backTaken = false;  // this frame's back press was answered
@@ -22,6 +23,7 @@ bool pointerHeld() { return s.pointerHeld; }
 bool pointerUp() { return s.pointerUp; }
 Vec2 pointerPosition() { return s.pointer; }
 float wheel() { return s.wheel; }
+bool secondaryDown() { return s.secondaryDown; }
 
 bool keyDown(Key k) { return s.down[idx(k)]; }
 bool keyHeld(Key k) { return s.held[idx(k)]; }
@@ -47,6 +49,7 @@ void beginFrame() {
     s.pointerDown = false;
     s.pointerUp = false;
     s.wheel = 0;
+    s.secondaryDown = false;
     s.down.fill(false);
     s.up.fill(false);
     s.padLeft = s.padRight = s.padBack = false;
@@ -75,6 +78,10 @@ void keyRelease(Key k) {
     s.held[idx(k)] = false;
 }
 void addWheel(float amount) { s.wheel += amount; }
+void secondaryPress() {
+    s.secondaryDown = true;
+    s.pointerLast = true;
+}
 void gamepadMove(bool left) {
     (left ? s.padLeft : s.padRight) = true;
     s.pointerLast = false;

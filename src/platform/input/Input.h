@@ -31,6 +31,8 @@ bool pointerUp();        // was released this frame
 Vec2 pointerPosition();  // the last known position
 // Scroll wheel movement this frame (positive: up / away from the player).
 float wheel();
+// The secondary button (the mouse's right button) went down this frame.
+bool secondaryDown();
 
 // --- keys ---
 bool keyDown(Key k);  // pressed this frame
@@ -60,6 +62,7 @@ void pointerRelease(Vec2 position);
 void keyPress(Key k);
 void keyRelease(Key k);
 void addWheel(float amount);
+void secondaryPress();
 // A gamepad's moves and back key, as keys.
 void gamepadMove(bool left);
 void gamepadBack();

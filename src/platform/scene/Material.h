@@ -15,9 +15,20 @@ public:
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
 
+    // An outline that every shape of this material wears (width in world units; 0: none): an outer ring
+    // and an inner one between it and the shape, so that it reads on dark and on light ground alike.
+    struct Outline {
+        float width = 0;
+        Color outer = Color::white();
+        Color inner{0, 0, 0, 1};
+    };
+    const Outline& outline() const { return outline_; }
+    void setOutline(const Outline& o) { outline_ = o; }
+
 private:
     std::string name_;
     Color color_ = Color::white();
+    Outline outline_;
 };
 
 namespace Materials {

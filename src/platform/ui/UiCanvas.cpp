@@ -124,7 +124,13 @@ bool UiCanvas::visit(GameObject& o, const UiFrame& parent, const Context& outer,
         Gui::Rect seen = intersect(onCanvas, ctx.clip);
         if (seen.w > 0 && seen.h > 0 && outerTint.a > 0) {
             bool enabled = !button || (button->interactable && ctx.interactable && ctx.blocks);
-            UiSystem::addElement({rect->uiName, screen, "", seen, enabled, o.handle()}, shownText(o, true));
+            UiElement element;
+            element.name = rect->uiName;
+            element.screen = screen;
+            element.rect = seen;
+            element.enabled = enabled;
+            element.object = o.handle();
+            UiSystem::addElement(std::move(element), shownText(o, true));
         }
     }
 

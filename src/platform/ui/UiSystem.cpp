@@ -354,6 +354,16 @@ std::vector<UiElement> drawnElements() {
     for (const DrawnElement* e : order) {
         out.push_back(e->element);
         if (UiText* t = e->text.get()) {
+            Gui::Rect box, rect;
+            if (t->lastPaint(box, rect)) {
+                // Half a canvas unit of slack: glyph boxes are whole texture pixels.
+                constexpr float slack = 0.5f;
+                UiElement& el = out.back();
+                el.hasTextBox = true;
+                el.textBox = box;
+                el.textInBox = box.x >= rect.x - slack && box.y >= rect.y - slack &&
+                               box.x + box.w <= rect.x + rect.w + slack && box.y + box.h <= rect.y + rect.h + slack;
+            }
             if (!t->richText) out.back().text = t->text();
             else
                 for (const RichText::Run& run : RichText::parse(t->text())) out.back().text += run.text;

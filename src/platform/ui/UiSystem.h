@@ -52,6 +52,11 @@ struct UiElement {
     bool enabled = true;  // a button a press would click (interactable, no group forbidding it, taking
                           // the pointer); an element that is no button is enabled
     ObjectHandle object;
+    // Where its text's glyphs were painted, on the canvas (hasTextBox false when no text was painted),
+    // and whether they lay inside the rect that text was given.
+    bool hasTextBox = false;
+    Gui::Rect textBox;
+    bool textInBox = true;
 };
 
 namespace UiSystem {

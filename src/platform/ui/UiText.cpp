@@ -43,6 +43,7 @@ void UiText::setText(std::string text) {
     text_ = std::move(text);
     laidOut_ = false;
     fitted_ = false;
+    glyphFit_.valid = false;
 }
 
 void UiText::setKey(std::string key, std::vector<std::string> args) {
@@ -62,6 +63,7 @@ void UiText::resolve() {
         text_ = std::move(t);
         laidOut_ = false;
     fitted_ = false;
+    glyphFit_.valid = false;
     }
 }
 
@@ -87,10 +89,18 @@ const std::vector<RichText::Line>& UiText::layout(float atSize, float maxWidth) 
     return lines_;
 }
 
+namespace {
+float uiTextScale = 1.0f;
+}  // namespace
+
+void UiText::setTextScale(float scale) { uiTextScale = scale > 0 ? scale : 1.0f; }
+float UiText::textScale() { return uiTextScale; }
+
 float UiText::fittedSize(float w, float h) {
     resolve();
-    if (fitted_ && fitW_ == w && fitH_ == h && fitFor_ == size) return fitSize_;
-    float s = size;
+    const float wanted = size * uiTextScale;
+    if (fitted_ && fitW_ == w && fitH_ == h && fitFor_ == wanted) return fitSize_;
+    float s = wanted;
     // Wrapped text reflows as it shrinks, so the fit is found in a few steps rather than at once.
     for (int step = 0; step < 6; step++) {
         const auto& ls = layout(s, wrap ? w : 0);
@@ -108,60 +118,106 @@ float UiText::fittedSize(float w, float h) {
     fitted_ = true;
     fitW_ = w;
     fitH_ = h;
-    fitFor_ = size;
+    fitFor_ = wanted;
     fitSize_ = s;
     return s;
 }
 
 void UiText::paint(UiPainter& painter, const UiFrame& frame) {
-    const float drawn = fittedSize(frame.local.w, frame.local.h);
-    const auto& ls = layout(drawn, wrap ? frame.local.w : 0);
     RenderTarget* target = Gui::target();
-    if (!target || ls.empty()) return;
-    float canvasScale = Screen::height() / Gui::CANVAS_HEIGHT;
-    float sx = std::abs(frame.scale.x), sy = std::abs(frame.scale.y);
-    int px = static_cast<int>(std::lround(drawn * sy * canvasScale));
-    if (px < 4 || sy <= 0) return;
-    Gui::Rect r = frame.rect();
-    float lineHeight = drawn * lineSpacing * sy;
-    float block = lineHeight * ls.size();
-    float top = valign == VAlign::Top ? r.y : valign == VAlign::Middle ? r.y + (r.h - block) * 0.5f : r.y + r.h - block;
-    float stretch = sx / sy / canvasScale;  // texture pixels to canvas units across
-    float shadowOffset = std::max(2.0f, drawn * sy * 0.06f);
-    for (size_t li = 0; li < ls.size(); li++) {
-        const RichText::Line& line = ls[li];
-        textures_.clear();
-        float width = 0;
-        auto runPixels = [&](const RichText::Run& run) {
-            if (run.size <= 0 || size <= 0) return px;
-            return std::max(1, static_cast<int>(std::lround(run.size * drawn / size * sy * canvasScale)));
-        };
-        for (const RichText::Run& run : line.runs) {
-            const Texture* t = target->text(run.text, runPixels(run));
-            textures_.push_back(t);
-            if (t) width += t->width * stretch;
-        }
-        float x = align == Gui::Align::Left     ? r.x
-                  : align == Gui::Align::Center ? r.x + (r.w - width) * 0.5f
-                                                : r.x + r.w - width;
-        float centre = top + lineHeight * (li + 0.5f);
-        for (size_t k = 0; k < line.runs.size(); k++) {
-            const Texture* t = textures_[k];
-            if (!t) continue;
-            const RichText::Run& run = line.runs[k];
-            Color c = run.tinted ? run.color.withAlpha(run.color.a * color.a) : color;
-            float w = t->width * stretch, h = t->height / canvasScale;
-            // A smaller run sits on the line's foot, not in its middle.
-            const float lift = run.size > 0 ? (drawn * sy - h) * 0.35f : 0.0f;
-            Gui::Rect q{x, centre - h * 0.5f + std::max(0.0f, lift), w, h};
-            if (shadow) {
-                Gui::Rect s{q.x + shadowOffset, q.y + shadowOffset, w, h};
-                painter.fill(UiShape::Rect, s, 0, Color{0, 0, 0, 0.45f * c.a}, t);
+    paintedBox_ = false;
+    if (!target) return;
+    const float canvasScale = Screen::height() / Gui::CANVAS_HEIGHT;
+    const float sx = std::abs(frame.scale.x), sy = std::abs(frame.scale.y);
+    if (sy <= 0) return;
+    const Gui::Rect r = frame.rect();
+    const float stretch = sx / sy / canvasScale;  // texture pixels to canvas units across
+
+    // Lays the text out at drawn and places its glyphs; paints them when painting. The box they cover
+    // goes to box (false: nothing placed).
+    auto place = [&](float drawn, bool painting, Gui::Rect& box) {
+        const auto& ls = layout(drawn, wrap ? frame.local.w : 0);
+        const int px = static_cast<int>(std::lround(drawn * sy * canvasScale));
+        if (ls.empty() || px < 4) return false;
+        const float lineHeight = drawn * lineSpacing * sy;
+        const float block = lineHeight * ls.size();
+        const float top =
+            valign == VAlign::Top ? r.y : valign == VAlign::Middle ? r.y + (r.h - block) * 0.5f : r.y + r.h - block;
+        const float shadowOffset = std::max(2.0f, drawn * sy * 0.06f);
+        bool placed = false;
+        for (size_t li = 0; li < ls.size(); li++) {
+            const RichText::Line& line = ls[li];
+            textures_.clear();
+            float width = 0;
+            auto runPixels = [&](const RichText::Run& run) {
+                if (run.size <= 0 || size <= 0) return px;
+                return std::max(1, static_cast<int>(std::lround(run.size * drawn / size * sy * canvasScale)));
+            };
+            for (const RichText::Run& run : line.runs) {
+                const Texture* t = target->text(run.text, runPixels(run));
+                textures_.push_back(t);
+                if (t) width += t->width * stretch;
             }
-            painter.fill(UiShape::Rect, q, 0, c, t);
-            x += w;
+            float x = align == Gui::Align::Left     ? r.x
+                      : align == Gui::Align::Center ? r.x + (r.w - width) * 0.5f
+                                                    : r.x + r.w - width;
+            const float centre = top + lineHeight * (li + 0.5f);
+            for (size_t k = 0; k < line.runs.size(); k++) {
+                const Texture* t = textures_[k];
+                if (!t) continue;
+                const RichText::Run& run = line.runs[k];
+                const float w = t->width * stretch, h = t->height / canvasScale;
+                // A smaller run sits on the line's foot, not in its middle.
+                const float lift = run.size > 0 ? (drawn * sy - h) * 0.35f : 0.0f;
+                const Gui::Rect q{x, centre - h * 0.5f + std::max(0.0f, lift), w, h};
+                if (painting) {
+                    const Color c = run.tinted ? run.color.withAlpha(run.color.a * color.a) : color;
+                    if (shadow) {
+                        Gui::Rect sq{q.x + shadowOffset, q.y + shadowOffset, w, h};
+                        painter.fill(UiShape::Rect, sq, 0, Color{0, 0, 0, 0.45f * c.a}, t);
+                    }
+                    painter.fill(UiShape::Rect, q, 0, c, t);
+                }
+                if (!placed) box = q;
+                else {
+                    const float x1 = std::max(box.x + box.w, q.x + q.w), y1 = std::max(box.y + box.h, q.y + q.h);
+                    box.x = std::min(box.x, q.x);
+                    box.y = std::min(box.y, q.y);
+                    box.w = x1 - box.x;
+                    box.h = y1 - box.y;
+                }
+                placed = true;
+                x += w;
+            }
         }
+        return placed;
+    };
+
+    // The fit by layout is an estimate: the font's glyphs can stand taller than the line, and a line's
+    // pictures wider than its measure. What is placed must lie in the rect, so shrink until it does.
+    float drawn = fittedSize(frame.local.w, frame.local.h);
+    const float smallest = size * MIN_FIT;
+    Gui::Rect box{};
+    GlyphFit key{true, drawn, r.w, r.h, sx, sy, canvasScale, 0};
+    const bool known = glyphFit_.valid && glyphFit_.from == key.from && glyphFit_.w == key.w && glyphFit_.h == key.h &&
+                       glyphFit_.sx == key.sx && glyphFit_.sy == key.sy && glyphFit_.canvasScale == key.canvasScale;
+    if (known) drawn = glyphFit_.to;
+    for (int step = 0; !known && step < 4 && drawn > smallest; step++) {
+        if (!place(drawn, false, box)) break;
+        constexpr float slack = 0.25f;
+        float k = 1;
+        if (box.w > r.w + slack && box.w > 0) k = std::min(k, r.w / box.w);
+        const float over = std::max(r.y - box.y, box.y + box.h - (r.y + r.h));
+        if (over > slack && box.h > 0) k = std::min(k, (box.h - 2.0f * over) / box.h);
+        if (k >= 1) break;
+        drawn = std::max(smallest, drawn * std::max(k, 0.5f) * 0.98f);
     }
+    key.to = drawn;
+    glyphFit_ = key;
+    if (!place(drawn, true, box)) return;
+    textBox_ = box;
+    paintedRect_ = r;
+    paintedBox_ = true;
 }
 
 }  // namespace zv

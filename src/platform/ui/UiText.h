@@ -26,6 +26,11 @@ public:
 
     static constexpr float MIN_FIT = 0.5f;
 
+    // Every text's size is multiplied by this (the player's larger text, 1.3): the font is rasterised at
+    // the larger size, and the fit to the rect still applies, down to MIN_FIT of the authored size.
+    static void setTextScale(float scale);
+    static float textScale();
+
     float size = 48;
     Gui::Align align = Gui::Align::Center;
     VAlign valign = VAlign::Middle;
@@ -49,7 +54,8 @@ public:
     // The lines as last laid out at the given size (for a wrap width of maxWidth, 0: none).
     const std::vector<RichText::Line>& lines(float maxWidth) { return layout(size, maxWidth); }
     const std::vector<RichText::Line>& layout(float atSize, float maxWidth);
-    // The size the text is drawn at in a rect of w x h canvas units: size, or smaller when it would not fit.
+    // The size the text is drawn at in a rect of w x h canvas units: size times the text scale, or smaller
+    // when it would not fit.
     float fittedSize(float w, float h);
 
 private:
@@ -70,6 +76,22 @@ private:
     bool fitted_ = false;
     float fitW_ = 0, fitH_ = 0, fitFor_ = 0, fitSize_ = 0;
     std::vector<const Texture*> textures_;  // scratch for one line
+    // The size paint settled on for the glyphs to lie in the rect, and what it was for.
+    struct GlyphFit {
+        bool valid = false;
+        float from = 0, w = 0, h = 0, sx = 0, sy = 0, canvasScale = 0, to = 0;
+    } glyphFit_;
+    // The box the last paint covered with glyphs, on the canvas, and the rect it was painted in.
+    bool paintedBox_ = false;
+    Gui::Rect textBox_{}, paintedRect_{};
+
+public:
+    // After a paint: the glyphs' box and the rect they were laid in (false before any paint of text).
+    bool lastPaint(Gui::Rect& textBox, Gui::Rect& rect) const {
+        textBox = textBox_;
+        rect = paintedRect_;
+        return paintedBox_;
+    }
 };
 
 }  // namespace zv
