@@ -1,5 +1,6 @@
 #include "gifts/GiftOpeningAnimation.h"
 
+#include "accessibility/AccessibilityOptions.h"
 #include "audio/AudioManager.h"
 #include "gifts/GiftRewardController.h"
 #include "platform/core/Time.h"
@@ -155,8 +156,8 @@ void GiftOpeningAnimation::onGUI() {
             if (!opened_) {
                 // The rattle grows as the moment nears, with a little hop on every other beat.
                 const float grow = openAtSeconds > 0 ? time_ / openAtSeconds : 1;
-                dx = shakeAmplitude * grow * std::sin(time_ * GIFT_SHAKE_RATE);
-                hop = -std::fabs(std::sin(time_ * GIFT_SHAKE_RATE * 0.5f)) * shakeAmplitude * 0.6f * grow;
+                dx = rattleAmplitude() * grow * std::sin(time_ * GIFT_SHAKE_RATE);
+                hop = -std::fabs(std::sin(time_ * GIFT_SHAKE_RATE * 0.5f)) * rattleAmplitude() * 0.6f * grow;
             } else {
                 alpha = std::clamp(1 - (time_ - openAtSeconds) / GIFT_BOX_FADE_SECONDS, 0.0f, 1.0f);
             }
@@ -191,6 +192,10 @@ void GiftOpeningAnimation::onGUI() {
         }
     }
     confetti_.draw(drawOrder + 5);
+}
+
+float GiftOpeningAnimation::rattleAmplitude() const {
+    return AccessibilityOptions::current().reducedMotion() ? 0.0f : shakeAmplitude;
 }
 
 }  // namespace zv

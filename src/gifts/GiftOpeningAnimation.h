@@ -51,6 +51,8 @@ public:
                                       {0.45f, 0.7f, 1, 1}, {0.97f, 0.96f, 0.9f, 1}};
 
 private:
+    // The rattle stands still with reduced motion; the pop and the confetti still show.
+    float rattleAmplitude() const;
     void open();
     // The caption's objects and alpha (faint until the event).
     void setCaptionAlpha(float alpha, float seconds);

@@ -1,5 +1,6 @@
 #include "menu/ModeUnlockCelebration.h"
 
+#include "accessibility/AccessibilityOptions.h"
 #include "audio/AudioManager.h"
 #include "platform/core/Easing.h"
 #include "platform/core/Time.h"
@@ -128,7 +129,7 @@ void ModeUnlockCelebration::update() {
                 const float grow = shakeSeconds > 0 ? p.time / shakeSeconds : 1;
                 if (UiRect* r = celebrationRectOf(p.locked); r && p.hasLockedPosition)
                     r->anchoredPosition = p.lockedPosition +
-                                          Vec2{shakeAmplitude * grow * std::sin(p.time * UNLOCK_SHAKE_RATE), 0};
+                                          Vec2{rattleAmplitude() * grow * std::sin(p.time * UNLOCK_SHAKE_RATE), 0};
                 continue;
             }
             switchFaces(p);
@@ -157,7 +158,7 @@ void ModeUnlockCelebration::drawCard(const Play& p) const {
     float scale = 1, dx = 0, alpha = 1;
     if (!p.switched) {
         const float grow = shakeSeconds > 0 ? p.time / shakeSeconds : 1;
-        dx = shakeAmplitude * grow * std::sin(p.time * UNLOCK_SHAKE_RATE);
+        dx = rattleAmplitude() * grow * std::sin(p.time * UNLOCK_SHAKE_RATE);
     } else {
         const float t = std::clamp(since / popSeconds, 0.0f, 1.0f);
         scale = popScale + (1 - popScale) * Easing::evaluate(Ease::outBack, t);
@@ -205,6 +206,10 @@ void ModeUnlockCelebration::onGUI() {
 
 void ModeUnlockCelebration::onDestroy() {
     for (Play& p : plays_) putBack(p);
+}
+
+float ModeUnlockCelebration::rattleAmplitude() const {
+    return AccessibilityOptions::current().reducedMotion() ? 0.0f : shakeAmplitude;
 }
 
 }  // namespace zv

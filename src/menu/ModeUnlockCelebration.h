@@ -53,6 +53,8 @@ public:
                                       {0.45f, 0.7f, 1, 1}, {0.97f, 0.96f, 0.9f, 1}};
 
 private:
+    // The rattle stands still with reduced motion; the pop and the confetti still show.
+    float rattleAmplitude() const;
     struct Play {
         ObjectHandle locked;
         ObjectHandle unlocked;

@@ -1,5 +1,7 @@
 #include "screens/MissionRewardStarController.h"
 
+#include "accessibility/AccessibilityOptions.h"
+
 #include "audio/AudioManager.h"
 #include "platform/core/Easing.h"
 #include "platform/core/Time.h"
@@ -38,7 +40,8 @@ void MissionRewardStarController::update() {
         case Phase::ToCentre: {
             if (clock_ > 0) {
                 const float t = Easing::evaluate(Ease::inOutQuad, 1 - clock_ / moveToCenterPointTime);
-                place(start_ + (centre_ - start_) * t);
+                // With reduced motion the star shows at each stop in turn instead of flying between them.
+                place(still() ? start_ : start_ + (centre_ - start_) * t);
                 return;
             }
             place(centre_);
@@ -56,7 +59,7 @@ void MissionRewardStarController::update() {
         case Phase::ToDestination: {
             if (clock_ > 0) {
                 const float t = Easing::evaluate(Ease::inBack, 1 - clock_ / moveToDestinationPointTime);
-                place(centre_ + (destination_ - centre_) * t);
+                place(still() ? centre_ : centre_ + (destination_ - centre_) * t);
                 return;
             }
             place(destination_);
@@ -69,5 +72,7 @@ void MissionRewardStarController::update() {
         case Phase::Idle: return;
     }
 }
+
+bool MissionRewardStarController::still() { return AccessibilityOptions::current().reducedMotion(); }
 
 }  // namespace zv

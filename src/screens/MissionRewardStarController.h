@@ -30,6 +30,8 @@ public:
     bool isFlying() const { return phase_ != Phase::Idle; }
 
 private:
+    // True with reduced motion: the star shows at each stop without flying between them.
+    static bool still();
     enum class Phase { Idle, Waiting, ToCentre, Firing, ToDestination };
     void place(Vec2 p);
 
