@@ -8,6 +8,7 @@
 #include "customize/ShieldList.h"
 #include "gifts/GiftController.h"
 #include "input/InputController.h"
+#include "notices/NotificationIconController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/ScreenJournal.h"
@@ -33,6 +34,7 @@
 #include "screens/PopupRegistry.h"
 #include "skills/SkillsModel.h"
 #include "social/SocialManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <fmt/format.h>
 
@@ -46,12 +48,6 @@ ZV_REGISTER_COMPONENT(MainMenuController)
 namespace {
 constexpr const char* MODE_KEYS[] = {"MODE_NORMAL_TEXT", "MODE_HARD_TEXT", "MODE_TIME_ATTACK_TEXT"};
 constexpr int MODE_COUNT = 3;
-
-GameObject* modeButton(const ObjectHandle& modes, int index) {
-    GameObject* m = modes.get();
-    if (!m || index >= static_cast<int>(m->children().size())) return nullptr;
-    return m->children()[static_cast<size_t>(index)];
-}
 
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
@@ -100,11 +96,35 @@ void MainMenuController::load(FieldReader& r) {
     r.readComponent("achievementsPopup", achievementsPopup);
     r.readObject("customise", customise);
     r.readObject("gift", gift);
+    r.readComponent("customizeMark", customizeMark);
+    r.readComponent("upgradeMark", upgradeMark);
+    r.readComponent("missionMark", missionMark);
+}
+
+GameObject* MainMenuController::modeButton(int index) const {
+    return index >= 0 && index < static_cast<int>(modeButtons_.size()) ? modeButtons_[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
+}
+
+TutorialManager* MainMenuController::tutorial() const { return findService<TutorialManager>(); }
+
+void MainMenuController::updateNotifications() {
+    int32_t count = 0;
+    if (NotificationIconController* b = customizeMark.get()) b->refresh(count);
+    TutorialManager* t = tutorial();
+    if (NotificationIconController* b = missionMark.get())
+        if (b->refresh(count) && count > 0 && t && t->isMissionsTutorialConditions())
+            t->tryShowTutorialStep(TutorialManager::TUTORIAL_SHOW_MISSION_BUTTON, 0.4f);
+    if (NotificationIconController* b = upgradeMark.get())
+        if (b->refresh(count) && count > 0 && t && t->isSkillsTutorialConditions())
+            t->tryShowTutorialStep(TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL, 0.4f);
 }
 
 void MainMenuController::awake() {
+    if (GameObject* m = modes.get())
+        for (GameObject* face : m->children()) modeButtons_.push_back(face->handle());
     for (int k = 0; k < MODE_COUNT; k++)
-        if (GameObject* o = modeButton(modes, k))
+        if (GameObject* o = modeButton(k))
             if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, k] { pressMode(k); };
     onClick(hardModeButtonLocked, [this] { onUnlockHardModeClick(); });
     onClick(timeAttackButtonLocked, [this] { onUnlockTimeAttackClick(); });
@@ -138,6 +158,9 @@ void MainMenuController::show() {
     if (!wasShown) ScreenJournal::record("main_menu", true);
     gameObject().setActive(true);
     updateCurrentCharacter();
+    updateNotifications();
+    if (TutorialManager* t = tutorial(); t && t->isStartGameTutorialConditions())
+        t->tryShowTutorialStep(TutorialManager::TUTORIAL_MAIN_MENU_PLAY_BUTTON, 0.4f);
     refreshTexts();
     focusShownBefore_ = focusOnMenu();
     setupHardModeButton();
@@ -198,7 +221,7 @@ void MainMenuController::setupHardModeButton() {
     auto* all = findService<Achievements>();
     if (!all) return;
     const AchievementHardMode& a = all->getHardModeAchievement();
-    GameObject* unlocked = modeButton(modes, 1);
+    GameObject* unlocked = modeButton(1);
     if (a.isFinished) {
         setActive(unlocked, true);
         setActive(hardModeButtonLocked.get(), false);
@@ -223,7 +246,7 @@ void MainMenuController::setupTimeAttackButton() {
     auto* all = findService<Achievements>();
     if (!all) return;
     const AchievementTimeAttack& a = all->getTimeAttackAchievement();
-    GameObject* unlocked = modeButton(modes, 2);
+    GameObject* unlocked = modeButton(2);
     if (a.isFinished) {
         setActive(unlocked, true);
         setActive(timeAttackButtonLocked.get(), false);
@@ -294,12 +317,12 @@ void MainMenuController::showNextUnlock() {
 }
 
 void MainMenuController::hardModeButtonSwitch() {
-    setActive(modeButton(modes, 1), true);
+    setActive(modeButton(1), true);
     setActive(hardModeButtonLocked.get(), false);
 }
 
 void MainMenuController::timeAttackButtonSwitch() {
-    setActive(modeButton(modes, 2), true);
+    setActive(modeButton(2), true);
     setActive(timeAttackButtonLocked.get(), false);
 }
 
@@ -363,7 +386,16 @@ void MainMenuController::startGame(GameModel::GameMode mode) {
 
 void MainMenuController::onStartNormalGameClick() {
     AudioManager::oneShot("click");
-    startGame(GameModel::GameMode::Normal);
+    TutorialManager* t = tutorial();
+    if (!t || !t->isShow()) {
+        startGame(GameModel::GameMode::Normal);
+        return;
+    }
+    t->hideTutorial(TutorialManager::TUTORIAL_MAIN_MENU_PLAY_BUTTON,
+                    [h = handle()] {
+                        if (auto* menu = h.get() ? h.get()->getComponent<MainMenuController>() : nullptr)
+                            menu->startGame(GameModel::GameMode::Normal);
+                    });
 }
 
 void MainMenuController::onStartHardcoreGameClick() {
@@ -400,8 +432,16 @@ void MainMenuController::pressMode(int index) {
 void MainMenuController::onSkillsClick() {
     if (!inputReceiver_ || !shown_) return;
     AudioManager::oneShot("click");
-    if (auto* menu = findService<GameMenuController>()) menu->showSkills();
-    blockInput();
+    TutorialManager* t = tutorial();
+    if (t && t->isShow())
+        t->hideTutorial(TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL, [h = handle()] {
+            if (h.get())
+                if (auto* menu = findService<GameMenuController>()) menu->showSkills();
+        });
+    else if (auto* menu = findService<GameMenuController>())
+        menu->showSkills();
+    // Still pressable while another step shows, so the menu only waits once its own step went.
+    if (!t || !t->isShow()) blockInput();
 }
 
 void MainMenuController::onCharacterCustomizationClick() {
@@ -425,7 +465,7 @@ void MainMenuController::openAchievements() {
 
 void MainMenuController::refreshTexts() {
     for (int k = 0; k < MODE_COUNT; k++)
-        if (GameObject* o = modeButton(modes, k))
+        if (GameObject* o = modeButton(k))
             if (auto* t = o->getComponentInChildren<UiText>(true))
                 t->setText(std::to_string(k + 1) + "  " + Localisation::get(MODE_KEYS[k]));
     InputController* inputController = findService<InputController>();
@@ -453,6 +493,10 @@ void MainMenuController::update() {
     if (auto* popups = findService<PopupRegistry>(); popups && popups->currentPopup()) return;
     if (AchievementsPopup* popup = achievementsPopup.get(); popup && popup->isShown()) return;
     if (ModeUnlockController* popup = modeUnlockController.get(); popup && popup->isShown()) return;
+    updateNotifications();
+    // A lesson on screen: its button answers (the pointer, or Enter on the focus it was given); the
+    // menu's own keys wait, the texts too (a mode button may be lifted away from its row).
+    if (TutorialManager* t = tutorial(); t && t->isBusy()) return;
     const bool enter = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
     if (!focused && focusShownBefore_ && (enter || Input::keyDown(Key::Tab))) {
         UiSystem::setFocus(nullptr, false);

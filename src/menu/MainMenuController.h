@@ -20,12 +20,15 @@
 #include "screens/MainMenuScreen.h"
 
 #include <deque>
+#include <vector>
 #include <string>
 
 namespace zv {
 
 class AchievementsPopup;
 class ModeUnlockController;
+class NotificationIconController;
+class TutorialManager;
 class UiImage;
 class UiText;
 
@@ -43,7 +46,8 @@ public:
     // timeAttackUnlockProgressFormat (localisation keys), colorPositive, colorNegative, modeUnlockController,
     // currentCharacterImage and currentShieldImage (UiImages), characterScale (canvas units per unit of a
     // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise,
-    // gift (the gift button, with its GiftController).
+    // gift (the gift button, with its GiftController), customizeMark, upgradeMark, missionMark (the notice
+    // badges, NotificationIconControllers; the missions one finds its button by uiName).
     void load(FieldReader& r) override;
     void awake() override;
     void start() override;
@@ -56,6 +60,8 @@ public:
     bool inputReceiver() const { return inputReceiver_; }
 
     void updateCurrentCharacter();
+    // The badges follow the notices, and the tutorial's menu steps show when their badges call for them.
+    void updateNotifications();
     void setupHardModeButton();
     void setupTimeAttackButton();
 
@@ -115,8 +121,15 @@ public:
     Ref<AchievementsPopup> achievementsPopup;
     ObjectHandle customise;
     ObjectHandle gift;
+    Ref<NotificationIconController> customizeMark;
+    Ref<NotificationIconController> upgradeMark;
+    Ref<NotificationIconController> missionMark;
 
 private:
+    // The mode buttons' unlocked faces, by index, as the scene built them (a lifted one is away from
+    // its parent for a while, so its place there does not name it).
+    GameObject* modeButton(int index) const;
+    TutorialManager* tutorial() const;
     void startGame(GameModel::GameMode mode);
     // The visible face of mode button index (0 Normal, 1 Hard, 2 Time Attack) is pressed.
     void pressMode(int index);
@@ -138,6 +151,7 @@ private:
     // The unlock news still to show, in order.
     std::deque<GameModel::GameMode> unlockQueue_;
     bool subscribed_ = false;
+    std::vector<ObjectHandle> modeButtons_;
 };
 
 }  // namespace zv
