@@ -108,6 +108,11 @@ GameObject* MainMenuController::modeButton(int index) const {
 
 TutorialManager* MainMenuController::tutorial() const { return findService<TutorialManager>(); }
 
+bool MainMenuController::lessonShows() const {
+    const TutorialManager* t = tutorial();
+    return t && t->isBusy();
+}
+
 void MainMenuController::updateNotifications() {
     int32_t count = 0;
     if (NotificationIconController* b = customizeMark.get()) b->refresh(count);
@@ -142,7 +147,7 @@ void MainMenuController::start() {
 }
 
 void MainMenuController::onGiftOpenClick() {
-    if (!inputReceiver_ || !shown_) return;
+    if (!inputReceiver_ || !shown_ || lessonShows()) return;
     GameObject* o = gift.get();
     if (GiftController* giftController = o ? o->getComponent<GiftController>() : nullptr) giftController->openGift();
 }
@@ -339,7 +344,7 @@ void MainMenuController::playOpenGiftSound() { AudioManager::oneShot("open_gift"
 void MainMenuController::playFanfareSound() { AudioManager::oneShot("fanfare"); }
 
 void MainMenuController::onUnlockHardModeClick() {
-    if (!inputReceiver_) return;
+    if (!inputReceiver_ || lessonShows()) return;
     auto* all = findService<Achievements>();
     auto* wallet = findService<DiamondsModel>();
     if (!all || !wallet || !wallet->haveDiamonds(all->unlockHardModeCost)) {
@@ -356,7 +361,7 @@ void MainMenuController::onUnlockHardModeClick() {
 }
 
 void MainMenuController::onUnlockTimeAttackClick() {
-    if (!inputReceiver_) return;
+    if (!inputReceiver_ || lessonShows()) return;
     auto* all = findService<Achievements>();
     auto* wallet = findService<DiamondsModel>();
     if (!all || !wallet || !wallet->haveDiamonds(all->unlockTimeAttackCost)) {
@@ -379,7 +384,7 @@ void MainMenuController::onUnlockModeSkipClick() {
 }
 
 void MainMenuController::startGame(GameModel::GameMode mode) {
-    if (!inputReceiver_ || !shown_ || !findService<RunContext>()) return;
+    if (!inputReceiver_ || !shown_ || lessonShows() || !findService<RunContext>()) return;
     hide();
     findService<RunContext>()->startGame(mode);
 }
@@ -445,12 +450,13 @@ void MainMenuController::onSkillsClick() {
 }
 
 void MainMenuController::onCharacterCustomizationClick() {
-    if (!inputReceiver_ || !shown_) return;
+    if (!inputReceiver_ || !shown_ || lessonShows()) return;
     blockInput();
     if (GameMenuController* menu = findService<GameMenuController>()) menu->showCharacterCustomization();
 }
 
 void MainMenuController::switchControls() {
+    if (lessonShows()) return;
     if (InputController* in = findService<InputController>())
         in->setInputMode(in->isTapMode() ? InputController::InputMode::Swipe : InputController::InputMode::Tap);
     refreshTexts();
@@ -458,7 +464,7 @@ void MainMenuController::switchControls() {
 
 void MainMenuController::openAchievements() {
     AchievementsPopup* popup = achievementsPopup.get();
-    if (!inputReceiver_ || !shown_ || !popup || popup->isShown()) return;
+    if (!inputReceiver_ || !shown_ || lessonShows() || !popup || popup->isShown()) return;
     AudioManager::oneShot("click");
     popup->show();
 }

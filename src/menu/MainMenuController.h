@@ -130,6 +130,9 @@ private:
     // its parent for a while, so its place there does not name it).
     GameObject* modeButton(int index) const;
     TutorialManager* tutorial() const;
+    // A lesson is on screen (or going with its action): the buttons it does not guide wait, whether
+    // pressed by the pointer or by the keyboard's focus, which can reach them under the darkening.
+    bool lessonShows() const;
     void startGame(GameModel::GameMode mode);
     // The visible face of mode button index (0 Normal, 1 Hard, 2 Time Attack) is pressed.
     void pressMode(int index);

@@ -140,6 +140,8 @@ void SkillsController::showPowerUpPopup() {
     PowerUpSkillPopup* popup = powerUpPopup.get();
     SkillsModel* skills = findService<SkillsModel>();
     if (!popup || !skills || popup->isShown()) return;
+    // Under the upgrade lesson only the helmet's button answers (the focus can reach this one).
+    if (TutorialManager* t = findService<TutorialManager>(); t && t->isBusy()) return;
     updateBoostPopupState(skills->getPowerUpCost());
     popup->show();
 }

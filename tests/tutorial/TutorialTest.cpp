@@ -143,18 +143,22 @@ TEST_F(TutorialTest, TheTitleShowsTheLessonItsStoreCallsForAndNoDismissedOne) {
 }
 
 TEST_F(TutorialTest, AGuidedButtonAnswersOnlyToItsOwnLesson) {
-    // The skills lesson shows: the play key, the customise key and back on the skills screen do nothing
-    // until their turn; a tap on the darkened play button does not reach it.
+    // The skills lesson shows: the play key, the customise and achievements keys and back on the skills
+    // screen do nothing until their turn; a tap on the darkened play button does not reach it. The focus
+    // stays on the lifted button, and Enter presses it.
     start("50 key 1\n"
           "52 tap normal\n"
           "54 key c\n"
-          "60 tap skills\n"
+          "55 key 4\n"
+          "56 key Down\n"
+          "60 key Return\n"
           "110 key Escape\n"
           "112 pad b\n",
           [] { Prefs::saveDiamonds(TUTORIAL_HELMET_PRICE); });
-    playTo(56);
+    playTo(59);
     EXPECT_EQ(GameModel::gameMode, GameModel::GameMode::Undefined);
     EXPECT_FALSE(ScreenJournal::isShown("customize"));
+    EXPECT_FALSE(ScreenJournal::isShown("achievements"));
     EXPECT_EQ(tutorial()->currentStepId(), TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL);
     playTo(130);
     EXPECT_TRUE(ScreenJournal::isShown("skills")) << "back waits for the upgrade lesson";
