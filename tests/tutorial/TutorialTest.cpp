@@ -198,6 +198,11 @@ TEST_F(TutorialTest, ALessonWhoseButtonIsMissingWaitsWithALogLine) {
     playTo(5);
     TutorialManager* t = tutorial();
     ASSERT_NE(t, nullptr);
+    std::vector<std::string> ids;
+    for (const TutorialStep& step : t->steps()) ids.push_back(step.tutorialId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"main_menu_mission", "mission_claim_button", "main_menu_skill",
+                                             "skills_upgrade_button", "mission_play_button"}))
+        << "the five lessons the scene authors, in the order a new player meets them";
     // Nothing on this title is named "claim_1" (the missions screen's first claim button).
     EXPECT_FALSE(t->showTutorialStep(TutorialManager::TUTORIAL_SHOW_CLAIM_BUTTON, 0));
     EXPECT_FALSE(t->showTutorialStep(TutorialManager::TUTORIAL_SHOW_CLAIM_BUTTON, 0));
