@@ -9,6 +9,7 @@
 #include "progress/Prefs.h"
 #include "dev/RunOptions.h"
 #include "looks/LooksRandom.h"
+#include "notices/Notifications.h"
 #include "progression/LevelManager.h"
 #include "progression/MissionManager.h"
 #include "accessibility/AccessibilityOptions.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     zv::AnalyticsManager analytics;
     // The first scene attaches it to its run; it reads its catalogue and progress on that first use.
     zv::MissionManager missions;
+    // The badges' notices; the seen ones are read from the store on first use.
+    zv::Notifications notifications;
     // The looks' draws, apart from the run's: the same seed plays the same track whatever the looks draw.
     // A player's game draws differently at every launch; a headless or seeded one the same every time.
     const bool seeded = config->headless || zv::CommandLine::has("--seed");

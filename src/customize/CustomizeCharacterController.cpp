@@ -27,6 +27,7 @@
 #include "progress/DiamondsModel.h"
 #include "screens/GameMenuController.h"
 #include "skills/SkillsModel.h"
+#include "notices/Notifications.h"
 
 namespace zv {
 
@@ -176,10 +177,21 @@ void CustomizeCharacterController::openTab(int state) {
     list->sortSelectors();
     focusOnCurrentItem();
     centerOnCurrentItem();
-    // The notices that mark the tabs are not part of the game yet: no tab is marked.
-    setActive(charactersMark, false);
-    setActive(shieldsMark, false);
-    setActive(trailsMark, false);
+    // Opening the tab of a one-time notice sees it; the marks then say what is still new elsewhere.
+    if (auto* notices = App::services().find<Notifications>()) {
+        using Message = Notifications::Message;
+        using Target = Notifications::Target;
+        notices->isVisitMessage(state == STATE_CHARACTER_SELECTION ? Message::FirstCharacter
+                                : state == STATE_SHIELD_SELECTION  ? Message::ShieldsUnlocked
+                                                                   : Message::FirstTrail);
+        setActive(charactersMark, notices->shouldBeMarked(Target::Characters));
+        setActive(shieldsMark, notices->shouldBeMarked(Target::Shields));
+        setActive(trailsMark, notices->shouldBeMarked(Target::Trails));
+    } else {
+        setActive(charactersMark, false);
+        setActive(shieldsMark, false);
+        setActive(trailsMark, false);
+    }
     updateCurrentSelectors();
 }
 

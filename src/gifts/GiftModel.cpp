@@ -40,6 +40,7 @@ void GiftModel::load(FieldReader& r) { r.read("content", contentFile_); }
 
 void GiftModel::awake() {
     gameObject().scene().addService(*this);
+    gameObject().scene().services().add<FreeGiftSource>(*this, handle());
     loadContentFile(Assets::path(contentFile_));
 }
 

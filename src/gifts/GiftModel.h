@@ -9,6 +9,7 @@
 // locked for longer than the interval.
 
 #include "gifts/GiftReward.h"
+#include "notices/FreeGiftSource.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace zv {
 
 class LooksRandom;
 
-class GiftModel : public Component {
+class GiftModel : public Component, public FreeGiftSource {
     ZV_COMPONENT(GiftModel)
 public:
     // Fields: content (the table's asset path; default content/gifts.json).
@@ -32,7 +33,7 @@ public:
     bool loadContentFile(const std::string& path);
     bool loadContent(const Json& j, const std::string& file);
 
-    bool isFreeGiftAvailable();
+    bool isFreeGiftAvailable() override;
     // Next-gift time minus now, in ticks (negative once available).
     int64_t getNextGiftTimeSpan();
     // The countdown: minutes (left out at 0) and seconds with small unit names, "5<size=20>min</size> 3<size=20>sec</size>".

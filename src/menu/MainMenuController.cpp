@@ -12,6 +12,7 @@
 #include "gifts/GiftRewardController.h"
 #include "input/InputController.h"
 #include "menu/ModeUnlockCelebration.h"
+#include "notices/NotificationIconController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Localisation.h"
 #include "platform/core/ScreenJournal.h"
@@ -39,6 +40,7 @@
 #include "screens/PopupRegistry.h"
 #include "skills/SkillsModel.h"
 #include "social/SocialManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <fmt/format.h>
 
@@ -53,12 +55,6 @@ ZV_REGISTER_COMPONENT(MainMenuController)
 namespace {
 constexpr const char* MODE_KEYS[] = {"MODE_NORMAL_TEXT", "MODE_HARD_TEXT", "MODE_TIME_ATTACK_TEXT"};
 constexpr int MODE_COUNT = 3;
-
-GameObject* modeButton(const ObjectHandle& modes, int index) {
-    GameObject* m = modes.get();
-    if (!m || index >= static_cast<int>(m->children().size())) return nullptr;
-    return m->children()[static_cast<size_t>(index)];
-}
 
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
@@ -110,11 +106,40 @@ void MainMenuController::load(FieldReader& r) {
     r.readObject("missions", missions);
     r.readComponent("notificationsDialog", notificationsDialog);
     r.readAtLeast("notificationsDialogDelay", notificationsDialogDelay, 0.0f);
+    r.readComponent("customizeMark", customizeMark);
+    r.readComponent("upgradeMark", upgradeMark);
+    r.readComponent("missionMark", missionMark);
+}
+
+GameObject* MainMenuController::modeButton(int index) const {
+    return index >= 0 && index < static_cast<int>(modeButtons_.size()) ? modeButtons_[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
+}
+
+TutorialManager* MainMenuController::tutorial() const { return findService<TutorialManager>(); }
+
+bool MainMenuController::lessonShows() const {
+    const TutorialManager* t = tutorial();
+    return t && t->isBusy();
+}
+
+void MainMenuController::updateNotifications() {
+    int32_t count = 0;
+    if (NotificationIconController* b = customizeMark.get()) b->refresh(count);
+    TutorialManager* t = tutorial();
+    if (NotificationIconController* b = missionMark.get())
+        if (b->refresh(count) && count > 0 && t && t->isMissionsTutorialConditions())
+            t->tryShowTutorialStep(TutorialManager::TUTORIAL_SHOW_MISSION_BUTTON, 0.4f);
+    if (NotificationIconController* b = upgradeMark.get())
+        if (b->refresh(count) && count > 0 && t && t->isSkillsTutorialConditions())
+            t->tryShowTutorialStep(TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL, 0.4f);
 }
 
 void MainMenuController::awake() {
+    if (GameObject* m = modes.get())
+        for (GameObject* face : m->children()) modeButtons_.push_back(face->handle());
     for (int k = 0; k < MODE_COUNT; k++)
-        if (GameObject* o = modeButton(modes, k))
+        if (GameObject* o = modeButton(k))
             if (auto* b = o->getComponent<UiButton>()) b->onClick = [this, k] { pressMode(k); };
     onClick(hardModeButtonLocked, [this] { onUnlockHardModeClick(); });
     onClick(timeAttackButtonLocked, [this] { onUnlockTimeAttackClick(); });
@@ -150,7 +175,7 @@ void MainMenuController::showLocalNotificationsDialog() {
 }
 
 void MainMenuController::onGiftOpenClick() {
-    if (!inputReceiver_ || !shown_) return;
+    if (!inputReceiver_ || !shown_ || lessonShows()) return;
     GameObject* o = gift.get();
     if (GiftController* giftController = o ? o->getComponent<GiftController>() : nullptr) giftController->openGift();
 }
@@ -166,6 +191,9 @@ void MainMenuController::show() {
     if (!wasShown) ScreenJournal::record("main_menu", true);
     gameObject().setActive(true);
     updateCurrentCharacter();
+    updateNotifications();
+    if (TutorialManager* t = tutorial(); t && t->isStartGameTutorialConditions())
+        t->tryShowTutorialStep(TutorialManager::TUTORIAL_MAIN_MENU_PLAY_BUTTON, 0.4f);
     refreshTexts();
     focusShownBefore_ = focusOnMenu();
     setupHardModeButton();
@@ -229,7 +257,7 @@ void MainMenuController::setupHardModeButton() {
     auto* all = findService<Achievements>();
     if (!all) return;
     const AchievementHardMode& a = all->getHardModeAchievement();
-    GameObject* unlocked = modeButton(modes, 1);
+    GameObject* unlocked = modeButton(1);
     if (a.isFinished) {
         // The locked face stays until its celebration turns it over.
         if (faceOwed(GameModel::GameMode::Hard)) return;
@@ -256,7 +284,7 @@ void MainMenuController::setupTimeAttackButton() {
     auto* all = findService<Achievements>();
     if (!all) return;
     const AchievementTimeAttack& a = all->getTimeAttackAchievement();
-    GameObject* unlocked = modeButton(modes, 2);
+    GameObject* unlocked = modeButton(2);
     if (a.isFinished) {
         if (faceOwed(GameModel::GameMode::TimeAttack)) return;
         setActive(unlocked, true);
@@ -343,7 +371,7 @@ void MainMenuController::switchFace(GameModel::GameMode mode) {
 void MainMenuController::celebrate(GameModel::GameMode mode) {
     const bool hard = mode == GameModel::GameMode::Hard;
     ModeUnlockCelebration* celebration = findService<ModeUnlockCelebration>();
-    GameObject* unlocked = modeButton(modes, hard ? 1 : 2);
+    GameObject* unlocked = modeButton(hard ? 1 : 2);
     if (!celebration || !unlocked) {
         switchFace(mode);
         return;
@@ -361,12 +389,12 @@ void MainMenuController::celebrate(GameModel::GameMode mode) {
 }
 
 void MainMenuController::hardModeButtonSwitch() {
-    setActive(modeButton(modes, 1), true);
+    setActive(modeButton(1), true);
     setActive(hardModeButtonLocked.get(), false);
 }
 
 void MainMenuController::timeAttackButtonSwitch() {
-    setActive(modeButton(modes, 2), true);
+    setActive(modeButton(2), true);
     setActive(timeAttackButtonLocked.get(), false);
 }
 
@@ -383,7 +411,7 @@ void MainMenuController::playOpenGiftSound() { AudioManager::oneShot("open_gift"
 void MainMenuController::playFanfareSound() { AudioManager::oneShot("fanfare"); }
 
 void MainMenuController::onUnlockHardModeClick() {
-    if (!inputReceiver_) return;
+    if (!inputReceiver_ || lessonShows()) return;
     auto* all = findService<Achievements>();
     auto* wallet = findService<DiamondsModel>();
     if (!all || !wallet || !wallet->haveDiamonds(all->unlockHardModeCost)) {
@@ -400,7 +428,7 @@ void MainMenuController::onUnlockHardModeClick() {
 }
 
 void MainMenuController::onUnlockTimeAttackClick() {
-    if (!inputReceiver_) return;
+    if (!inputReceiver_ || lessonShows()) return;
     auto* all = findService<Achievements>();
     auto* wallet = findService<DiamondsModel>();
     if (!all || !wallet || !wallet->haveDiamonds(all->unlockTimeAttackCost)) {
@@ -423,14 +451,23 @@ void MainMenuController::onUnlockModeSkipClick() {
 }
 
 void MainMenuController::startGame(GameModel::GameMode mode) {
-    if (!inputReceiver_ || !shown_ || !findService<RunContext>()) return;
+    if (!inputReceiver_ || !shown_ || lessonShows() || !findService<RunContext>()) return;
     hide();
     findService<RunContext>()->startGame(mode);
 }
 
 void MainMenuController::onStartNormalGameClick() {
     AudioManager::oneShot("click");
-    startGame(GameModel::GameMode::Normal);
+    TutorialManager* t = tutorial();
+    if (!t || !t->isShow()) {
+        startGame(GameModel::GameMode::Normal);
+        return;
+    }
+    t->hideTutorial(TutorialManager::TUTORIAL_MAIN_MENU_PLAY_BUTTON,
+                    [h = handle()] {
+                        if (auto* menu = h.get() ? h.get()->getComponent<MainMenuController>() : nullptr)
+                            menu->startGame(GameModel::GameMode::Normal);
+                    });
 }
 
 void MainMenuController::onStartHardcoreGameClick() {
@@ -467,12 +504,20 @@ void MainMenuController::pressMode(int index) {
 void MainMenuController::onSkillsClick() {
     if (!inputReceiver_ || !shown_) return;
     AudioManager::oneShot("click");
-    if (auto* menu = findService<GameMenuController>()) menu->showSkills();
-    blockInput();
+    TutorialManager* t = tutorial();
+    if (t && t->isShow())
+        t->hideTutorial(TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL, [h = handle()] {
+            if (h.get())
+                if (auto* menu = findService<GameMenuController>()) menu->showSkills();
+        });
+    else if (auto* menu = findService<GameMenuController>())
+        menu->showSkills();
+    // Still pressable while another step shows, so the menu only waits once its own step went.
+    if (!t || !t->isShow()) blockInput();
 }
 
 void MainMenuController::onCharacterCustomizationClick() {
-    if (!inputReceiver_ || !shown_) return;
+    if (!inputReceiver_ || !shown_ || lessonShows()) return;
     blockInput();
     if (GameMenuController* menu = findService<GameMenuController>()) menu->showCharacterCustomization();
 }
@@ -480,11 +525,22 @@ void MainMenuController::onCharacterCustomizationClick() {
 void MainMenuController::onMissionsClick() {
     if (!inputReceiver_ || !shown_) return;
     AudioManager::oneShot("click");
+    TutorialManager* t = tutorial();
+    if (t && t->isShow()) {
+        // Another lesson on screen leaves the button without effect, and the menu answering.
+        t->hideTutorial(TutorialManager::TUTORIAL_SHOW_MISSION_BUTTON, [this, h = handle()] {
+            if (!h.get()) return;
+            blockInput();
+            if (auto* menu = findService<GameMenuController>()) menu->showMissions();
+        });
+        return;
+    }
     blockInput();
     if (GameMenuController* menu = findService<GameMenuController>()) menu->showMissions();
 }
 
 void MainMenuController::switchControls() {
+    if (lessonShows()) return;
     if (InputController* in = findService<InputController>())
         in->setInputMode(in->isTapMode() ? InputController::InputMode::Swipe : InputController::InputMode::Tap);
     refreshTexts();
@@ -492,14 +548,14 @@ void MainMenuController::switchControls() {
 
 void MainMenuController::openAchievements() {
     AchievementsPopup* popup = achievementsPopup.get();
-    if (!inputReceiver_ || !shown_ || !popup || popup->isShown()) return;
+    if (!inputReceiver_ || !shown_ || lessonShows() || !popup || popup->isShown()) return;
     AudioManager::oneShot("click");
     popup->show();
 }
 
 void MainMenuController::refreshTexts() {
     for (int k = 0; k < MODE_COUNT; k++)
-        if (GameObject* o = modeButton(modes, k))
+        if (GameObject* o = modeButton(k))
             if (auto* t = o->getComponentInChildren<UiText>(true))
                 t->setText(std::to_string(k + 1) + "  " + Localisation::get(MODE_KEYS[k]));
     InputController* inputController = findService<InputController>();
@@ -530,6 +586,10 @@ void MainMenuController::update() {
     if (auto* popups = findService<PopupRegistry>(); popups && popups->currentPopup()) return;
     if (AchievementsPopup* popup = achievementsPopup.get(); popup && popup->isShown()) return;
     if (ModeUnlockController* popup = modeUnlockController.get(); popup && popup->isShown()) return;
+    updateNotifications();
+    // A lesson on screen: its button answers (the pointer, or Enter on the focus it was given); the
+    // menu's own keys wait, the texts too (a mode button may be lifted away from its row).
+    if (TutorialManager* t = tutorial(); t && t->isBusy()) return;
     const bool enter = Input::keyDown(Key::Enter) || Input::keyDown(Key::Space);
     if (!focused && focusShownBefore_ && (enter || Input::keyDown(Key::Tab))) {
         UiSystem::setFocus(nullptr, false);

@@ -28,6 +28,8 @@ namespace zv {
 class AchievementsPopup;
 class LocalNotificationsDialog;
 class ModeUnlockController;
+class NotificationIconController;
+class TutorialManager;
 class UiImage;
 class UiText;
 
@@ -46,7 +48,9 @@ public:
     // currentCharacterImage and currentShieldImage (UiImages), characterScale (canvas units per unit of a
     // picture's own size), helmetRaise, controls, skills, achievements, achievementsPopup, customise,
     // gift (the gift button, with its GiftController), missions, notificationsDialog (the reminders
-    // question) and notificationsDialogDelay (seconds from a free gift's closed pop-up to it).
+    // question) and notificationsDialogDelay (seconds from a free gift's closed pop-up to it),
+    // customizeMark, upgradeMark, missionMark (the notice badges, NotificationIconControllers; the missions
+    // one finds its button by uiName).
     void load(FieldReader& r) override;
     void awake() override;
     void start() override;
@@ -59,6 +63,8 @@ public:
     bool inputReceiver() const { return inputReceiver_; }
 
     void updateCurrentCharacter();
+    // The badges follow the notices, and the tutorial's menu steps show when their badges call for them.
+    void updateNotifications();
     void setupHardModeButton();
     void setupTimeAttackButton();
 
@@ -128,8 +134,18 @@ public:
     ObjectHandle missions;
     Ref<LocalNotificationsDialog> notificationsDialog;
     float notificationsDialogDelay = 0.5f;
+    Ref<NotificationIconController> customizeMark;
+    Ref<NotificationIconController> upgradeMark;
+    Ref<NotificationIconController> missionMark;
 
 private:
+    // The mode buttons' unlocked faces, by index, as the scene built them (a lifted one is away from
+    // its parent for a while, so its place there does not name it).
+    GameObject* modeButton(int index) const;
+    TutorialManager* tutorial() const;
+    // A lesson is on screen (or going with its action): the buttons it does not guide wait, whether
+    // pressed by the pointer or by the keyboard's focus, which can reach them under the darkening.
+    bool lessonShows() const;
     void startGame(GameModel::GameMode mode);
     // The visible face of mode button index (0 Normal, 1 Hard, 2 Time Attack) is pressed.
     void pressMode(int index);
@@ -158,6 +174,7 @@ private:
     std::vector<GameModel::GameMode> owedFaces_;
     int celebrating_ = 0;
     bool subscribed_ = false;
+    std::vector<ObjectHandle> modeButtons_;
 };
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "screens/MissionSlot.h"
 
+#include "tutorial/TutorialManager.h"
+
 #include "audio/AudioManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -121,6 +123,17 @@ void MissionSlot::makeStars(int32_t count) {
 
 void MissionSlot::onClaimClick() {
     AudioManager::oneShot("click");
+    // The claim lesson goes first; another lesson on screen leaves the button without effect.
+    if (TutorialManager* t = findService<TutorialManager>(); t && t->isShow()) {
+        t->hideTutorial(TutorialManager::TUTORIAL_SHOW_CLAIM_BUTTON, [this, h = gameObject().handle()] {
+            if (h.get()) claim();
+        });
+        return;
+    }
+    claim();
+}
+
+void MissionSlot::claim() {
     LevelManager* levels = slotLevels();
     MissionManager* missions = slotMissions();
     MissionView* view = view_.get();

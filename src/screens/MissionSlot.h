@@ -38,6 +38,7 @@ public:
     void setView(MissionView& view, int k);
     // Shows mission (nullptr: the coming-soon face).
     void init(MissionModel* mission);
+    // The claim button: through the claim lesson when one shows, else at once.
     void onClaimClick();
 
     // The mission shown, looked up again by its id (nullptr: none, or the catalogue no longer has it).
@@ -61,6 +62,8 @@ public:
     float slideDistance = 240;
 
 private:
+    // Adds the reward to the level bar, collects the mission and starts its stars.
+    void claim();
     void makeStars(int32_t count);
     void onStarCentered();
     void onStarFinished();

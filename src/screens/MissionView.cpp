@@ -1,5 +1,7 @@
 #include "screens/MissionView.h"
 
+#include "tutorial/TutorialManager.h"
+
 #include "audio/AudioManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/ScreenJournal.h"
@@ -137,6 +139,8 @@ void MissionView::show() {
     showLevel();
     showBar();
     focusFirst();
+    // The claim lesson points at the first slot's button, which is laid out in the screen's first frame.
+    claimLessonOwed_ = true;
 }
 
 void MissionView::focusFirst() {
@@ -158,6 +162,8 @@ void MissionView::onBackButtonHandler() {
     if (!isShown_) return;
     LevelManager* levels = viewLevels();
     if (levels && levels->buttonsLocked) return;
+    // A lesson on screen waits for its own button.
+    if (TutorialManager* t = findService<TutorialManager>(); t && t->isShow()) return;
     AudioManager::oneShot("click");
     hideScreen();
     if (auto* menu = findService<GameMenuController>()) menu->showMainMenu();
@@ -203,6 +209,11 @@ Vec2 MissionView::barPoint() const {
 
 void MissionView::update() {
     if (!isShown_) return;
+    if (claimLessonOwed_) {
+        claimLessonOwed_ = false;
+        if (TutorialManager* t = findService<TutorialManager>(); t && t->isMissionsTutorialConditions())
+            t->tryShowTutorialStep(TutorialManager::TUTORIAL_SHOW_CLAIM_BUTTON, 0.4f);
+    }
     LevelManager* levels = viewLevels();
     const float dt = Time::deltaTime();
     if (hitPulse_ > 0) hitPulse_ = std::max(0.0f, hitPulse_ - dt);

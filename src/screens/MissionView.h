@@ -94,6 +94,7 @@ private:
     float lastClickTime = 0;
     // Counting down to the owed level-up pop-up; below 0 while none waits.
     float levelUpWait_ = -1;
+    bool claimLessonOwed_ = false;  // the claim lesson is tried once the screen has been laid out
     float hitPulse_ = 0;
 };
 

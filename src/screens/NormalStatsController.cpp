@@ -21,6 +21,7 @@
 #include "screens/RateUsPopup.h"
 #include "screens/SharePicturePopup.h"
 #include "share/Screenshot.h"
+#include "notices/NotificationIconController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,7 @@ void NormalStatsController::show() {
     const bool canShare = screenshot && screenshot->show();
     if (GameObject* o = shareButton.get()) o->setActive(canShare);
     layOutOffers(canShare, offerDouble);
+    NotificationIconController::refreshAllUnder(gameObject());
     AudioManager::oneShot("woosh");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/DiamondsModel.h"
 #include "screens/SkillsController.h"
+#include "tutorial/TutorialManager.h"
 
 #include <string>
 
@@ -51,10 +52,17 @@ void SkillButtonController::update() { refresh(); }
 
 void SkillButtonController::onUpgradeClick() {
     AudioManager::oneShot("click");
+    TutorialManager* t = findService<TutorialManager>();
+    const bool lesson = t && t->isShow();
+    // While a lesson shows only its own button buys (the helmet's, when the upgrade lesson is the one).
+    if (lesson && (t->currentStepId() != TutorialManager::TUTORIAL_SHOW_UPGRADE_SKILL_BUTTON ||
+                   skill != SkillsModel::Skills::Shield))
+        return;
     if (SkillsController* screen = findService<SkillsController>()) {
         screen->currentSkill = skill;
         screen->upgradeCurrentSkill();
     }
+    if (lesson) t->hideTutorial(TutorialManager::TUTORIAL_SHOW_UPGRADE_SKILL_BUTTON);
 }
 
 void SkillButtonController::refresh() {

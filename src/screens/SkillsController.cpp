@@ -20,6 +20,7 @@
 #include "screens/GameMenuController.h"
 #include "screens/PowerUpSkillPopup.h"
 #include "screens/SkillButtonController.h"
+#include "tutorial/TutorialManager.h"
 
 #include <cstdio>
 
@@ -62,6 +63,8 @@ void SkillsController::showSkills() {
     journal(true);
     if (GameObject* o = firstButton.get())
         if (auto* b = o->getComponent<UiButton>()) UiSystem::setFocus(b, !Input::pointerLastUsed());
+    if (TutorialManager* t = findService<TutorialManager>(); t && t->isSkillsTutorialConditions())
+        t->tryShowTutorialStep(TutorialManager::TUTORIAL_SHOW_UPGRADE_SKILL_BUTTON, 0.2f);
 }
 
 void SkillsController::hideSkills() {
@@ -85,6 +88,8 @@ void SkillsController::journal(bool shown) const {
 
 void SkillsController::onBackButtonHandler() {
     if (!shown_) return;
+    // The lesson on screen asks for its button: back waits until it is pressed.
+    if (TutorialManager* t = findService<TutorialManager>(); t && t->isShow()) return;
     AudioManager::oneShot("click");
     hideSkills();
     if (auto* menu = findService<GameMenuController>()) menu->showMainMenu();
@@ -135,6 +140,8 @@ void SkillsController::showPowerUpPopup() {
     PowerUpSkillPopup* popup = powerUpPopup.get();
     SkillsModel* skills = findService<SkillsModel>();
     if (!popup || !skills || popup->isShown()) return;
+    // Under the upgrade lesson only the helmet's button answers (the focus can reach this one).
+    if (TutorialManager* t = findService<TutorialManager>(); t && t->isBusy()) return;
     updateBoostPopupState(skills->getPowerUpCost());
     popup->show();
 }

@@ -12,6 +12,7 @@
 #include "scoring/TimeCheckpoint.h"
 #include "scoring/TimeModel.h"
 #include "screens/TimeStatsCheckpoint.h"
+#include "notices/NotificationIconController.h"
 
 #include <algorithm>
 #include <iterator>
@@ -70,6 +71,7 @@ void TimeStatsController::show() {
         const float best = times ? times->getMainCheckpointBestTime(at) : 0.0f;
         row->setStats(times ? times->getMainCheckpointTime(at) : 0.0f, best, look);
     }
+    NotificationIconController::refreshAllUnder(gameObject());
     Popup::show();
 }
 

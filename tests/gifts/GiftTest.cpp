@@ -122,6 +122,8 @@ TEST(GiftTest, TheFirstGiftGivesTheFirstRewardAndTheNextComesAfterTheInterval) {
 
     // The same clock again: still waiting (about the interval less 4 s); then the clock jumps by the
     // interval, and the gift opens from the table.
+    // The first gift's diamonds pay for a helmet: this player is past the skills lesson they call for.
+    test::RawDb(dir.file("data/prefs.sqlite3")).exec("INSERT OR REPLACE INTO prefs VALUES('main_menu_skill', 'int', 0)");
     GameRun again = runGame(dir, "140 clock +" + std::to_string(content.freeGiftFrequencyInMinutes * 60) +
                                  "\n200 tap gift\n", 210);
     ASSERT_EQ(again.status, 0) << dir.file("err.txt");

@@ -5,6 +5,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/HeadlessGame.h"
+#include "support/PastTutorial.h"
 #include "support/HeardSounds.h"
 
 #include "game/GameController.h"
@@ -48,6 +49,7 @@ protected:
             "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
         ASSERT_TRUE(game->ok());
         Prefs::saveVisitedMainMenu(true);
+        test::markTutorialDone();
         if (seed) seed();
         Prefs::save();
         // As the program makes them: the levels read the store at once, the missions on first use.
@@ -277,6 +279,7 @@ TEST(MissionsKillTest, KilledWithThePopupOpenNothingIsPaidTwice) {
         std::filesystem::create_directories(data);
         ASSERT_TRUE(Settings::store().open(data + "/prefs.sqlite3"));
         Prefs::saveVisitedMainMenu(true);
+        test::markTutorialDone();
         Prefs::saveGiveLevelReward(c.level);
         Prefs::saveXp(c.xp);
         Prefs::save();

@@ -20,6 +20,7 @@
 #include "screens/SkillButtonController.h"
 #include "skills/SkillsModel.h"
 #include "support/HeardSounds.h"
+#include "support/PastTutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ protected:
             "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
         ASSERT_TRUE(game->ok());
         Prefs::saveVisitedMainMenu(true);
+        test::markTutorialDone();
         Prefs::saveDiamonds(store.diamonds);
         for (const auto& [skill, level] : store.levels) Prefs::saveSkillLevel(skill, level);
         RewardedVideo::setEnabled(store.videos);

@@ -79,6 +79,19 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
 }
 
+size_t GameObject::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& list = parent_->children_;
+    return static_cast<size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void GameObject::setSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+}
+
 GameObject* GameObject::find(std::string_view path) const {
     const GameObject* at = this;
     while (!path.empty() && at) {

@@ -51,6 +51,11 @@ public:
     GameObject* parent() const { return parent_; }
     // Re-parents, keeping the world position when keepWorld is set. nullptr makes a top-level object.
     void setParent(GameObject* parent, bool keepWorld = true);
+    // Where this object stands among its parent's children (0 first, drawn first); 0 at the top level.
+    size_t siblingIndex() const;
+    // Moves this object to that place among its siblings (past the end: last). Drawing and reading
+    // order follow it.
+    void setSiblingIndex(size_t index);
     const std::vector<GameObject*>& children() const { return children_; }
     GameObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     // A descendant by path of names ("Sprite" or "Body/Sprite"), or nullptr.

@@ -1,5 +1,7 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/scene/Scene.h"
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -81,6 +83,19 @@ UiFrame UiRect::frame() const {
     if (o.getComponent<UiCanvas>()) return canvasFrame();
     GameObject* parent = o.parent();
     return layoutIn(parent ? contentFrameOf(*parent) : canvasFrame());
+}
+
+UiRect* UiRect::findByName(const Scene& scene, std::string_view uiName) {
+    if (uiName.empty()) return nullptr;
+    UiRect* inactive = nullptr;
+    for (GameObject* o : scene.liveObjects()) {
+        if (o->isRemoved()) continue;
+        UiRect* r = o->getComponent<UiRect>();
+        if (!r || r->uiName != uiName) continue;
+        if (o->activeInHierarchy()) return r;
+        if (!inactive) inactive = r;
+    }
+    return inactive;
 }
 
 UiFrame UiRect::canvasFrame() {

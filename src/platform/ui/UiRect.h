@@ -19,8 +19,11 @@
 #include "platform/ui/UiFrame.h"
 
 #include <string>
+#include <string_view>
 
 namespace zv {
+
+class Scene;
 
 class UiRect : public Component {
     ZV_COMPONENT(UiRect)
@@ -57,6 +60,9 @@ public:
     static UiFrame canvasFrame();
     // The frame the children of object lay out in (its UiRect's, moved by its scroll view, or the canvas).
     static UiFrame contentFrameOf(const GameObject& object);
+    // The element of scene named uiName, preferring one active in the hierarchy; nullptr when none.
+    // Walks every live object: for the occasional look-up (a badge finding its button), not per frame.
+    static UiRect* findByName(const Scene& scene, std::string_view uiName);
 };
 
 }  // namespace zv
