@@ -1,6 +1,7 @@
 #include "effects/ConfettiBurst.h"
 
 #include "platform/render/Gui.h"
+#include "platform/scene/FieldReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,18 @@ void ConfettiBurst::draw(int order) const {
         }
         Gui::fillRect({p.position.x - w / 2, p.position.y - h / 2, w, h}, c, order);
     }
+}
+
+void ConfettiBurst::readColours(FieldReader& r, const char* field, std::vector<Color>& colours) {
+    std::vector<std::string> texts;
+    r.read(field, texts);
+    if (texts.empty()) return;
+    std::vector<Color> read;
+    for (const std::string& c : texts) {
+        if (auto colour = Color::fromHex(c)) read.push_back(*colour);
+        else r.error(field, "colours as \"#RRGGBB\" or \"#RRGGBBAA\"");
+    }
+    if (!read.empty()) colours = std::move(read);
 }
 
 }  // namespace zv

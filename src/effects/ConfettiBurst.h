@@ -12,6 +12,8 @@
 
 namespace zv {
 
+class FieldReader;
+
 class ConfettiBurst {
 public:
     struct Piece {
@@ -28,6 +30,9 @@ public:
     // count pieces from centre (canvas units), thrown at speed (canvas units a second, each piece a
     // share of it) within spreadDegrees of straight up, in colours.
     void burst(Vec2 centre, int count, float speed, float spreadDegrees, const std::vector<Color>& colours);
+    // Reads field, a list of "#RRGGBB" or "#RRGGBBAA" texts, into colours; a bad entry is a content error
+    // and left out, and colours stays as it was when nothing readable is there.
+    static void readColours(FieldReader& r, const char* field, std::vector<Color>& colours);
     // Round sparkles: bright dots spreading evenly all round from centre, fading fast.
     void sparkle(Vec2 centre, int count, float speed, Color colour);
     void update(float dt);

@@ -41,16 +41,7 @@ void GiftOpeningAnimation::load(FieldReader& r) {
     r.read("ribbonColor", ribbonColor);
     r.read("flashColor", flashColor);
     r.read("confettiCount", confettiCount);
-    std::vector<std::string> colours;
-    r.read("confettiColors", colours);
-    if (!colours.empty()) {
-        std::vector<Color> read;
-        for (const std::string& c : colours) {
-            if (auto colour = Color::fromHex(c)) read.push_back(*colour);
-            else r.error("confettiColors", "colours as \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        if (!read.empty()) confettiColors = std::move(read);
-    }
+    ConfettiBurst::readColours(r, "confettiColors", confettiColors);
     totalSeconds = std::max(totalSeconds, openAtSeconds);
     captionAlpha = std::clamp(captionAlpha, 0.05f, 1.0f);
     confettiCount = std::clamp(confettiCount, 0, 400);

@@ -47,16 +47,7 @@ void ModeUnlockCelebration::load(FieldReader& r) {
     r.read("lockColor", lockColor);
     r.read("cardColor", cardColor);
     r.read("labelColor", labelColor);
-    std::vector<std::string> colours;
-    r.read("confettiColors", colours);
-    if (!colours.empty()) {
-        std::vector<Color> read;
-        for (const std::string& c : colours) {
-            if (auto colour = Color::fromHex(c)) read.push_back(*colour);
-            else r.error("confettiColors", "colours as \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        if (!read.empty()) confettiColors = std::move(read);
-    }
+    ConfettiBurst::readColours(r, "confettiColors", confettiColors);
     totalSeconds = std::max(totalSeconds, shakeSeconds + popSeconds);
     confettiCount = std::clamp(confettiCount, 0, 400);
 }

@@ -2,7 +2,7 @@
 // counts, the back-to-menu badge on the results of a run, the missions badge (through the notices and,
 // where the title has a missions button, as drawn), and a customise tab's one-time notice seen for good.
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 #include "support/PastTutorial.h"
 
 #include "game/GameController.h"
@@ -29,32 +29,22 @@ namespace {
 
 constexpr int64_t NOTICE_MINUTE = 60 * DateTime::TICKS_PER_SECOND;
 
-class NoticeBadgesTest : public ::testing::Test {
+class NoticeBadgesTest : public test::ScriptedGameTest {
 protected:
     void start(const std::string& script, const std::function<void()>& plant = {}) {
         DateTime::setNowOverride(DateTime::fromCivil(2026, 12, 24, 15, 30, 0));
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>(
-            "game", 7, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 7));
         notices = std::make_unique<Notifications>();
         missions = std::make_unique<MissionManager>();
         Prefs::saveVisitedMainMenu(true);
         test::markTutorialDone();
         if (plant) plant();
-        played_ = 0;
-    }
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
     }
     void TearDown() override {
-        game.reset();
+        ScriptedGameTest::TearDown();
         missions.reset();
         notices.reset();
         DateTime::setNowOverride(std::nullopt);
-        GameModel::gameMode = GameModel::GameMode::Undefined;
     }
     static void giftWaitsTenMinutes() {
         Prefs::saveNextGiftTimestamp(DateTime::nowUtc() + 10 * NOTICE_MINUTE);
@@ -66,11 +56,8 @@ protected:
         return std::nullopt;
     }
 
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
     std::unique_ptr<Notifications> notices;
     std::unique_ptr<MissionManager> missions;
-    int played_ = 0;
 };
 
 TEST_F(NoticeBadgesTest, TheTitlesBadgesCountWhatWaits) {

@@ -2,7 +2,7 @@
 // the title (its button or key 4), closed by every back, scrolled by the keys, the d-pad
 // and a drag, and showing how far each achievement stands.
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 
 #include "game/GameController.h"
 #include "platform/core/ScreenJournal.h"
@@ -27,47 +27,18 @@
 namespace zv {
 namespace {
 
-class AchievementsScreenTest : public ::testing::Test {
+class AchievementsScreenTest : public test::ScriptedGameTest {
 protected:
     // Starts the game scene on the title with this input script.
     void start(const std::string& script) {
-        played_ = 0;
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>(
-            "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 5));
         Prefs::saveVisitedMainMenu(true);
         playTo(1);
         ScreenJournal::reset();
     }
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
     AchievementsPopup* popup() {
         return game->scene().findRoot("AchievementsPopup")->getComponent<AchievementsPopup>();
     }
-    static std::vector<std::string> journal() {
-        std::vector<std::string> out;
-        for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
-        return out;
-    }
-    static std::optional<UiElement> element(const std::string& name) {
-        for (const UiElement& e : UiSystem::drawnElements())
-            if (e.name == name) return e;
-        return std::nullopt;
-    }
-
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
-
-private:
-    int played_ = 0;
 };
 
 TEST_F(AchievementsScreenTest, TheTitleOpensItAndEveryBackReturnsToTheTitle) {

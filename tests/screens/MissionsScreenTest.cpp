@@ -4,7 +4,7 @@
 // level, and the pause screen's previews.
 
 #include "support/ChildProcess.h"
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 #include "support/PastTutorial.h"
 #include "support/HeardSounds.h"
 
@@ -38,16 +38,11 @@
 namespace zv {
 namespace {
 
-class MissionsScreenTest : public ::testing::Test {
+class MissionsScreenTest : public test::ScriptedGameTest {
 protected:
     // Starts the game scene on the title with this input script, after seed has written the store.
     void start(const std::string& script, const std::function<void()>& seed = {}) {
-        played_ = 0;
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>(
-            "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 5));
         Prefs::saveVisitedMainMenu(true);
         test::markTutorialDone();
         if (seed) seed();
@@ -60,45 +55,24 @@ protected:
         heard.names.clear();
         App::services().add<SoundObserver>(heard, {}, Services::Lifetime::Session);
     }
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
-    }
     void TearDown() override {
         App::services().remove<SoundObserver>(heard);
         levels.reset();
         missions.reset();
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
-    static std::vector<std::string> journal() {
-        std::vector<std::string> out;
-        for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
-        return out;
+        ScriptedGameTest::TearDown();
     }
     bool levelUpShown() {
         auto* popup = game->scene().findRoot("LevelUpPopup")->getComponent<LevelUpView>();
         return popup && popup->isShown();
-    }
-    int played() const { return played_ - 1; }
-    static std::optional<UiElement> element(const std::string& name) {
-        for (const UiElement& e : UiSystem::drawnElements())
-            if (e.name == name) return e;
-        return std::nullopt;
     }
     static std::string textOf(const std::string& name) {
         auto e = element(name);
         return e ? e->text : "<" + name + " not shown>";
     }
 
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
     std::unique_ptr<MissionManager> missions;
     std::unique_ptr<LevelManager> levels;
     test::HeardSounds heard;
-
-private:
-    int played_ = 0;
 };
 
 TEST_F(MissionsScreenTest, TheTitleOpensItAndEveryBackReturnsToTheTitle) {

@@ -1,7 +1,7 @@
 // The title, the backpack's slots, the pause screen and the exit question in the real game scene, headless, played through
 // input scripts (pointer positions in pixels of the default 540x960 playfield: half the canvas's units).
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 
 #include "hud/Hand.h"
 #include "platform/scene/GameObject.h"
@@ -23,16 +23,11 @@
 namespace zv {
 namespace {
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public test::ScriptedGameTest {
 protected:
     // Starts the game scene on the title with this input script.
     void start(const std::string& script) {
-        played_ = 0;
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>(
-            "game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 5));
         Prefs::saveVisitedMainMenu(true);  // a returning player: runs end on the results
         // who has every mode open
         if (auto* modes = findService<Achievements>()) {
@@ -51,22 +46,7 @@ protected:
         playTo(70);
         ASSERT_TRUE(gc->isGameStarted());
     }
-    // Plays until the script's frame n has been played.
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
-
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
     GameController* gc = nullptr;
-
-private:
-    int played_ = 0;
 };
 
 TEST_F(ScreensTest, TitleStartsTheModeOfTheButtonClickedOrTheKeyPressed) {
@@ -114,12 +94,6 @@ TEST_F(ScreensTest, APressOnABackpackSlotUsesItsItemAndDoesNotMoveTheSquare) {
         EXPECT_EQ(hand->itemsDictionary[1], c.onSlot ? Hand::Items::Empty : Hand::Items::Magnet) << c.what;
         TearDown();
     }
-}
-
-std::vector<std::string> journal() {
-    std::vector<std::string> out;
-    for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
-    return out;
 }
 
 TEST_F(ScreensTest, BackPausesTheRunAndResumesItAndResumeIsNotAMove) {

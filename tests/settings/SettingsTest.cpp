@@ -1,7 +1,7 @@
 // The settings pop-up, its corner panel and the control-method chooser in the real game scene, headless,
 // played through input scripts (pointer positions in pixels of the default 540x960 playfield).
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 #include "support/LogCapture.h"
 
 #include "audio/AudioManager.h"
@@ -36,16 +36,11 @@
 namespace zv {
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test::ScriptedGameTest {
 protected:
     // Starts the game scene on the title with this input script (and a store prepared by prepare).
     void start(const std::string& script) {
-        played_ = 0;
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>(
-            "game", 7, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 7));
         Prefs::saveVisitedMainMenu(true);  // a returning player: runs end on the results
         playTo(1);
         find();
@@ -62,26 +57,11 @@ protected:
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(pause, nullptr);
     }
-    // Plays until the script's frame n has been played.
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
-
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
     GameController* gc = nullptr;
     SettingsViewController* settings = nullptr;
     SelectControlMethod* chooser = nullptr;
     SettingsController* panel = nullptr;
     PauseGamePopup* pause = nullptr;
-
-private:
-    int played_ = 0;
 };
 
 int settingsShownCount(const std::string& screen) {

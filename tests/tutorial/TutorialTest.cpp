@@ -3,7 +3,7 @@
 // button is pressed and never shown again; the guided buttons answer only to their own lesson; a lifted
 // button goes back exactly where it was; a lesson whose button is missing waits.
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 #include "support/LogCapture.h"
 
 #include "notices/Notifications.h"
@@ -30,30 +30,20 @@ namespace {
 
 constexpr int32_t TUTORIAL_HELMET_PRICE = 150;  // the helmet's first level (content/skills.json)
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public test::ScriptedGameTest {
 protected:
     // The title with this script; plant changes the store before the first frame.
     void start(const std::string& script, const std::function<void()>& plant = {}) {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>(
-            "game", 3, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 3));
         notices = std::make_unique<Notifications>();
         missions = std::make_unique<MissionManager>();
         Prefs::saveVisitedMainMenu(true);
         if (plant) plant();
-        played_ = 0;
-    }
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
     }
     void TearDown() override {
-        game.reset();
+        ScriptedGameTest::TearDown();
         missions.reset();
         notices.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
     }
     TutorialManager* tutorial() { return findService<TutorialManager>(); }
     // The tutorial's shows and hides, and the screens around them, in order.
@@ -70,11 +60,8 @@ protected:
         return false;
     }
 
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
     std::unique_ptr<Notifications> notices;
     std::unique_ptr<MissionManager> missions;
-    int played_ = 0;
 };
 
 TEST_F(TutorialTest, ANewPlayerMeetsTheLessonsInOrderAndEachIsStoredAsDone) {
