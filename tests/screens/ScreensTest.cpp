@@ -60,6 +60,10 @@ TEST_F(ScreensTest, TitleStartsTheModeOfTheButtonClickedOrTheKeyPressed) {
         {"a click on TIME ATTACK", "20 down 270 680\n21 up 270 680", GameModel::GameMode::TimeAttack},
         {"key 2", "20 key 2", GameModel::GameMode::Hard},
         {"Enter", "20 key Return", GameModel::GameMode::Normal},
+        // The d-pad walks the mode buttons from the top, and A presses the one it shows.
+        {"the d-pad down twice and A", "14 pad down\n16 pad down\n20 pad a", GameModel::GameMode::Hard},
+        {"the d-pad down three times and A", "12 pad down\n14 pad down\n16 pad down\n20 pad a",
+         GameModel::GameMode::TimeAttack},
         {"a press that leaves the button before it is released", "20 down 270 500\n21 move 270 300\n22 up 270 300",
          GameModel::GameMode::Undefined},
         {"Tab (it switches the control method instead)", "20 key tab", GameModel::GameMode::Undefined},

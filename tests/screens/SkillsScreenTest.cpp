@@ -149,11 +149,11 @@ TEST_F(SkillsScreenTest, BackByKeyPadOrButtonReturnsToTheTitle) {
 }
 
 TEST_F(SkillsScreenTest, TheKeyboardAndTheGamepadReachTheScreenAndBuy) {
-    // Down shows the focus on the title's skills button, Enter presses it; on the screen the focus starts
+    // Up shows the focus on the title's last button, skills, and Enter presses it; on the screen the focus starts
     // on the first row's upgrade (the helmet's).
     for (const char* press : {"key Return", "pad a"}) {
         SCOPED_TRACE(press);
-        play({1000, {}}, std::string("20 key Down\n30 ") + press + "\n50 " + press + "\n", 70);
+        play({1000, {}}, std::string("20 key Up\n30 ") + press + "\n50 " + press + "\n", 70);
         EXPECT_TRUE(ScreenJournal::isShown("skills"));
         EXPECT_EQ(GameModel::gameMode, GameModel::GameMode::Undefined) << "Enter on the focused button starts no run";
         EXPECT_EQ(Prefs::loadSkillLevel("shield"), 1);
