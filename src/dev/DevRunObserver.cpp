@@ -3,19 +3,24 @@
 #include "dev/RunReport.h"
 #include "dev/TrackDump.h"
 #include "platform/services/App.h"
+#include "run/AttractMode.h"
 
 namespace zv {
 
-void DevRunObserver::runStarted() { TrackDump::instance().beginRun(); }
+// The demonstration runs behind the main menu are nobody's: the dump and the report's runs leave them out,
+// so that what they hold is what was played.
+void DevRunObserver::runStarted() {
+    if (!AttractMode::active) TrackDump::instance().beginRun();
+}
 
 void DevRunObserver::lineGenerated(const LineConfig& line, int32_t level, const char* hazard) {
-    TrackDump::instance().write(line, level, hazard);
+    if (!AttractMode::active) TrackDump::instance().write(line, level, hazard);
 }
 
 void DevRunObserver::frame(int32_t line) { RunReport::instance().noteFrame(line); }
 
 void DevRunObserver::runEnded(int32_t score, int32_t line, float runTime) {
-    RunReport::instance().recordRun(score, line, runTime);
+    if (!AttractMode::active) RunReport::instance().recordRun(score, line, runTime);
 }
 
 namespace {

@@ -5,9 +5,12 @@
 #include "support/HeadlessGame.h"
 #include "support/HeardSounds.h"
 #include "support/RawDb.h"
+#include "support/TrackDumpReader.h"
 
 #include "analytics/AnalyticsManager.h"
 #include "dev/AttractModeController.h"
+#include "dev/RunReport.h"
+#include "dev/TrackDump.h"
 #include "menu/MainMenuController.h"
 #include "platform/core/ScreenJournal.h"
 #include "platform/scene/GameObject.h"
@@ -47,6 +50,7 @@ protected:
         Prefs::saveVisitedMainMenu(true);
     }
     void TearDown() override {
+        TrackDump::instance().close();  // a test that stopped early leaves no dump open for the next
         game.reset();
         App::services().remove<SoundObserver>(heard);
         missions.reset();
@@ -118,6 +122,9 @@ TEST_F(AttractModeTest, AfterTheIdleWaitARunPlaysBehindTheMenuAndLeavesNothingBe
     const std::vector<std::string> rowsBefore = storedRows();
     const std::vector<std::string> linesBefore = journalLines();
     const std::vector<int32_t> missionsBefore = missionsProgress();
+    const size_t reportedBefore = RunReport::instance().runs().size();
+    const std::string dumpPath = journal.file("track.jsonl");
+    ASSERT_TRUE(TrackDump::instance().open(dumpPath));
     ASSERT_FALSE(rowsBefore.empty());
     heard.names.clear();
 
@@ -138,6 +145,9 @@ TEST_F(AttractModeTest, AfterTheIdleWaitARunPlaysBehindTheMenuAndLeavesNothingBe
     EXPECT_FALSE(heard.names.empty()) << "the music plays on";
     playTo(KEY_FRAME + 1);
     ASSERT_TRUE(attract() && menu());
+    EXPECT_EQ(RunReport::instance().runs().size(), reportedBefore) << "the report's runs leave the demonstration out";
+    TrackDump::instance().close();
+    EXPECT_TRUE(test::TrackDumpReader::read(dumpPath).lines.empty()) << "and so does the track dump";
     EXPECT_FALSE(attract()->isAttracting());
     EXPECT_FALSE(AttractMode::active);
     EXPECT_FALSE(Settings::store().isSandboxed());
