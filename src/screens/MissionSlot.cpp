@@ -57,6 +57,7 @@ void MissionSlot::load(FieldReader& r) {
     r.readAtLeast("starSize", starSize, 1);
     r.readAtLeast("starSpread", starSpread, 0);
     r.read("starColor", starColor);
+    r.read("starImage", starImage);
     r.readAtLeast("slideDistance", slideDistance, 0);
 }
 
@@ -114,11 +115,16 @@ void MissionSlot::makeStars(int32_t count) {
         rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
         rect->anchoredPosition = p * starSpread;
         rect->sizeDelta = {starSize, starSize};
-        auto* img = star->addComponent<UiImage>();
-        img->shape = UiShape::Circle;
-        img->color = starColor;
+        paintStar(*star->addComponent<UiImage>());
         starCount_++;
     }
+}
+
+void MissionSlot::paintStar(UiImage& img) const {
+    // The picture in its own colours; without one, a dot of the star colour.
+    img.image = starImage;
+    img.shape = UiShape::Circle;
+    img.color = starImage.empty() ? starColor : Color{1, 1, 1, 1};
 }
 
 void MissionSlot::onClaimClick() {
@@ -179,9 +185,7 @@ void MissionSlot::claim() {
         auto* rect = flying->addComponent<UiRect>();
         rect->anchorMin = rect->anchorMax = {0, 0};
         rect->sizeDelta = {starSize, starSize};
-        auto* img = flying->addComponent<UiImage>();
-        img->shape = UiShape::Circle;
-        img->color = starColor;
+        paintStar(*flying->addComponent<UiImage>());
         auto* star = flying->addComponent<MissionRewardStarController>();
         star->centered.subscribe(gameObject().handle(), [this] { onStarCentered(); });
         star->finished.subscribe(gameObject().handle(), [this] { onStarFinished(); });

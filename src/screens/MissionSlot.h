@@ -30,7 +30,8 @@ public:
     // Fields: descriptionText, progressText, rewardText (UiTexts), progressBar (a UiImage with a
     // horizontal fill), rewardButton, activeContainer, comingSoonContainer, starsContainer (objects),
     // starAnimationDelay (seconds between stars), starSize, starSpread (canvas units per unit of the
-    // stars' arrangement), starColor, slideDistance (how far the next mission slides in from).
+    // stars' arrangement), starColor, starImage (the star's picture; none: a dot of starColor),
+    // slideDistance (how far the next mission slides in from).
     void load(FieldReader& r) override;
     void awake() override;
 
@@ -59,11 +60,13 @@ public:
     float starSize = 56;
     float starSpread = 2.4f;
     Color starColor{1.0f, 0.82f, 0.4f, 1};
+    std::string starImage;
     float slideDistance = 240;
 
 private:
     // Adds the reward to the level bar, collects the mission and starts its stars.
     void claim();
+    void paintStar(UiImage& img) const;
     void makeStars(int32_t count);
     void onStarCentered();
     void onStarFinished();
