@@ -533,6 +533,8 @@ void GameController::pause(bool withPauseScreen) {
     gameObject().scene().setPaused(true);
     if (auto* audioManager = findService<AudioManager>()) audioManager->pauseMusic();
     if (PauseGamePopup* popup = parts.pausePopup.get(); withPauseScreen && popup && !popup->isShown()) popup->show();
+    // The hint over the first line would show through the pause screen's dimming, between its panels.
+    if (withPauseScreen) instructions_.hide();
     if (!wasPaused) events_.paused.emit();
 }
 
@@ -542,6 +544,8 @@ void GameController::unpauseGame() {
     state_.pauseGameState = false;
     gameObject().scene().setPaused(false);
     if (PauseGamePopup* popup = parts.pausePopup.get()) popup->hide();
+    // Before the first move the hint comes back, for the control method now set.
+    if (!state_.gameStarted && !state_.gameOverState) instructions_.show();
     events_.resumed.emit();
 }
 

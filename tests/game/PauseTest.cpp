@@ -89,5 +89,17 @@ TEST_F(PauseTest, ADiamondThatReachesThePausedSquareIsCollectedAtTheResume) {
     EXPECT_EQ(findService<DiamondsModel>()->diamonds(), wallet + gc->getCurrentLevel().diamondValue);
 }
 
+TEST_F(PauseTest, TheFirstLinesHintStepsAsideForThePauseScreenAndComesBackBeforeTheFirstMove) {
+    GameObject* hint = game->scene().findRoot("Instructions");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_FALSE(gc->isGameStarted()) << "no move yet";
+    EXPECT_TRUE(hint->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(pause());
+    EXPECT_FALSE(hint->activeSelf()) << "it would show through the dimming";
+    ASSERT_NO_FATAL_FAILURE(holdThrough());
+    ASSERT_NO_FATAL_FAILURE(resume());
+    EXPECT_TRUE(hint->activeSelf());
+}
+
 }  // namespace
 }  // namespace zv
