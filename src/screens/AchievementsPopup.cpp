@@ -14,6 +14,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "screens/AchievementRow.h"
+#include "screens/ListRows.h"
 #include "social/SocialManager.h"
 
 #include <string>
@@ -52,21 +53,11 @@ void AchievementsPopup::buildRows() {
     }
     float y = padding;
     for (const AchievementModel& m : social->achievementsFactory().achievements()) {
-        GameObject* o = gameObject().scene().instantiate(rowTemplate, {}, &view->gameObject());
-        auto* row = o ? o->getComponent<AchievementRow>() : nullptr;
-        if (!row) {
-            Log::warn("achievements screen: the template '{}' makes no AchievementRow; the list stays empty", rowTemplate);
-            if (o) gameObject().scene().destroy(o);
-            return;
-        }
+        auto* row = ListRows::make<AchievementRow>(gameObject().scene(), rowTemplate, &view->gameObject(),
+                                                   "achievements screen", "AchievementRow");
+        if (!row) return;
         // A row across the list's width (inside the padding), each below the one before.
-        if (auto* rect = o->getComponent<UiRect>()) {
-            rect->anchorMin = {0, 0};
-            rect->anchorMax = {1, 0};
-            rect->pivot = {0.5f, 0};
-            rect->anchoredPosition = {0, y};
-            rect->sizeDelta = {-2 * padding, rowHeight};
-        }
+        ListRows::place(row->gameObject(), y, padding, rowHeight);
         y += rowHeight + rowSpacing;
         row->setAchievement(m.id, m.nameKey, m.descriptionKey);
         rows_.emplace_back(row);

@@ -22,6 +22,7 @@
 #include "progression/MissionManager.h"
 #include "screens/GameMenuController.h"
 #include "screens/LevelUpView.h"
+#include "screens/ListRows.h"
 #include "screens/MissionSlot.h"
 
 #include <algorithm>
@@ -90,20 +91,9 @@ void MissionView::buildSlots() {
     }
     const int count = std::max<int>(1, missions->activeMissionCount);
     for (int k = 0; k < count; k++) {
-        GameObject* o = gameObject().scene().instantiate(slotTemplate, {}, parent);
-        auto* slot = o ? o->getComponent<MissionSlot>() : nullptr;
-        if (!slot) {
-            Log::warn("missions screen: the template '{}' makes no MissionSlot; the screen shows no slots", slotTemplate);
-            if (o) gameObject().scene().destroy(o);
-            return;
-        }
-        if (auto* rect = o->getComponent<UiRect>()) {
-            rect->anchorMin = {0, 0};
-            rect->anchorMax = {1, 0};
-            rect->pivot = {0.5f, 0};
-            rect->anchoredPosition = {0, static_cast<float>(k) * (slotHeight + slotSpacing)};
-            rect->sizeDelta = {0, slotHeight};
-        }
+        auto* slot = ListRows::make<MissionSlot>(gameObject().scene(), slotTemplate, parent, "missions screen", "MissionSlot");
+        if (!slot) return;
+        ListRows::place(slot->gameObject(), static_cast<float>(k) * (slotHeight + slotSpacing), 0, slotHeight);
         slot->setView(*this, k + 1);
         missionSlots_.emplace_back(slot);
     }
