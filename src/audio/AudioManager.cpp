@@ -145,12 +145,12 @@ bool AudioManager::soundsMuted() {
 // A spread of 0 takes no draw: a steady effect (the countdown's tick) leaves seeded runs as they were.
 float AudioManager::variedVolume(const Sound& s) const {
     if (s.volumeShaking == 0) return s.volume;
-    return s.volume * (1.0f + Random::range(-s.volumeShaking / 2, s.volumeShaking / 2));
+    return s.volume * (1.0f + EffectsRandom::range(-s.volumeShaking / 2, s.volumeShaking / 2));
 }
 
 float AudioManager::variedPitch(const Sound& s) const {
     if (s.pitchShaking == 0) return s.pitch;
-    return s.pitch * (1.0f + Random::range(-s.pitchShaking / 2, s.pitchShaking / 2));
+    return s.pitch * (1.0f + EffectsRandom::range(-s.pitchShaking / 2, s.pitchShaking / 2));
 }
 
 void AudioManager::tellPlayed(const std::string& name, float pitch, float volume) {
@@ -240,8 +240,8 @@ void AudioManager::startMusic(GameModel::GameMode gameMode, float delay) {
     if (!src) return;
     // A track takes its two draws even with no spread (the shipped ones have none): seeded runs have
     // always counted them.
-    currentMusicVolume_ = m.volume * (1.0f + Random::range(-m.volumeShaking / 2, m.volumeShaking / 2));
-    const float pitch = m.pitch * (1.0f + Random::range(-m.pitchShaking / 2, m.pitchShaking / 2));
+    currentMusicVolume_ = m.volume * (1.0f + EffectsRandom::range(-m.volumeShaking / 2, m.volumeShaking / 2));
+    const float pitch = m.pitch * (1.0f + EffectsRandom::range(-m.pitchShaking / 2, m.pitchShaking / 2));
     SoundModel* model = soundModel.get();
     bool muted = model && model->getMusicState() == SoundModel::SoundState::Mute;
     src->setLoop(true);

@@ -35,8 +35,8 @@ void BackgroundQuad::place(float fromViewport, float toViewport) {
     if (!cam) return;
     Vec2 c = cam->transform().position().xy();
     float h = cam->orthographicSize, w = cam->halfWidth();
-    float x = c.x + Random::range(-w, w);
-    float y = c.y - h + Random::range(fromViewport, toViewport) * 2.0f * h;
+    float x = c.x + EffectsRandom::range(-w, w);
+    float y = c.y - h + EffectsRandom::range(fromViewport, toViewport) * 2.0f * h;
     transform().setPosition(Vec3{x, y, depth_});
 }
 

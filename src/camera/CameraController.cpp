@@ -103,8 +103,8 @@ void CameraController::fixedUpdate() {
     } else if (shakeTimer > 0) {
         shakeBasePosition = t.position();
         shakeTimer -= Time::fixedDeltaTime();
-        t.setPosition(t.position() + Vec3{Random::range(-shakeStrength, shakeStrength),
-                                          Random::range(-shakeStrength, shakeStrength), 0});
+        t.setPosition(t.position() + Vec3{EffectsRandom::range(-shakeStrength, shakeStrength),
+                                          EffectsRandom::range(-shakeStrength, shakeStrength), 0});
     }
 }
 

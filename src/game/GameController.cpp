@@ -241,7 +241,8 @@ void GameController::onDestroy() { App::setCloseHandler(nullptr); }
 
 void GameController::onApplicationQuit() {
     palette_.resetMaterials();
-    if (state_.gameStarted && !runRecorded_) recordRun();
+    // A run quit before its first move was begun all the same (its start was told): it is recorded too.
+    if (runBegun_ && !runRecorded_) recordRun();
 }
 
 void GameController::moveLeft() { move(false); }
@@ -364,6 +365,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     bookkeeping_.handleStartGameEvent(parts.square.get());
     if (auto* audioManager = findService<AudioManager>()) audioManager->playMusicWithDelay(gameMode, 0.1f);
     runRecorded_ = false;
+    runBegun_ = true;
     continue_.startRun();
     events_.runStarted.emit(gameMode);
     askForControlMethod();

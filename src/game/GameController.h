@@ -176,6 +176,7 @@ private:
     Achievements achievements_;
     std::string levelsFile_ = "content/levels.json";
     bool runRecorded_ = false;
+    bool runBegun_ = false;  // a run was started in this scene (recorded at quit when not yet)
     bool restarting_ = false;
     bool runReported_ = false;
 };

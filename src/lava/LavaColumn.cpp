@@ -12,7 +12,7 @@ ZV_REGISTER_COMPONENT(LavaColumn)
 void LavaColumn::start() {
     if (Animation* a = gameObject().getComponent<Animation>()) {
         a->play("lava_column");
-        a->skip(Random::range(0.0f, 2.0f));
+        a->skip(EffectsRandom::range(0.0f, 2.0f));
     }
 }
 

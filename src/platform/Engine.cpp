@@ -266,6 +266,7 @@ bool Engine::init() {
     Log::flush();
 
     Random::seed(config_.seed);
+    EffectsRandom::seed(config_.seed);
     Time::reset();
     Input::reset();
     ScreenJournal::reset();

@@ -23,7 +23,7 @@ void LoadingTips::awake() {
 
 void LoadingTips::start() {
     if (tips.empty()) return;
-    shown_ = tips[static_cast<size_t>(Random::range(0, static_cast<int>(tips.size())))];
+    shown_ = tips[static_cast<size_t>(EffectsRandom::range(0, static_cast<int>(tips.size())))];
     if (UiText* t = text_.get()) t->setKey(shown_);
 }
 

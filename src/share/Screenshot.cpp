@@ -55,7 +55,9 @@ void Screenshot::start() {
     if (!run) return;
     // An explosion is captured in the frame before it, while the square is still whole; the death that
     // follows it takes no second picture.
+    // A square that fell and then bursts in the lava keeps the picture of its fall: one picture a death.
     run->events().exploding.subscribe(handle(), [this] {
+        if (dead_) return;
         capture(0.0f);
         explosionCaptured_ = true;
     });
@@ -63,7 +65,10 @@ void Screenshot::start() {
         if (cause == GameStats::DEATH_CAUSE_FALL) capture(fallCaptureDelay);
         else if (!explosionCaptured_) capture(0.0f);
         explosionCaptured_ = false;
+        dead_ = true;
     });
+    run->events().runStarted.subscribe(handle(), [this](GameModel::GameMode) { dead_ = false; });
+    run->events().revived.subscribe(handle(), [this] { dead_ = false; });
 }
 
 // ---------------------------------------------------------------- the capture

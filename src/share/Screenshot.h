@@ -116,6 +116,7 @@ private:
     std::shared_ptr<const FrameCapture> capture_;
     bool showWhenCaptured_ = false;
     bool explosionCaptured_ = false;
+    bool dead_ = false;  // the run died: no other picture until it starts again or revives
     Picture picture_;
     int busy_ = 0;  // shares and writes under way, waiting ones included
     // One write at a time, in order: two would race on the same file of the data folder.

@@ -50,11 +50,11 @@ void HelmetController::destruct() {
     }
     hide();
     if (Rigidbody2D* l = fragmentLeft.get()) {
-        l->addForce({Random::range(-100.0f, -50.0f), Random::range(50.0f, 100.0f)});
+        l->addForce({EffectsRandom::range(-100.0f, -50.0f), EffectsRandom::range(50.0f, 100.0f)});
         l->addTorque(100.0f);
     }
     if (Rigidbody2D* r = fragmentRight.get()) {
-        r->addForce({Random::range(50.0f, 100.0f), Random::range(100.0f, 500.0f)});
+        r->addForce({EffectsRandom::range(50.0f, 100.0f), EffectsRandom::range(100.0f, 500.0f)});
         r->addTorque(-100.0f);
     }
 }

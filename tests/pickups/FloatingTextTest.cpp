@@ -54,6 +54,9 @@ public:
 TEST_F(FloatingTextTest, ADiamondsTextGetsOutOfTheClimbingSquaresWay) {
     startRun();
     climb(2);
+    // Only the diamond below speaks: a text of one the climb took on its way goes first.
+    for (GameObject* o : floatingTexts()) game->scene().destroy(o);
+    game->scene().flush();
     takeADiamondWhereTheSquareStands();
     game->step(1);
     ASSERT_EQ(floatingTexts().size(), 1u);

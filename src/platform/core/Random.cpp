@@ -1,6 +1,6 @@
 #include "platform/core/Random.h"
 
-namespace zv::Random {
+namespace zv {
 namespace {
 
 // xoshiro128+ style generator seeded through splitmix64: small, fast and the same on every machine,
@@ -32,30 +32,46 @@ struct Generator {
     Generator() { reseed(1); }
 };
 
-Generator& gen() {
+Generator& gameGenerator() {
     static Generator g;
     return g;
 }
 
-}  // namespace
-
-void seed(uint64_t value) { gen().reseed(value); }
-uint64_t currentSeed() { return gen().seedValue; }
-
-float value() {
-    // 24 random bits over 2^24 - 1, so both 0 and 1 can come up.
-    return static_cast<float>(gen().next() >> 40) / 16777215.0f;
+Generator& effectsGenerator() {
+    static Generator g;
+    return g;
 }
 
-float range(float a, float b) {
-    float t = static_cast<float>(gen().next() >> 40) / 16777216.0f;  // [0, 1)
+// 24 random bits over 2^24 - 1, so both 0 and 1 can come up.
+float valueOf(Generator& g) { return static_cast<float>(g.next() >> 40) / 16777215.0f; }
+
+float rangeOf(Generator& g, float a, float b) {
+    float t = static_cast<float>(g.next() >> 40) / 16777216.0f;  // [0, 1)
     return a + (b - a) * t;
 }
 
-int range(int a, int b) {
+int rangeOf(Generator& g, int a, int b) {
     if (b <= a) return a;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
-    return a + static_cast<int>(gen().next() % span);
+    return a + static_cast<int>(g.next() % span);
 }
 
-}  // namespace zv::Random
+}  // namespace
+
+namespace Random {
+void seed(uint64_t value) { gameGenerator().reseed(value); }
+uint64_t currentSeed() { return gameGenerator().seedValue; }
+float value() { return valueOf(gameGenerator()); }
+float range(float a, float b) { return rangeOf(gameGenerator(), a, b); }
+int range(int a, int b) { return rangeOf(gameGenerator(), a, b); }
+}  // namespace Random
+
+namespace EffectsRandom {
+// Its own stream from the same seed: the seed's bits turned, so that the two never run in step.
+void seed(uint64_t value) { effectsGenerator().reseed(value ^ 0xEFFEC75EEDull); }
+float value() { return valueOf(effectsGenerator()); }
+float range(float a, float b) { return rangeOf(effectsGenerator(), a, b); }
+int range(int a, int b) { return rangeOf(effectsGenerator(), a, b); }
+}  // namespace EffectsRandom
+
+}  // namespace zv

@@ -1,6 +1,8 @@
 #pragma once
-// The one seedable uniform random source. Every draw of the game goes through it, so that a headless
-// run with the same seed and input is repeatable bit for bit.
+// The seedable uniform random sources, so that a headless run with the same seed and input is repeatable
+// bit for bit. Random is the game's own (the track, hazards, pickups, the autoplayer); EffectsRandom
+// serves what is only seen or heard (particles, camera shake, sound variation, flying helmet pieces), so
+// that a look, a muted sound or reduced motion never moves the game's draws.
 
 #include <cstdint>
 
@@ -16,3 +18,13 @@ float range(float a, float b);
 int range(int a, int b);
 
 }  // namespace zv::Random
+
+namespace zv::EffectsRandom {
+
+// The same draws as Random's, from a stream of their own.
+void seed(uint64_t seed);
+float value();
+float range(float a, float b);
+int range(int a, int b);
+
+}  // namespace zv::EffectsRandom

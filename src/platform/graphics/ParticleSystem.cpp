@@ -193,13 +193,13 @@ void ParticleSystem::emitAlong(int count, Vec2 from) {
     for (int k = 0; k < n; k++) {
         Vec2 dir, offset;
         if (shape == Shape::Circle) {
-            dir = Vec2{1, 0}.rotated(Random::range(0.0f, 360.0f));
-            offset = dir * (radius * std::sqrt(Random::value()));  // even over the disc
+            dir = Vec2{1, 0}.rotated(EffectsRandom::range(0.0f, 360.0f));
+            offset = dir * (radius * std::sqrt(EffectsRandom::value()));  // even over the disc
         } else {
-            dir = Vec2{1, 0}.rotated(angle + Random::range(-spread * 0.5f, spread * 0.5f));
+            dir = Vec2{1, 0}.rotated(angle + EffectsRandom::range(-spread * 0.5f, spread * 0.5f));
         }
         Particle& p = particles_[static_cast<size_t>(count_++)];
-        float speed = Random::range(startSpeed.x, startSpeed.y);
+        float speed = EffectsRandom::range(startSpeed.x, startSpeed.y);
         if (space == Space::World) {
             // Spread along the frame's path, so a moving emitter leaves a stream rather than clumps.
             Vec2 origin = from + (here - from) * (static_cast<float>(k + 1) / static_cast<float>(n));
@@ -210,8 +210,8 @@ void ParticleSystem::emitAlong(int count, Vec2 from) {
             p.velocity = dir * speed;
         }
         p.age = 0;
-        p.lifetime = std::max(0.001f, Random::range(startLifetime.x, startLifetime.y));
-        p.size = Random::range(startSize.x, startSize.y);
+        p.lifetime = std::max(0.001f, EffectsRandom::range(startLifetime.x, startLifetime.y));
+        p.size = EffectsRandom::range(startSize.x, startSize.y);
         p.color = startColor_;
     }
 }
