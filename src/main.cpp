@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
         if (const int scale = zv::Prefs::loadWindowScale(); scale != 100) zv::App::setWindowScale(scale);
         if (zv::Prefs::loadFullScreen()) zv::App::setFullScreen(true);
     }
-    if (const std::string language = zv::Prefs::loadLanguage(); language != "en" && language != zv::Localisation::language())
-        zv::Localisation::load(language);
+    if (zv::Prefs::isLanguageChosen())
+        if (const std::string language = zv::Prefs::loadLanguage(); language != zv::Localisation::language())
+            zv::Localisation::load(language);
     int status = engine.run();
     if (!zv::RunOptions::finishOutputs() && status == 0) status = engine.outputFailureStatus();
     return status;

@@ -311,7 +311,6 @@ void SqliteStorage::writerLoop() {
         std::vector<WriteJob*> jobs(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         lock.unlock();
-        queuedChanged_.notify_all();
         runBatch(std::move(jobs));
         lock.lock();
     }

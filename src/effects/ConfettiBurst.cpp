@@ -1,5 +1,6 @@
 #include "effects/ConfettiBurst.h"
 
+#include "platform/core/Random.h"
 #include "platform/render/Gui.h"
 #include "platform/scene/FieldReader.h"
 
@@ -13,8 +14,7 @@ constexpr float CONFETTI_PI = 3.14159265f;
 }  // namespace
 
 float ConfettiBurst::uniform(float lo, float hi) {
-    std::uniform_real_distribution<float> d(lo, hi);
-    return d(random_);
+    return EffectsRandom::range(lo, hi);
 }
 
 void ConfettiBurst::burst(Vec2 centre, int count, float speed, float spreadDegrees, const std::vector<Color>& colours) {

@@ -1,13 +1,12 @@
 #pragma once
 // A burst of confetti and sparkles on the interface: small flat pieces thrown out from a point, falling,
 // fluttering (their width swings as they turn) and fading, drawn with the immediate interface at a
-// chosen order (so a celebration can show over a pop-up's dimming). It owns its pieces and a random
-// source of its own, so a celebration never moves the run's draws. The owner steps and draws it.
+// chosen order (so a celebration can show over a pop-up's dimming). It owns its pieces and draws from the
+// effects' random stream, so a celebration never moves the run's draws. The owner steps and draws it.
 
 #include "platform/core/Math.h"
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace zv {
@@ -50,7 +49,6 @@ private:
     float uniform(float lo, float hi);
 
     std::vector<Piece> pieces_;
-    std::minstd_rand random_{20261224u};
 };
 
 }  // namespace zv

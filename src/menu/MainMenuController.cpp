@@ -456,18 +456,22 @@ void MainMenuController::startGame(GameModel::GameMode mode) {
     findService<RunContext>()->startGame(mode);
 }
 
-void MainMenuController::onStartNormalGameClick() {
-    AudioManager::oneShot("click");
+bool MainMenuController::throughLesson(const char* lessonId, std::function<void()> act) {
     TutorialManager* t = tutorial();
     if (!t || !t->isShow()) {
-        startGame(GameModel::GameMode::Normal);
-        return;
+        act();
+        return true;
     }
-    t->hideTutorial(TutorialManager::TUTORIAL_MAIN_MENU_PLAY_BUTTON,
-                    [h = handle()] {
-                        if (auto* menu = h.get() ? h.get()->getComponent<MainMenuController>() : nullptr)
-                            menu->startGame(GameModel::GameMode::Normal);
-                    });
+    t->hideTutorial(lessonId, [h = handle(), act = std::move(act)] {
+        if (h.get()) act();
+    });
+    // Another lesson on screen leaves the button without effect: its own went the moment it was pressed.
+    return !t->isShow();
+}
+
+void MainMenuController::onStartNormalGameClick() {
+    AudioManager::oneShot("click");
+    throughLesson(TutorialManager::TUTORIAL_MAIN_MENU_PLAY_BUTTON, [this] { startGame(GameModel::GameMode::Normal); });
 }
 
 void MainMenuController::onStartHardcoreGameClick() {
@@ -504,16 +508,11 @@ void MainMenuController::pressMode(int index) {
 void MainMenuController::onSkillsClick() {
     if (!inputReceiver_ || !shown_) return;
     AudioManager::oneShot("click");
-    TutorialManager* t = tutorial();
-    if (t && t->isShow())
-        t->hideTutorial(TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL, [h = handle()] {
-            if (h.get())
-                if (auto* menu = findService<GameMenuController>()) menu->showSkills();
-        });
-    else if (auto* menu = findService<GameMenuController>())
-        menu->showSkills();
     // Still pressable while another step shows, so the menu only waits once its own step went.
-    if (!t || !t->isShow()) blockInput();
+    if (throughLesson(TutorialManager::TUTORIAL_SHOW_BUTTON_SKILL, [] {
+            if (auto* menu = findService<GameMenuController>()) menu->showSkills();
+        }))
+        blockInput();
 }
 
 void MainMenuController::onCharacterCustomizationClick() {
@@ -525,18 +524,10 @@ void MainMenuController::onCharacterCustomizationClick() {
 void MainMenuController::onMissionsClick() {
     if (!inputReceiver_ || !shown_) return;
     AudioManager::oneShot("click");
-    TutorialManager* t = tutorial();
-    if (t && t->isShow()) {
-        // Another lesson on screen leaves the button without effect, and the menu answering.
-        t->hideTutorial(TutorialManager::TUTORIAL_SHOW_MISSION_BUTTON, [this, h = handle()] {
-            if (!h.get()) return;
-            blockInput();
-            if (auto* menu = findService<GameMenuController>()) menu->showMissions();
-        });
-        return;
-    }
-    blockInput();
-    if (GameMenuController* menu = findService<GameMenuController>()) menu->showMissions();
+    throughLesson(TutorialManager::TUTORIAL_SHOW_MISSION_BUTTON, [this] {
+        blockInput();
+        if (GameMenuController* menu = findService<GameMenuController>()) menu->showMissions();
+    });
 }
 
 void MainMenuController::switchControls() {

@@ -20,6 +20,7 @@
 #include "screens/MainMenuScreen.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 #include <string>
 
@@ -147,6 +148,9 @@ private:
     // pressed by the pointer or by the keyboard's focus, which can reach them under the darkening.
     bool lessonShows() const;
     void startGame(GameModel::GameMode mode);
+    // Runs act now when no lesson shows, else once lessonId's lesson has gone (nothing, for another lesson's
+    // id). True when act runs or waits for its lesson, false when another lesson holds the button.
+    bool throughLesson(const char* lessonId, std::function<void()> act);
     // The visible face of mode button index (0 Normal, 1 Hard, 2 Time Attack) is pressed.
     void pressMode(int index);
     void unlockHardMode();

@@ -19,6 +19,7 @@ ZV_REGISTER_COMPONENT(NotificationIconController)
 void NotificationIconController::load(FieldReader& r) {
     r.readComponent("notificationCounter", notificationCounter);
     r.read("target", target);
+    targetId_ = Notifications::targetByName(target);
     r.read("counted", counted);
     r.read("attachTo", attachTo);
 }
@@ -51,7 +52,7 @@ bool NotificationIconController::attach() {
 
 bool NotificationIconController::refresh(int32_t& count) {
     count = 0;
-    const auto which = Notifications::targetByName(target);
+    const std::optional<Notifications::Target>& which = targetId_;
     if (!which && !badTargetLogged_) {
         badTargetLogged_ = true;
         Log::warn("NotificationIconController: unknown target \"{}\" on {}, the badge stays hidden", target,

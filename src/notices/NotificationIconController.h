@@ -12,6 +12,7 @@
 #include "platform/scene/Handle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -52,6 +53,7 @@ private:
     bool attach();
 
     static constexpr int64_t SEARCH_EVERY_FRAMES = 60;
+    std::optional<Notifications::Target> targetId_;  // target, resolved as the badge loads
     bool badTargetLogged_ = false;
     int64_t lastSearchFrame_ = -1;
 };

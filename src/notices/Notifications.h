@@ -20,6 +20,8 @@ namespace zv {
 
 class Notifications {
 public:
+    // FirstUpgrade keeps its slot in the stored list ("notification_messages" holds 6 entries) but marks
+    // nothing: the skills badge counts the affordable upgrades instead.
     enum class Message : int32_t { FreeGift = 0, ModeUnlocked = 1, ShieldsUnlocked = 2, FirstCharacter = 3, FirstTrail = 4, FirstUpgrade = 5 };
     static constexpr int32_t MESSAGE_COUNT = 6;
     enum class Target : int32_t { BackToMenu = 0, Customization = 1, Characters = 2, Shields = 3, Trails = 4, Upgrade = 5, Missions = 6 };

@@ -173,7 +173,6 @@ bool Prefs::loadMuteWhenUnfocused() { return loadBool(MUTE_WHEN_UNFOCUSED, true)
 void Prefs::saveMuteWhenUnfocused(bool mute) { saveBool(MUTE_WHEN_UNFOCUSED, mute, Mirror::Local); }
 
 namespace {
-constexpr std::array<int32_t, 5> WINDOW_SCALES = {50, 75, 100, 150, 200};
 constexpr std::array<int32_t, 2> TEXT_SIZES = {100, 130};
 
 // A stored choice outside its list reads and saves as the fallback.
@@ -191,6 +190,7 @@ int32_t Prefs::loadWindowScale() {
 void Prefs::saveWindowScale(int32_t percent) {
     saveInt(WINDOW_SCALE, oneOf(percent, WINDOW_SCALES, 100), Mirror::Local);
 }
+bool Prefs::isLanguageChosen() { return store().hasKey(LANGUAGE); }
 std::string Prefs::loadLanguage() { return loadString(LANGUAGE, "en"); }
 void Prefs::saveLanguage(const std::string& code) { saveString(LANGUAGE, code, Flush::WithAutosave, Mirror::Local); }
 bool Prefs::loadReducedMotion() { return loadBool(REDUCED_MOTION, false); }

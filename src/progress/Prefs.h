@@ -18,6 +18,7 @@
 //   Shop and skills    skills, helmets, boosts, diamonds, xp, levels
 //   Records            highscores, time records, achievements, missions, tutorials, name, playing time
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -160,10 +161,13 @@ public:
     static void saveMuteWhenUnfocused(bool mute);
     // Display: full screen (false when missing), the window's size in percent of its default
     // (one of 50, 75, 100, 150, 200; 100 when missing or another value), the language code ("en").
+    static constexpr std::array<int32_t, 5> WINDOW_SCALES = {50, 75, 100, 150, 200};
     static bool loadFullScreen();
     static void saveFullScreen(bool fullScreen);
     static int32_t loadWindowScale();
     static void saveWindowScale(int32_t percent);
+    // True once the player chose a language (English too), so that it wins over the system's.
+    static bool isLanguageChosen();
     static std::string loadLanguage();
     static void saveLanguage(const std::string& code);
     // Accessibility, all false when missing; text size is 100 or 130 (100 when missing or another value).

@@ -195,13 +195,17 @@ RewardObject LevelManager::grantItem(const RewardModel& reward, const Catalogues
     return given.value_or(RewardObject{});
 }
 
+const RewardModel& LevelManager::rewardOf(const LevelModel* level) const {
+    return level && !level->rewards.empty() ? level->rewards.front() : specialReward;
+}
+
 std::optional<LevelManager::Granted> LevelManager::grantLevelReward(const Catalogues& catalogues) {
     if (giveLevelReward_ <= 0) return std::nullopt;
     Granted granted;
     granted.levelNo = giveLevelReward_;
     const LevelModel* level = levelById(giveLevelReward_);
     if (!level) Log::error("LevelManager: level {} is owed a reward but the table has no such level", giveLevelReward_);
-    granted.reward = level && !level->rewards.empty() ? level->rewards.front() : specialReward;
+    granted.reward = rewardOf(level);
     Prefs::Transaction together;
     bool showSpecialReward = false;
     granted.item = grantItem(granted.reward, catalogues, showSpecialReward);

@@ -96,6 +96,8 @@ public:
     // transaction; none when nothing is owed. A random item with nothing left locked gives
     // specialReward (diamonds) instead.
     std::optional<Granted> grantLevelReward(const Catalogues& catalogues);
+    // The reward a level gives: its first, or the special reward for a level without one (or none).
+    const RewardModel& rewardOf(const LevelModel* level) const;
     void clean() { levelById_.clear(); }
 
 private:

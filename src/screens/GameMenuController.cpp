@@ -46,21 +46,17 @@ void GameMenuController::showSkills() {
     skills->showSkills();
 }
 
-void GameMenuController::showCharacterCustomization() {
-    GameObject* screen = customizeCharacterController.get();
-    auto* view = screen ? screen->getComponent<BackViewBehaviour>() : nullptr;
+void GameMenuController::openBackView(const ObjectHandle& screen) {
+    GameObject* o = screen.get();
+    auto* view = o ? o->getComponent<BackViewBehaviour>() : nullptr;
     if (!view) return;
     hideMainMenu();
     view->open();
 }
 
-void GameMenuController::showMissions() {
-    GameObject* screen = missionView.get();
-    auto* view = screen ? screen->getComponent<BackViewBehaviour>() : nullptr;
-    if (!view) return;
-    hideMainMenu();
-    view->open();
-}
+void GameMenuController::showCharacterCustomization() { openBackView(customizeCharacterController); }
+
+void GameMenuController::showMissions() { openBackView(missionView); }
 
 void GameMenuController::openStore() {
     playClickSound();

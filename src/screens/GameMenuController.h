@@ -43,6 +43,10 @@ public:
     ObjectHandle customizeCharacterController;
     ObjectHandle missionView;
     std::string androidStoreLink;
+
+private:
+    // The title gives way to the screen on that object (a BackViewBehaviour).
+    void openBackView(const ObjectHandle& screen);
 };
 
 }  // namespace zv

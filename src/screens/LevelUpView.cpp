@@ -49,7 +49,7 @@ void LevelUpView::showLevel() {
     if (isShown() || !levels || levels->giveLevelReward() <= 0) return;
     levelNo_ = levels->giveLevelReward();
     const LevelModel* level = levels->levelById(levelNo_);
-    reward_ = level && !level->rewards.empty() ? level->rewards.front() : levels->specialReward;
+    reward_ = levels->rewardOf(level);
     settled_ = false;
     RewardObject item;
     if (reward_.rewardType != RewardModel::RewardType::DIAMONDS) {

@@ -171,7 +171,7 @@ void MissionSlot::claim() {
         // A reward the stars cannot show (outside 1 to 3) is counted on the bar in one go.
         starCount_ = 0;
         view->addToBar(reward);
-        if (levels) levels->isClaimMissionFinished = true;
+        levels->isClaimMissionFinished = true;
         if (!waitingForLevelUpFinish_) reShow();
         return;
     }
@@ -228,7 +228,7 @@ void MissionSlot::reShow() {
         });
     }
     if (LevelManager* levels = slotLevels()) levels->buttonsLocked = false;
-    if (MissionView* view = view_.get()) view->claimFinished(*this);
+    if (MissionView* view = view_.get()) view->claimFinished();
 }
 
 }  // namespace zv

@@ -45,8 +45,6 @@ public:
     // The mission shown, looked up again by its id (nullptr: none, or the catalogue no longer has it).
     MissionModel* missionModel() const;
     // A claim of this slot is under way (from the press until the next mission shows).
-    bool isClaiming() const { return claiming_; }
-    bool isWaitingForLevelUpFinish() const { return waitingForLevelUpFinish_; }
 
     Ref<UiText> descriptionText;
     Ref<UiImage> progressBar;

@@ -144,7 +144,7 @@ void MissionView::focusFirst() {
     if (first) UiSystem::setFocus(first, !Input::pointerLastUsed());
 }
 
-void MissionView::claimFinished(MissionSlot&) {
+void MissionView::claimFinished() {
     if (isShown_) focusFirst();
 }
 
@@ -206,8 +206,10 @@ void MissionView::update() {
     }
     LevelManager* levels = viewLevels();
     const float dt = Time::deltaTime();
-    if (hitPulse_ > 0) hitPulse_ = std::max(0.0f, hitPulse_ - dt);
-    if (GameObject* bar = levelBar.get()) bar->transform().setLocalScale(Vec2{1, 1} * (1 + 0.25f * hitPulse_));
+    if (hitPulse_ > 0) {
+        hitPulse_ = std::max(0.0f, hitPulse_ - dt);
+        if (GameObject* bar = levelBar.get()) bar->transform().setLocalScale(Vec2{1, 1} * (1 + 0.25f * hitPulse_));
+    }
 
     if (actualXp == targetXp) {
         // At rest: an owed level-up opens once the claim has finished, after a short breath.
@@ -238,8 +240,9 @@ void MissionView::update() {
             nextXp = spanOf(shownLevel_);
             showLevel();
         }
+        // Only a counting bar changes; at rest it shows what show() or the last count left.
+        showBar();
     }
-    showBar();
 }
 
 void MissionView::showLevel() {

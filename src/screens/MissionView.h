@@ -53,9 +53,7 @@ public:
     // XP for the bar to count on top of the landed stars' (a reward the stars cannot show).
     void addToBar(int32_t xp) { targetXp += static_cast<float>(xp); }
     // A slot has shown its next mission.
-    void claimFinished(MissionSlot& slot);
-
-    const std::vector<Ref<MissionSlot>>& slots() const { return missionSlots_; }
+    void claimFinished();
 
     ObjectHandle slotsParent;
     std::string slotTemplate = "MissionSlot";

@@ -43,7 +43,6 @@ void reloadAccessibility() {
 ZV_REGISTER_COMPONENT(SettingsViewController)
 
 namespace {
-constexpr std::array<int32_t, 5> SETTINGS_WINDOW_SCALES = {50, 75, 100, 150, 200};
 
 SoundModel* soundModelOf() {
     auto* audio = findService<AudioManager>();
@@ -139,7 +138,6 @@ void SettingsViewController::refresh() {
     auto* social = findService<SocialManager>();
     const bool signedIn = social && social->isSignedIn();
     signedInShown_ = signedIn;
-    signedInKnown_ = true;
     setLabel("settings_sign_in", signedIn ? "SETTINGS_SIGNED_IN" : "SETTINGS_SIGN_IN");
     if (GameObject* o = row("settings_sign_in"))
         if (auto* image = o->getComponent<UiImage>()) image->color = signedIn ? loginButtonColor : logoutButtonColor;
@@ -167,7 +165,7 @@ void SettingsViewController::update() {
     if (!isShown()) return;
     auto* social = findService<SocialManager>();
     const bool signedIn = social && social->isSignedIn();
-    if (!signedInKnown_ || signedIn != signedInShown_) refresh();
+    if (signedIn != signedInShown_) refresh();
 }
 
 void SettingsViewController::show() {
@@ -326,11 +324,12 @@ void SettingsViewController::toggleFullScreen() {
 void SettingsViewController::changeWindowScale(int steps) {
     AudioManager::oneShot("click");
     const int32_t now = Prefs::loadWindowScale();
-    auto it = std::find(SETTINGS_WINDOW_SCALES.begin(), SETTINGS_WINDOW_SCALES.end(), now);
-    int k = it == SETTINGS_WINDOW_SCALES.end() ? 2 : static_cast<int>(it - SETTINGS_WINDOW_SCALES.begin());
-    k = std::clamp(k + steps, 0, static_cast<int>(SETTINGS_WINDOW_SCALES.size()) - 1);
-    Prefs::saveWindowScale(SETTINGS_WINDOW_SCALES[static_cast<size_t>(k)]);
-    App::setWindowScale(SETTINGS_WINDOW_SCALES[static_cast<size_t>(k)]);
+    // The stored scale is always one of the list (Prefs reads any other as 100).
+    const auto& scales = Prefs::WINDOW_SCALES;
+    const int at = static_cast<int>(std::find(scales.begin(), scales.end(), now) - scales.begin());
+    const int32_t next = scales[static_cast<size_t>(std::clamp(at + steps, 0, static_cast<int>(scales.size()) - 1))];
+    Prefs::saveWindowScale(next);
+    App::setWindowScale(next);
     tell(Prefs::WINDOW_SCALE);
 }
 
@@ -368,7 +367,7 @@ void SettingsViewController::toggleHighContrast() {
 
 void SettingsViewController::toggleTextSize() {
     AudioManager::oneShot("click");
-    Prefs::saveTextSize(Prefs::loadTextSize() == 100 ? 130 : 100);
+    Prefs::saveTextSize(Prefs::loadTextSize() == 100 ? AccessibilityOptions::LARGE_TEXT : 100);
     reloadAccessibility();
     tell(Prefs::TEXT_SIZE);
 }

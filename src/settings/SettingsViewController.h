@@ -95,7 +95,6 @@ private:
     std::map<std::string, ObjectHandle> rows_;
     std::function<void()> actionAfterHide_;
     bool signedInShown_ = false;
-    bool signedInKnown_ = false;
 };
 
 }  // namespace zv

@@ -198,9 +198,8 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
     float drawn = fittedSize(frame.local.w, frame.local.h);
     const float smallest = size * MIN_FIT;
     Gui::Rect box{};
-    GlyphFit key{true, drawn, r.w, r.h, sx, sy, canvasScale, 0};
-    const bool known = glyphFit_.valid && glyphFit_.from == key.from && glyphFit_.w == key.w && glyphFit_.h == key.h &&
-                       glyphFit_.sx == key.sx && glyphFit_.sy == key.sy && glyphFit_.canvasScale == key.canvasScale;
+    const GlyphFitKey key{drawn, r.w, r.h, sx, sy, canvasScale};
+    const bool known = glyphFit_.valid && glyphFit_.key == key;
     if (known) drawn = glyphFit_.to;
     for (int step = 0; !known && step < 4 && drawn > smallest; step++) {
         if (!place(drawn, false, box)) break;
@@ -212,8 +211,7 @@ void UiText::paint(UiPainter& painter, const UiFrame& frame) {
         if (k >= 1) break;
         drawn = std::max(smallest, drawn * std::max(k, 0.5f) * 0.98f);
     }
-    key.to = drawn;
-    glyphFit_ = key;
+    glyphFit_ = {true, key, drawn};
     if (!place(drawn, true, box)) return;
     textBox_ = box;
     paintedRect_ = r;

@@ -77,9 +77,15 @@ private:
     float fitW_ = 0, fitH_ = 0, fitFor_ = 0, fitSize_ = 0;
     std::vector<const Texture*> textures_;  // scratch for one line
     // The size paint settled on for the glyphs to lie in the rect, and what it was for.
+    // What a glyph fit was found for: the laid-out size, the rect, its scale and the canvas's.
+    struct GlyphFitKey {
+        float from = 0, w = 0, h = 0, sx = 0, sy = 0, canvasScale = 0;
+        bool operator==(const GlyphFitKey&) const = default;
+    };
     struct GlyphFit {
         bool valid = false;
-        float from = 0, w = 0, h = 0, sx = 0, sy = 0, canvasScale = 0, to = 0;
+        GlyphFitKey key;
+        float to = 0;  // the size its glyphs fit at
     } glyphFit_;
     // The box the last paint covered with glyphs, on the canvas, and the rect it was painted in.
     bool paintedBox_ = false;
