@@ -96,6 +96,19 @@ LevelConfig readLevel(const Json& j, const std::string& file, const std::string&
 }  // namespace
 
 namespace {
+// One colour set: its "colors", a list of palettes; empty, with one content error, when there is none.
+ColorSet readColorSet(const Json& j, const std::string& file, const std::string& where) {
+    ColorSet cs;
+    auto colors = j.find("colors");
+    if (colors == j.end() || !colors->is_array() || colors->empty()) {
+        Content::error(file, where, "field 'colors': expected a list of palettes");
+        return cs;
+    }
+    for (size_t k = 0; k < colors->size(); k++)
+        cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
+    return cs;
+}
+
 void readHighContrast(const Json& j, const std::string& file, HighContrastLook& out) {
     if (!j.is_object()) {
         Content::error(file, "highContrast", "expected an object with \"colorSets\" and the outlines");
@@ -117,18 +130,12 @@ void readHighContrast(const Json& j, const std::string& file, HighContrastLook& 
         Content::error(file, "highContrast", "field 'colorSets': expected a list");
         return;
     }
-    for (size_t i = 0; i < sets->size(); i++) {
-        std::string where = "highContrast.colorSets[" + std::to_string(i) + "]";
-        auto colors = (*sets)[i].find("colors");
-        if (colors == (*sets)[i].end() || !colors->is_array() || colors->empty()) {
-            Content::error(file, where, "field 'colors': expected a list of palettes");
-            continue;
-        }
-        ColorSet cs;
-        for (size_t k = 0; k < colors->size(); k++)
-            cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
-        out.colorSets.push_back(std::move(cs));
-    }
+    // A set that cannot be read is left out here: the high-contrast sets follow the level sets by index
+    // only where they can.
+    for (size_t i = 0; i < sets->size(); i++)
+        if (ColorSet cs = readColorSet((*sets)[i], file, "highContrast.colorSets[" + std::to_string(i) + "]");
+            !cs.colors.empty())
+            out.colorSets.push_back(std::move(cs));
 }
 }  // namespace
 
@@ -154,17 +161,9 @@ LevelTable LevelTable::fromJson(const Json& j, const std::string& file) {
                 t.borderSets.push_back(
                     {readTemplateList((*a)[i], "borders", file, "borderSets[" + std::to_string(i) + "]")});
         if (const Json* a = list("colorSets"))
-            for (size_t i = 0; i < a->size(); i++) {
-                ColorSet cs;
-                std::string where = "colorSets[" + std::to_string(i) + "]";
-                auto colors = (*a)[i].find("colors");
-                if (colors == (*a)[i].end() || !colors->is_array() || colors->empty())
-                    Content::error(file, where, "field 'colors': expected a list of palettes");
-                else
-                    for (size_t k = 0; k < colors->size(); k++)
-                        cs.colors.push_back(readPalette((*colors)[k], file, where + ".colors[" + std::to_string(k) + "]"));
-                t.colorSets.push_back(std::move(cs));
-            }
+            // An unreadable set stays in, empty, so that the levels' indexes still name theirs.
+            for (size_t i = 0; i < a->size(); i++)
+                t.colorSets.push_back(readColorSet((*a)[i], file, "colorSets[" + std::to_string(i) + "]"));
         if (auto hc = j.find("highContrast"); hc != j.end()) readHighContrast(*hc, file, t.highContrast);
         if (const Json* a = list("levels"))
             for (size_t i = 0; i < a->size(); i++)
