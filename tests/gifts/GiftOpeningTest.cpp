@@ -2,7 +2,7 @@
 // (once, whatever the player does after), and the reminders question follows a free gift's closed
 // pop-up half a second later, only while the player was never asked.
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 
 #include "gifts/GiftController.h"
 #include "gifts/GiftModel.h"
@@ -26,42 +26,25 @@ namespace {
 
 constexpr int64_t OPENING_SECOND = DateTime::TICKS_PER_SECOND;
 
-class GiftOpeningTest : public ::testing::Test {
+class GiftOpeningTest : public test::ScriptedGameTest {
 protected:
     // The game scene on the menu, with the script; before its first frame the store gets plant.
     void start(const std::string& script, int32_t notificationsState = 0) {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>("game", 5, [&](EngineConfig& c) {
-            c.inputFile = scriptDir.file("in.txt");
-            c.dataDir = dataDir.path();
-        });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 5, [&](EngineConfig& c) { c.dataDir = dataDir.path(); }));
         Prefs::saveVisitedMainMenu(true);
         Prefs::saveLocalNotificationsState(notificationsState);
-        played_ = 0;
         playTo(140);
         model = game->scene().services().find<GiftModel>();
         controller = game->scene().services().find<GiftController>();
         opening = game->scene().services().find<GiftOpeningAnimation>();
         ASSERT_TRUE(model && controller && opening && controller->giftRewardController.get());
     }
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
     GiftRewardController* popup() { return controller->giftRewardController.get(); }
 
-    test::TempDir scriptDir, dataDir;
-    std::unique_ptr<test::HeadlessGame> game;
+    test::TempDir dataDir;
     GiftModel* model = nullptr;
     GiftController* controller = nullptr;
     GiftOpeningAnimation* opening = nullptr;
-    int played_ = 0;
 };
 
 TEST_F(GiftOpeningTest, TheRewardIsGrantedAsTheBoxOpensOnceAndADoubleAfterThatAddsTheAmountOnce) {

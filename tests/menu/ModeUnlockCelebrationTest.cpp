@@ -2,7 +2,7 @@
 // rattles, the faces switch at its moment, and the menu answers only once both the celebration and the
 // news are over, whichever ends last.
 
-#include "support/HeadlessGame.h"
+#include "support/ScriptedGameTest.h"
 
 #include "customize/ModeUnlockController.h"
 #include "menu/MainMenuController.h"
@@ -21,39 +21,24 @@
 namespace zv {
 namespace {
 
-class ModeUnlockCelebrationTest : public ::testing::Test {
+class ModeUnlockCelebrationTest : public test::ScriptedGameTest {
 protected:
     void start(const std::string& script) {
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-        std::ofstream(scriptDir.file("in.txt")) << script;
-        game = std::make_unique<test::HeadlessGame>("game", 5, [&](EngineConfig& c) { c.inputFile = scriptDir.file("in.txt"); });
-        ASSERT_TRUE(game->ok());
+        ASSERT_NO_FATAL_FAILURE(launch(script, 5));
         Prefs::saveVisitedMainMenu(true);
         Prefs::saveShowUnlockHardMode(true);
-        played_ = 0;
         playTo(1);
         menu = game->scene().findRoot("MainMenu")->getComponent<MainMenuController>();
         popup = game->scene().findRoot("ModeUnlockPopup")->getComponent<ModeUnlockController>();
         celebration = game->scene().services().find<ModeUnlockCelebration>();
         ASSERT_TRUE(menu && popup && celebration);
     }
-    void playTo(int n) {
-        game->step(n + 1 - played_);
-        played_ = n + 1;
-    }
-    void TearDown() override {
-        game.reset();
-        GameModel::gameMode = GameModel::GameMode::Undefined;
-    }
     bool lockedShows() const { return menu->hardModeButtonLocked.get()->activeSelf(); }
     bool unlockedShows() const { return menu->modes.get()->children()[1]->activeSelf(); }
 
-    test::TempDir scriptDir;
-    std::unique_ptr<test::HeadlessGame> game;
     MainMenuController* menu = nullptr;
     ModeUnlockController* popup = nullptr;
     ModeUnlockCelebration* celebration = nullptr;
-    int played_ = 0;
 };
 
 TEST_F(ModeUnlockCelebrationTest, TheFacesSwitchAtItsMomentAndTheMenuAnswersWhenBothItAndTheNewsAreOver) {

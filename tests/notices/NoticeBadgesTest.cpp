@@ -51,9 +51,8 @@ protected:
         Prefs::saveNextGiftTimestampIsUtc(true);
     }
     static std::optional<std::string> drawn(const std::string& name) {
-        for (const UiElement& e : UiSystem::drawnElements())
-            if (e.name == name) return e.text;
-        return std::nullopt;
+        const std::optional<UiElement> e = element(name);
+        return e ? std::optional<std::string>(e->text) : std::nullopt;
     }
 
     std::unique_ptr<Notifications> notices;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -46,9 +47,13 @@ protected:
     // The last script frame played.
     int played() const { return played_ - 1; }
     // The shows ("name+") and hides ("name-") of screens so far, in order.
-    static std::vector<std::string> journal() {
+    static std::vector<std::string> journal() { return journal({}); }
+    // The same of the named screens only (all of them when names is empty).
+    static std::vector<std::string> journal(const std::vector<std::string>& names) {
         std::vector<std::string> out;
-        for (const auto& e : ScreenJournal::entries()) out.push_back(e.name + (e.shown ? "+" : "-"));
+        for (const auto& e : ScreenJournal::entries())
+            if (names.empty() || std::find(names.begin(), names.end(), e.name) != names.end())
+                out.push_back(e.name + (e.shown ? "+" : "-"));
         return out;
     }
     // The named interface element as the last frame drew it.

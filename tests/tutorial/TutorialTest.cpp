@@ -46,18 +46,9 @@ protected:
         notices.reset();
     }
     TutorialManager* tutorial() { return findService<TutorialManager>(); }
-    // The tutorial's shows and hides, and the screens around them, in order.
-    static std::vector<std::string> journal(const std::vector<std::string>& names) {
-        std::vector<std::string> out;
-        for (const auto& e : ScreenJournal::entries())
-            for (const auto& n : names)
-                if (e.name == n) out.push_back(e.name + (e.shown ? "+" : "-"));
-        return out;
-    }
     static bool drawnOn(const std::string& name, const std::string& screen) {
-        for (const UiElement& e : UiSystem::drawnElements())
-            if (e.name == name) return e.screen == screen;
-        return false;
+        const std::optional<UiElement> e = element(name);
+        return e && e->screen == screen;
     }
 
     std::unique_ptr<Notifications> notices;
