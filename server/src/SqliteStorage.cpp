@@ -289,7 +289,7 @@ auto SqliteStorage::transaction(bool write, F&& body) {
 
 void SqliteStorage::runWrite(const std::function<void()>& work) {
     WriteJob job;
-    job.work = work;
+    job.work = &work;
     std::future<void> answered = job.answered.get_future();
     {
         std::lock_guard lock(queueMutex_);
@@ -343,7 +343,7 @@ void SqliteStorage::runBatch(std::vector<WriteJob*> jobs) {
                 WriteJob* j = jobs[i];
                 try {
                     exec("SAVEPOINT request");
-                    j->work();
+                    (*j->work)();
                     exec("RELEASE request");
                     i++;
                 } catch (...) {

@@ -121,7 +121,7 @@ private:
     template <typename F>
     auto transaction(bool write, F&& body);
     struct WriteJob {
-        std::function<void()> work;
+        const std::function<void()>* work = nullptr;  // the caller's, alive while it waits for the answer
         std::promise<void> answered;
     };
     // Queues work for the writer and waits for its answer; rethrows the work's error.
