@@ -32,20 +32,17 @@ void EffectsController::nearMissSparkle(Vec3 position) {
 
 void EffectsController::showConfetti() {
     if (ParticleSystem* p = confettiParticles.get()) {
-        if (!confettiAuthored_) {
-            authoredConfetti_ = {p->startSpeed, p->gravity, static_cast<int>(p->shape), p->radius};
-            confettiAuthored_ = true;
-        }
+        if (!authoredConfetti_) authoredConfetti_ = ConfettiMotion{p->startSpeed, p->gravity, p->shape, p->radius};
         if (AccessibilityOptions::current().reducedMotion()) {
             p->startSpeed = Vec2{0, 0};
             p->gravity = Vec2{0, 0};
             p->shape = ParticleSystem::Shape::Circle;
             p->radius = stillConfettiRadius;
         } else {
-            p->startSpeed = authoredConfetti_.startSpeed;
-            p->gravity = authoredConfetti_.gravity;
-            p->shape = static_cast<ParticleSystem::Shape>(authoredConfetti_.shape);
-            p->radius = authoredConfetti_.radius;
+            p->startSpeed = authoredConfetti_->startSpeed;
+            p->gravity = authoredConfetti_->gravity;
+            p->shape = authoredConfetti_->shape;
+            p->radius = authoredConfetti_->radius;
         }
         p->clear();
         p->stop();

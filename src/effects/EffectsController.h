@@ -5,11 +5,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/ParticleSystem.h"
+
+#include <optional>
 
 namespace zv {
 
 class ObjectPool;
-class ParticleSystem;
 class Template;
 
 class EffectsController : public Component {
@@ -32,13 +34,13 @@ public:
     float stillConfettiRadius = 7.0f;
 
 private:
+    // The confetti's motion as authored, taken at the first burst (reduced motion changes it in place).
     struct ConfettiMotion {
         Vec2 startSpeed, gravity;
-        int shape = 0;
+        ParticleSystem::Shape shape{};
         float radius = 0;
     };
-    ConfettiMotion authoredConfetti_{};
-    bool confettiAuthored_ = false;
+    std::optional<ConfettiMotion> authoredConfetti_;
 };
 
 }  // namespace zv
