@@ -277,8 +277,7 @@ void GameController::nextLine() {
     Settings::store().quietMoment();
     RunState& s = state_;
     if (s.currentLine >= 0 && !s.gameStarted) {
-        if (!AttractMode::active)
-            if (MainMenuController* title = parts.menuController.get()) title->hide();
+        hideTitle();
         // The first move: the instructions have done their job.
         instructions_.hide();
         s.gameStarted = true;
@@ -348,9 +347,7 @@ void GameController::startGame(GameModel::GameMode gameMode) {
         cameraController->target = parts.squareGameObject;
         cameraController->clamp = true;
     }
-    // The demonstration run plays behind the menu, which stays.
-    if (!AttractMode::active)
-        if (MainMenuController* title = parts.menuController.get()) title->hide();
+    hideTitle();
     state_.muteInGameSound = false;
     waitAndGiveInput(0.5f);
     instructions_.show();
@@ -369,6 +366,12 @@ void GameController::startGame(GameModel::GameMode gameMode) {
     continue_.startRun();
     events_.runStarted.emit(gameMode);
     askForControlMethod();
+}
+
+void GameController::hideTitle() {
+    // The demonstration run plays behind the menu, which stays.
+    if (AttractMode::active) return;
+    if (MainMenuController* title = parts.menuController.get()) title->hide();
 }
 
 void GameController::askForControlMethod() {

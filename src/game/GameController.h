@@ -144,6 +144,8 @@ private:
     void waitAndGiveInput(float waitTime);
     // Offers the control-method chooser before the run that the count says (gamesTillAskForControlMethod).
     void askForControlMethod();
+    // The title gives way to the run (not to the demonstration run behind it).
+    void hideTitle();
     void pause(bool withPauseScreen);
     Task explodeSequence();
     Task giveInputSequence(float waitTime);
