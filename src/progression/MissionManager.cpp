@@ -221,6 +221,11 @@ int32_t MissionManager::missionToClaimCount() {
     }));
 }
 
+MissionModel* MissionManager::activeMission(size_t k) {
+    const std::vector<MissionModel*>& active = activeMissions();
+    return k < active.size() ? active[k] : nullptr;
+}
+
 void MissionManager::clean() { missionById_.clear(); }
 
 std::string MissionManager::soundFor(MissionType type) const {

@@ -54,6 +54,8 @@ public:
     int32_t missionToClaimCount();
     // The active slots in order; an empty slot is nullptr. Valid until the catalogue is loaded again.
     const std::vector<MissionModel*>& activeMissions();
+    // The active mission in slot k (from 0); nullptr past the last one (a coming-soon slot).
+    MissionModel* activeMission(size_t k);
     const std::vector<MissionModel>& missions();
     MissionModel* findMission(const std::string& missionId);
     // Empties the id map (before a cloud restore drops the manager).

@@ -113,10 +113,8 @@ void MissionView::show() {
         levels->isClaimMissionFinished = true;
     }
     MissionManager* missions = viewMissions();
-    const std::vector<MissionModel*> none;
-    const std::vector<MissionModel*>& active = missions ? missions->activeMissions() : none;
     for (size_t k = 0; k < missionSlots_.size(); k++)
-        if (MissionSlot* slot = missionSlots_[k].get()) slot->init(k < active.size() ? active[k] : nullptr);
+        if (MissionSlot* slot = missionSlots_[k].get()) slot->init(missions ? missions->activeMission(k) : nullptr);
     shownLevel_ = levels ? levels->currentLevel().levelNo : 1;
     actualXp = targetXp = levels ? static_cast<float>(levels->getActualXp()) : 0;
     nextXp = levels ? static_cast<float>(levels->getNextXp()) : 0;

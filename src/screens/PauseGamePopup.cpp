@@ -40,12 +40,10 @@ void PauseGamePopup::initSlots() {
     GameObject* box = missions.get();
     if (!box) return;
     auto* manager = App::services().find<MissionManager>();
-    const std::vector<MissionModel*> none;
-    const std::vector<MissionModel*>& active = manager ? manager->activeMissions() : none;
     int k = 0;
     for (GameObject* o : box->children())
         if (auto* preview = o->getComponent<MissionSlotPreview>()) {
-            preview->init(static_cast<size_t>(k) < active.size() ? active[k] : nullptr, k + 1);
+            preview->init(manager ? manager->activeMission(static_cast<size_t>(k)) : nullptr, k + 1);
             k++;
         }
 }
